@@ -1,0 +1,23 @@
+#include "DecodeLimits.h"
+
+#include <atomic>
+#include <climits>
+
+namespace {
+std::atomic<uint64_t> maxPixels{DecodeLimits::kDefaultMaxPixels};
+}
+
+namespace DecodeLimits {
+
+uint64_t MaxPixels() { return maxPixels.load(std::memory_order_relaxed); }
+
+void SetMaxPixels(uint64_t pixels) { maxPixels.store(pixels, std::memory_order_relaxed); }
+
+bool Acceptable(uint64_t width, uint64_t height) {
+    if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) {
+        return false;
+    }
+    return width * height <= MaxPixels();
+}
+
+} // namespace DecodeLimits

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// Upper bounds that every decoder checks against a file's declared size before it
+// allocates anything, so that a hostile header cannot make the program reserve gigabytes.
+//
+// Threading: the limit is an atomic value; tests and the fuzzer lower it, the program
+// keeps the default.
+namespace DecodeLimits {
+
+// Default: 2^28 pixels (268 megapixels, about 805 MB at 24 bits).
+constexpr uint64_t kDefaultMaxPixels = uint64_t{1} << 28;
+
+uint64_t MaxPixels();
+void SetMaxPixels(uint64_t pixels);
+
+// True when a picture of this declared size may be decoded.
+bool Acceptable(uint64_t width, uint64_t height);
+
+} // namespace DecodeLimits

@@ -1,0 +1,160 @@
+#include "ImageCodec.h"
+
+#include "TwDIB.h"
+#include "codecs/Decoders.h"
+#include "codecs/Encoders.h"
+#include "codecs/FileBytes.h"
+#include "codecs/SafeFileWriter.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr ImageEncoderInfo kEncoders[] = {
+    {"BMP", EncoderId::Bmp},   {"JPEG", EncoderId::Jpeg}, {"GIF", EncoderId::Gif},
+    {"TIFF", EncoderId::Tiff}, {"PNG", EncoderId::Png},
+};
+
+bool StartsWith(const std::vector<uint8_t>& bytes, const char* magic, size_t length) {
+    return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+}
+
+// The decoder is chosen by the file's content: a photo saved with the wrong extension
+// still opens, and a file that only pretends to be an image is refused by its decoder.
+bool Decode(const std::vector<uint8_t>& bytes, TwDIB* out) {
+    const uint8_t* data = bytes.data();
+    const size_t size = bytes.size();
+    if (StartsWith(bytes, "\xFF\xD8\xFF", 3)) {
+        return DecodeJpeg(data, size, out);
+    }
+    if (StartsWith(bytes, "\x89PNG\r\n\x1A\n", 8)) {
+        return DecodePng(data, size, out);
+    }
+    if (StartsWith(bytes, "GIF87a", 6) || StartsWith(bytes, "GIF89a", 6)) {
+        return DecodeGif(data, size, out);
+    }
+    if (StartsWith(bytes, "II*\0", 4) || StartsWith(bytes, "MM\0*", 4)) {
+        return DecodeTiff(data, size, out);
+    }
+    return DecodeWithQt(data, size, out);
+}
+
+// Encoders take 24-bit pictures; the rare image of another depth (only a copy of an empty
+// image can be one) is drawn from its colour table first.
+bool ToBgr24(const TwDIB& image, TwDIB* out) {
+    const int width = image.Width();
+    const int height = image.Height();
+    const int bits = image.BitCount();
+    if (!out->Create(width, height, 24)) {
+        return false;
+    }
+    const uint8_t* table = image.Bits() - image.ColorTableSize();
+    const int entries = image.ColorTableSize() / 4;
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* in = image.Row(row);
+        uint8_t* bgr = out->Row(row);
+        for (int x = 0; x < width; ++x) {
+            const int bitOffset = x * bits;
+            const int shift = 8 - bits - bitOffset % 8;
+            const int index = (in[bitOffset / 8] >> shift) & ((1 << bits) - 1);
+            if (index < entries) {
+                std::memcpy(bgr + 3 * x, table + 4 * index, 3);
+            }
+        }
+    }
+    return true;
+}
+
+bool Encode(EncoderId encoder, const TwDIB& image, std::vector<uint8_t>* bytes) {
+    switch (encoder) {
+    case EncoderId::Bmp:
+        return EncodeBmp(image, bytes);
+    case EncoderId::Jpeg:
+        return EncodeJpeg(image, bytes);
+    case EncoderId::Gif:
+        return EncodeGif(image, bytes);
+    case EncoderId::Tiff:
+        return EncodeTiff(image, bytes);
+    case EncoderId::Png:
+        return EncodePng(image, bytes);
+    }
+    return false;
+}
+
+} // namespace
+
+const ImageEncoderInfo* ImageEncoders(int* count) {
+    *count = int(std::size(kEncoders));
+    return kEncoders;
+}
+
+bool LoadImageFile(const std::string& filePath, TwDIB* target) {
+    if (target == nullptr) {
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(filePath, &bytes) || bytes.empty()) {
+        return false;
+    }
+    TwDIB decoded;
+    if (!Decode(bytes, &decoded) || decoded.BitCount() != 24) {
+        return false;
+    }
+    target->Swap(decoded);
+    return true;
+}
+
+bool SaveImageFile(const TwDIB* image, const std::string& filePath) {
+    if (image == nullptr || image->IsEmpty() || image->Width() <= 0 || image->Height() <= 0) {
+        return false;
+    }
+    EncoderId encoder{};
+    if (!FindEncoderForPath(filePath, &encoder)) {
+        return false;
+    }
+    const TwDIB* source = image;
+    TwDIB converted;
+    if (image->BitCount() != 24) {
+        if (!ToBgr24(*image, &converted)) {
+            return false;
+        }
+        source = &converted;
+    }
+    std::vector<uint8_t> bytes;
+    if (!Encode(encoder, *source, &bytes)) {
+        return false;
+    }
+    return WriteFileAtomically(filePath, bytes.data(), bytes.size());
+}
+
+bool FindEncoderForPath(const std::string& filePath, EncoderId* encoder) {
+    const size_t dot = filePath.rfind('.');
+    if (dot == std::string::npos) {
+        return false;
+    }
+    std::string extension = filePath.substr(dot + 1);
+    for (char& c : extension) {
+        if (c >= 'a' && c <= 'z') {
+            c = char(c - 'a' + 'A');
+        }
+    }
+    if (extension == "JPG") {
+        extension = "JPEG";
+    } else if (extension == "TIF") {
+        extension = "TIFF";
+    }
+    return FindEncoderByFormat(extension, encoder);
+}
+
+bool FindEncoderByFormat(const std::string& formatName, EncoderId* encoder) {
+    for (const ImageEncoderInfo& info : kEncoders) {
+        if (formatName == info.formatDescription) {
+            if (encoder != nullptr) {
+                *encoder = info.id;
+            }
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,42 @@
+#include "FileBytes.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Image files beyond this size are not photographs the program can hold anyway.
+constexpr uint64_t kMaxFileBytes = uint64_t{2} << 30;
+
+} // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
+    // O_NONBLOCK keeps open() from waiting for a writer when the path names a FIFO.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<uint64_t>(st.st_size) <= kMaxFileBytes;
+    if (ok) {
+        bytes->resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
+        // A file that shrank while we read it is treated as what was read.
+        bytes->resize(done);
+    }
+    ::close(fd);
+    return ok;
+}

@@ -1,0 +1,215 @@
+#include "../DecodeLimits.h"
+#include "../TwDIB.h"
+#include "Decoders.h"
+#include "Encoders.h"
+#include "PixelConvert.h"
+
+#include <csetjmp>
+#include <cstring>
+#include <png.h>
+#include <vector>
+
+// libpng reports errors by longjmp. The functions that call setjmp below hold only plain
+// pointers and integers, so no destructor is skipped by the jump; every buffer they use is
+// owned by the caller.
+
+namespace {
+
+struct ReadSource {
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
+    auto* source = static_cast<ReadSource*>(png_get_io_ptr(png));
+    if (count > source->size - source->position) {
+        png_error(png, "truncated");
+    }
+    std::memcpy(out, source->data + source->position, count);
+    source->position += count;
+}
+
+void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnWarning(png_structp, png_const_charp) {}
+
+// Reads the header and sets up the transforms; returns false on error.
+// *hasAlpha tells whether the rows come as RGBA (else BGR).
+bool ReadHeader(png_structp png, png_infop info, int* width, int* height, bool* hasAlpha,
+                int* passes) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_info(png, info);
+    png_uint_32 w = 0;
+    png_uint_32 h = 0;
+    int bitDepth = 0;
+    int colorType = 0;
+    png_get_IHDR(png, info, &w, &h, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    if (!DecodeLimits::Acceptable(w, h)) {
+        return false;
+    }
+    png_set_expand(png);   // palette to RGB, grey below 8 bits to 8, tRNS to alpha
+    png_set_scale_16(png); // 16-bit samples to 8 bits, rounded
+    png_set_gray_to_rgb(png);
+    const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 ||
+                       png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (!alpha) {
+        png_set_bgr(png);
+    }
+    *passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const size_t expected = size_t(w) * (alpha ? 4 : 3);
+    if (png_get_rowbytes(png, info) != expected) {
+        return false;
+    }
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    *hasAlpha = alpha;
+    return true;
+}
+
+// Reads every pass into the given row pointers (top row first).
+bool ReadRows(png_structp png, png_bytepp rows, int height, int passes) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < height; ++y) {
+            png_read_row(png, rows[y], nullptr);
+        }
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
+// Reads a non-interlaced RGBA picture row by row through one buffer, compositing each row
+// over black into its storage row.
+bool ReadRowsOverBlack(png_structp png, uint8_t* rgbaRow, TwDIB* out) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    const int height = out->Height();
+    for (int y = 0; y < height; ++y) {
+        png_read_row(png, rgbaRow, nullptr);
+        PixelConvert::RgbaOverBlackToBgr(rgbaRow, out->Row(height - 1 - y), out->Width());
+    }
+    png_read_end(png, nullptr);
+    return true;
+}
+
+struct PngReader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+} // namespace
+
+bool DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        return false;
+    }
+    PngReader reader;
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (reader.png == nullptr) {
+        return false;
+    }
+    reader.info = png_create_info_struct(reader.png);
+    if (reader.info == nullptr) {
+        return false;
+    }
+    ReadSource source{data, size, 0};
+    png_set_read_fn(reader.png, &source, ReadFromMemory);
+
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = false;
+    int passes = 1;
+    if (!ReadHeader(reader.png, reader.info, &width, &height, &hasAlpha, &passes)) {
+        return false;
+    }
+    if (!out->Create(width, height, 24)) {
+        return false;
+    }
+
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    if (!hasAlpha) {
+        // Opaque pictures are read straight into the bitmap, top row into the last
+        // storage row.
+        for (int y = 0; y < height; ++y) {
+            rows[y] = out->Row(height - 1 - y);
+        }
+        return ReadRows(reader.png, rows.data(), height, passes);
+    }
+
+    // With alpha, an interlaced picture needs all its rows at once; a progressive one is
+    // read row by row through one buffer.
+    const size_t rowBytes = size_t(width) * 4;
+    std::vector<uint8_t> rgba;
+    if (passes > 1) {
+        rgba.resize(rowBytes * height);
+        for (int y = 0; y < height; ++y) {
+            rows[y] = rgba.data() + rowBytes * y;
+        }
+        if (!ReadRows(reader.png, rows.data(), height, passes)) {
+            return false;
+        }
+        for (int y = 0; y < height; ++y) {
+            PixelConvert::RgbaOverBlackToBgr(rows[y], out->Row(height - 1 - y), width);
+        }
+        return true;
+    }
+    rgba.resize(rowBytes);
+    return ReadRowsOverBlack(reader.png, rgba.data(), out);
+}
+
+namespace {
+
+void WriteToVector(png_structp png, png_bytep data, size_t count) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + count);
+}
+
+void FlushNothing(png_structp) {}
+
+bool WritePng(png_structp png, png_infop info, const TwDIB& image) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    const int width = image.Width();
+    const int height = image.Height();
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    for (int y = 0; y < height; ++y) {
+        png_write_row(png, image.Row(height - 1 - y));
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+struct PngWriter {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngWriter() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+} // namespace
+
+bool EncodePng(const TwDIB& image, std::vector<uint8_t>* out) {
+    PngWriter writer;
+    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (writer.png == nullptr) {
+        return false;
+    }
+    writer.info = png_create_info_struct(writer.png);
+    if (writer.info == nullptr) {
+        return false;
+    }
+    out->clear();
+    out->reserve(image.BlockSize() / 2);
+    png_set_write_fn(writer.png, out, WriteToVector, FlushNothing);
+    return WritePng(writer.png, writer.info, image);
+}

@@ -1,0 +1,111 @@
+#include "ImageCodec.h"
+#include "TempDir.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// Runs the save in a child process that has given up root, so that folder and file
+// permissions apply even when the tests run as root. Returns the save's result.
+bool SaveAsUnprivileged(const TwDIB& image, const std::string& path) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(3);
+        }
+        _exit(SaveImageFile(&image, path) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class SafeSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakePattern(&previous, 8, 8, 1);
+        MakePattern(&next, 8, 8, 2);
+    }
+    TempDir dir;
+    TwDIB previous;
+    TwDIB next;
+};
+
+TEST_F(SafeSave, ReplacesAnExistingFileAndKeepsItsPermissions) {
+    const std::string path = dir.File("photo.png");
+    ASSERT_TRUE(SaveImageFile(&previous, path));
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(SaveImageFile(&next, path));
+    TwDIB loaded;
+    ASSERT_TRUE(LoadImageFile(path, &loaded));
+    EXPECT_TRUE(SameBlock(loaded, next));
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ListFolder(dir.Path()), "photo.png");
+}
+
+TEST_F(SafeSave, WritesThroughASymbolicLinkToItsTarget) {
+    ASSERT_EQ(mkdir(dir.File("real").c_str(), 0755), 0);
+    const std::string real = dir.File("real/photo.bmp");
+    ASSERT_TRUE(SaveImageFile(&previous, real));
+    ASSERT_EQ(symlink("real/photo.bmp", dir.File("link.bmp").c_str()), 0);
+    ASSERT_TRUE(SaveImageFile(&next, dir.File("link.bmp")));
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.File("link.bmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    TwDIB loaded;
+    ASSERT_TRUE(LoadImageFile(real, &loaded));
+    EXPECT_TRUE(SameBlock(loaded, next));
+    EXPECT_EQ(ListFolder(dir.File("real")), "photo.bmp");
+}
+
+// Every failure leaves the earlier file byte for byte and no temporary file behind.
+TEST_F(SafeSave, FailuresLeaveThePreviousFileAndNoTemporaryFile) {
+    const std::string path = dir.File("keep.png");
+    ASSERT_TRUE(SaveImageFile(&previous, path));
+    const std::string before = ReadFileBytes(path);
+
+    // No encoder for the extension, and a folder that does not exist.
+    EXPECT_FALSE(SaveImageFile(&next, dir.File("keep.jpe")));
+    EXPECT_FALSE(SaveImageFile(&next, dir.File("missing/keep.png")));
+    // A path that is a folder.
+    ASSERT_EQ(mkdir(dir.File("folder.png").c_str(), 0755), 0);
+    EXPECT_FALSE(SaveImageFile(&next, dir.File("folder.png")));
+    // A read-only target.
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(SaveImageFile(&next, path));
+    EXPECT_EQ(ReadFileBytes(path), before);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+
+    EXPECT_EQ(ListFolder(dir.Path()), "folder.png keep.png");
+}
+
+TEST_F(SafeSave, ReadOnlyFolderRefusesTheWriteAndKeepsTheFile) {
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+    const std::string path = dir.File("keep.jpg");
+    ASSERT_TRUE(SaveImageFile(&previous, path));
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    const std::string before = ReadFileBytes(path);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0555), 0);
+    EXPECT_FALSE(SaveAsUnprivileged(next, path));
+    EXPECT_FALSE(SaveAsUnprivileged(next, dir.File("new.jpg")));
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(ListFolder(dir.Path()), "keep.jpg");
+}
+
+TEST_F(SafeSave, AnUnprivilegedWriterCanSaveWhereItMay) {
+    // Sanity check for the helper above: the same write succeeds in a writable folder.
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+    EXPECT_TRUE(SaveAsUnprivileged(next, dir.File("ok.jpg")));
+    EXPECT_EQ(ListFolder(dir.Path()), "ok.jpg");
+}
+
+} // namespace
