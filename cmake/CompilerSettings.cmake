@@ -18,3 +18,9 @@ if(QUILLMAR_TSAN)
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
 endif()
+
+if(QUILLMAR_FUZZ)
+    # Coverage instrumentation for everything the fuzz targets call.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,127 @@
+#include "RowParallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class RowPool {
+public:
+    RowPool() : threadCount(std::max(1u, std::thread::hardware_concurrency())) {}
+
+    ~RowPool() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (auto& worker : workers) {
+            worker.join();
+        }
+    }
+
+    int Threads() const { return threadCount.load(); }
+    void SetThreads(int threads) { threadCount.store(std::max(1, threads)); }
+
+    void For(int rows, int minRowsPerBand, const std::function<void(int, int)>& body) {
+        const int wanted = std::min(Threads(), rows / std::max(1, minRowsPerBand));
+        if (wanted <= 1) {
+            body(0, rows);
+            return;
+        }
+        std::lock_guard serial(callMutex);
+        EnsureWorkers(wanted - 1);
+        {
+            std::lock_guard lock(mutex);
+            job = &body;
+            jobRows = rows;
+            jobBands = wanted;
+            nextBand = 1;
+            pendingBands = wanted - 1;
+            ++generation;
+        }
+        wake.notify_all();
+        RunBand(body, 0, rows, wanted);
+        std::unique_lock lock(mutex);
+        done.wait(lock, [&] { return pendingBands == 0; });
+        job = nullptr;
+    }
+
+private:
+    static void RunBand(const std::function<void(int, int)>& body, int band, int rows,
+                        int bands) {
+        const int begin = int(int64_t(rows) * band / bands);
+        const int end = int(int64_t(rows) * (band + 1) / bands);
+        if (begin < end) {
+            body(begin, end);
+        }
+    }
+
+    void EnsureWorkers(int count) {
+        while (int(workers.size()) < count) {
+            workers.emplace_back([this] { WorkerLoop(); });
+        }
+    }
+
+    void WorkerLoop() {
+        uint64_t seen = 0;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stopping || (generation != seen && nextBand < jobBands); });
+            if (stopping) {
+                return;
+            }
+            if (nextBand >= jobBands) {
+                seen = generation;
+                continue;
+            }
+            const int band = nextBand++;
+            const auto* body = job;
+            const int rows = jobRows;
+            const int bands = jobBands;
+            lock.unlock();
+            RunBand(*body, band, rows, bands);
+            lock.lock();
+            if (--pendingBands == 0) {
+                done.notify_all();
+            }
+        }
+    }
+
+    std::atomic<int> threadCount;
+    std::mutex callMutex; // one For() at a time
+    std::mutex mutex;     // guards everything below
+    std::condition_variable wake;
+    std::condition_variable done;
+    std::vector<std::thread> workers;
+    const std::function<void(int, int)>* job = nullptr;
+    int jobRows = 0;
+    int jobBands = 0;
+    int nextBand = 0;
+    int pendingBands = 0;
+    uint64_t generation = 0;
+    bool stopping = false;
+};
+
+RowPool& Pool() {
+    static RowPool pool;
+    return pool;
+}
+
+} // namespace
+
+namespace RowParallel {
+
+void For(int rows, int minRowsPerBand, const std::function<void(int, int)>& body) {
+    Pool().For(rows, minRowsPerBand, body);
+}
+
+int ThreadCount() { return Pool().Threads(); }
+
+void SetThreadCount(int threads) { Pool().SetThreads(threads); }
+
+} // namespace RowParallel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+// A small persistent pool that runs bands of image rows on all cores. Each band is a
+// contiguous range of rows; since every row is computed on its own, the result is the same
+// for any number of threads.
+//
+// Threading: For() may be called from any thread; calls are serialised, and the calling
+// thread runs the first band itself. The body must not call For() again.
+namespace RowParallel {
+
+// Runs body(begin, end) over [0, rows) in bands. Small jobs (fewer than minRowsPerBand rows
+// per thread) run on the calling thread alone.
+void For(int rows, int minRowsPerBand, const std::function<void(int, int)>& body);
+
+// The number of threads used, the calling one included. Defaults to the number of cores.
+int ThreadCount();
+// Sets the number of threads (1 or more); mainly for tests and benchmarks.
+void SetThreadCount(int threads);
+
+} // namespace RowParallel

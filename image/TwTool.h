@@ -1,0 +1,28 @@
+#pragma once
+
+class TwDIB;
+
+// The four geometric operations. Each reads one image and writes another, which it first
+// recreates with TwDIB::Create (releasing what the target held); none works in place, so
+// source and target must be different images. Pixels are whole bytes: bitCount / 8 bytes
+// each, every byte computed separately. Results are defined to the last rounding step and
+// are the same bytes on every build, whatever the number of threads.
+//
+// Threading: the operations keep no state and may be called from any thread; large
+// images are split into bands of rows that the shared row pool runs on all cores.
+class TwTool {
+public:
+    // Mirrors left to right and/or top to bottom; neither gives a copy.
+    static bool Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical);
+
+    // Turns by any angle in degrees into an image just large enough for the turned picture,
+    // by inverse mapping with bilinear sampling; uncovered area is white.
+    static bool Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle);
+
+    // Removes margins (pixels) at the four edges of the picture as seen on screen.
+    static bool Cut(const TwDIB* source, TwDIB* target, int left, int top, int right,
+                    int bottom);
+
+    // Scales to a new width and height by bilinear interpolation of scaled pixel indices.
+    static bool Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight);
+};

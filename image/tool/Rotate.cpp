@@ -1,0 +1,172 @@
+#include "../RowParallel.h"
+#include "../TwDIB.h"
+#include "../TwTool.h"
+#include "RotateGeometry.h"
+
+#include <vector>
+
+namespace {
+
+struct Source {
+    const uint8_t* bits;
+    int stride;
+    int width;
+    int height;
+    int bytes;
+};
+
+// One target pixel at source position (x, y), with every edge rule: positions within one
+// pixel of the edge blend with white, positions further out are white.
+inline void SampleAnywhere(const Source& src, float x, float y, uint8_t* out) {
+    int ix = int(x);
+    double fx = double(x) - ix;
+    if (fx < 0) {
+        fx = fx + 1;
+    }
+    int ix1 = ix + 1;
+    int iy = int(y);
+    double fy = double(y) - iy;
+    if (fy < 0) {
+        fy = fy + 1;
+    }
+    int iy1 = iy + 1;
+    const double X = x;
+    const double Y = y;
+    const double W = src.width;
+    const double H = src.height;
+    if (-1 < X && X <= 0) {
+        ix = ix1 = 0;
+    }
+    if (W - 1 <= X && X < W) {
+        ix = ix1 = src.width - 1;
+    }
+    if (-1 < Y && Y <= 0) {
+        iy = iy1 = 0;
+    }
+    if (H - 1 <= Y && Y < H) {
+        iy = iy1 = src.height - 1;
+    }
+    const bool xLow = 0 <= X && X < W;       // column ix is inside
+    const bool xHigh = -1 < X && X <= W - 1; // column ix1 is inside
+    const bool yLow = 0 <= Y && Y < H;
+    const bool yHigh = -1 < Y && Y <= H - 1;
+    const uint8_t* pa = xLow && yLow ? src.bits + size_t(iy) * src.stride + size_t(ix) * src.bytes : nullptr;
+    const uint8_t* pb = xLow && yHigh ? src.bits + size_t(iy1) * src.stride + size_t(ix) * src.bytes : nullptr;
+    const uint8_t* pc = xHigh && yLow ? src.bits + size_t(iy) * src.stride + size_t(ix1) * src.bytes : nullptr;
+    const uint8_t* pd = xHigh && yHigh ? src.bits + size_t(iy1) * src.stride + size_t(ix1) * src.bytes : nullptr;
+    const double gx = 1 - fx;
+    const double gy = 1 - fy;
+    for (int k = 0; k < src.bytes; ++k) {
+        const double a = pa ? pa[k] : 255;
+        const double b = pb ? pb[k] : 255;
+        const double c = pc ? pc[k] : 255;
+        const double d = pd ? pd[k] : 255;
+        out[k] = uint8_t(int(a * gx * gy + 0.5 + b * gx * fy + c * fx * gy + d * fx * fy));
+    }
+}
+
+// Interior pixels: 0 < x < W - 1 and 0 < y < H - 1, so all four neighbours lie inside the
+// source, no edge rule applies and fx, fy are never negative.
+template <int Bytes>
+inline void SampleInside(const Source& src, float x, float y, uint8_t* out) {
+    const int bytes = Bytes > 0 ? Bytes : src.bytes;
+    const int ix = int(x);
+    const int iy = int(y);
+    const double fx = double(x) - ix;
+    const double fy = double(y) - iy;
+    const double gx = 1 - fx;
+    const double gy = 1 - fy;
+    const uint8_t* pa = src.bits + size_t(iy) * src.stride + size_t(ix) * bytes;
+    const uint8_t* pb = pa + src.stride;
+    const uint8_t* pc = pa + bytes;
+    const uint8_t* pd = pb + bytes;
+    for (int k = 0; k < bytes; ++k) {
+        out[k] = uint8_t(int(pa[k] * gx * gy + 0.5 + pb[k] * gx * fy + pc[k] * fx * gy +
+                             pd[k] * fx * fy));
+    }
+}
+
+template <int Bytes>
+void RotateRows(const Source& src, TwDIB* target, const RotateGeometry& g, int begin, int end) {
+    const int newWidth = g.newWidth;
+    const double s = g.s;
+    const double c = g.c;
+    // Column terms float(j) x c and float(j) x s, exact products in double.
+    std::vector<double> jc(static_cast<size_t>(newWidth));
+    std::vector<double> js(static_cast<size_t>(newWidth));
+    for (int j = 0; j < newWidth; ++j) {
+        jc[size_t(j)] = double(float(j)) * c;
+        js[size_t(j)] = double(float(j)) * s;
+    }
+    std::vector<float> xs(static_cast<size_t>(newWidth));
+    std::vector<float> ys(static_cast<size_t>(newWidth));
+    const double r2 = double(float(newWidth - 1)) * c * 0.5;
+    const double r3 = double(float(g.newHeight - 1)) * s * 0.5;
+    const double r4 = (src.width - 1) * 0.5;
+    const double r6 = double(float(newWidth - 1)) * s * 0.5;
+    const double r7 = double(float(g.newHeight - 1)) * c * 0.5;
+    const double r8 = (src.height - 1) * 0.5;
+    const float xMax = float(src.width - 1);
+    const float yMax = float(src.height - 1);
+    const int bytes = Bytes > 0 ? Bytes : src.bytes;
+
+    for (int i = begin; i < end; ++i) {
+        const double r1 = double(float(i)) * s;
+        const double r5 = double(float(i)) * c;
+        for (int j = 0; j < newWidth; ++j) {
+            xs[size_t(j)] = float(jc[size_t(j)] + r1 - r2 - r3 + r4);
+            ys[size_t(j)] = float(r5 - js[size_t(j)] + r6 - r7 + r8);
+        }
+        // x and y are monotonic along a row, so the pixels whose four neighbours all lie
+        // inside the source form one run [first, last).
+        auto inside = [&](int j) {
+            const float x = xs[size_t(j)];
+            const float y = ys[size_t(j)];
+            return x > 0 && x < xMax && y > 0 && y < yMax;
+        };
+        int first = 0;
+        while (first < newWidth && !inside(first)) {
+            ++first;
+        }
+        int last = newWidth;
+        while (last > first && !inside(last - 1)) {
+            --last;
+        }
+        uint8_t* out = target->Row(i);
+        for (int j = 0; j < first; ++j) {
+            SampleAnywhere(src, xs[size_t(j)], ys[size_t(j)], out + size_t(j) * bytes);
+        }
+        for (int j = first; j < last; ++j) {
+            SampleInside<Bytes>(src, xs[size_t(j)], ys[size_t(j)], out + size_t(j) * bytes);
+        }
+        for (int j = last; j < newWidth; ++j) {
+            SampleAnywhere(src, xs[size_t(j)], ys[size_t(j)], out + size_t(j) * bytes);
+        }
+    }
+}
+
+} // namespace
+
+bool TwTool::Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle) {
+    if (target == nullptr) {
+        return false;
+    }
+    const int width = source ? source->Width() : 0;
+    const int height = source ? source->Height() : 0;
+    const RotateGeometry geometry(width, height, clockwise, angle);
+    if (geometry.newWidth <= 0 || geometry.newHeight <= 0) {
+        return false;
+    }
+    if (!target->Create(geometry.newWidth, geometry.newHeight, uint16_t(source->BitCount()))) {
+        return false;
+    }
+    const Source src{source->Bits(), source->RowStride(), width, height, source->BitCount() / 8};
+    RowParallel::For(geometry.newHeight, 64, [&](int begin, int end) {
+        if (src.bytes == 3) {
+            RotateRows<3>(src, target, geometry, begin, end);
+        } else {
+            RotateRows<0>(src, target, geometry, begin, end);
+        }
+    });
+    return true;
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Fuzzes LoadImageFile for a bounded time per format, starting from a seed corpus of each
+# format. Usage: scripts/fuzz.sh [SECONDS_PER_FORMAT] (default 300).
+# Findings land in fuzz/artifacts/; the grown corpus in fuzz/corpus-work/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-300}
+
+bash scripts/setup.sh
+if ! command -v clang++ >/dev/null || ! dpkg-query -W libclang-rt-14-dev >/dev/null 2>&1; then
+    apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
+fi
+
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUILLMAR_FUZZ=ON -DQUILLMAR_BUILD_TESTS=OFF >/dev/null
+cmake --build build/fuzz -j "$(nproc)"
+
+mkdir -p fuzz/corpus-work fuzz/artifacts
+build/fuzz/fuzz/make_fuzz_corpus fuzz/corpus-work/seeds
+for format in jpg png gif tif bmp; do
+    mkdir -p "fuzz/corpus-work/$format"
+    echo "== $format for ${seconds}s"
+    build/fuzz/fuzz/load_image_fuzzer "fuzz/corpus-work/$format" "fuzz/corpus-work/seeds/$format" \
+        -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix=fuzz/artifacts/ -print_final_stats=1 2>&1 | grep -E '^(#[0-9]+ *DONE|stat::|==|SUMMARY|artifact)' || true
+done

@@ -1,0 +1,90 @@
+// The fast operations must give exactly the bytes of the plain reference forms, for any
+// size, angle, scale and number of threads.
+#include "RowParallel.h"
+#include "TestImages.h"
+#include "TwTool.h"
+#include "reference/ReferenceTool.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+class FastEqualsReference : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override { RowParallel::SetThreadCount(GetParam()); }
+    void TearDown() override { RowParallel::SetThreadCount(2); }
+};
+
+std::vector<std::pair<int, int>> Sizes() {
+    std::vector<std::pair<int, int>> sizes{{1, 1}, {1, 2}, {2, 1}, {3, 3}, {5, 1}, {1, 7}};
+    std::mt19937 random(7);
+    for (int n = 0; n < 14; ++n) {
+        sizes.emplace_back(1 + int(random() % 300), 1 + int(random() % 300));
+    }
+    sizes.emplace_back(641, 333); // large enough to be split across threads
+    return sizes;
+}
+
+TEST_P(FastEqualsReference, Rotate) {
+    const float angles[] = {0.5f, 45, 89.99f, 90, 135, 359.9f, 360, 400.25f, -30, -725.5f, 1, 17.3f};
+    int n = 0;
+    for (const auto& [w, h] : Sizes()) {
+        TwDIB source;
+        MakePattern(&source, w, h, uint32_t(w * 31 + h));
+        for (int a = 0; a < 3; ++a) {
+            const float angle = angles[size_t(n++) % std::size(angles)];
+            const bool clockwise = n % 2 == 0;
+            TwDIB fast, reference;
+            ASSERT_EQ(TwTool::Rotate(&source, &fast, clockwise, angle),
+                      ReferenceTool::Rotate(&source, &reference, clockwise, angle));
+            ASSERT_TRUE(SameBlock(fast, reference))
+                << w << "x" << h << " angle " << angle << " clockwise " << clockwise;
+        }
+    }
+}
+
+TEST_P(FastEqualsReference, Resize) {
+    const double scales[] = {0.5, 1.5, 0.33, 2.0, 0.1, 3.7, 1.01, 0.999};
+    int n = 0;
+    for (const auto& [w, h] : Sizes()) {
+        TwDIB source;
+        MakePattern(&source, w, h, uint32_t(w + h * 17));
+        for (int s = 0; s < 3; ++s) {
+            const double sx = scales[size_t(n++) % std::size(scales)];
+            const double sy = scales[size_t(n * 3) % std::size(scales)];
+            const int newWidth = std::max(1, int(w * sx));
+            const int newHeight = std::max(1, int(h * sy));
+            TwDIB fast, reference;
+            ASSERT_TRUE(TwTool::Resize(&source, &fast, newWidth, newHeight));
+            ASSERT_TRUE(ReferenceTool::Resize(&source, &reference, newWidth, newHeight));
+            ASSERT_TRUE(SameBlock(fast, reference))
+                << w << "x" << h << " to " << newWidth << "x" << newHeight;
+        }
+    }
+}
+
+TEST_P(FastEqualsReference, FlipAndCut) {
+    std::mt19937 random(3);
+    for (const auto& [w, h] : Sizes()) {
+        TwDIB source;
+        MakePattern(&source, w, h, uint32_t(w ^ h));
+        for (const auto& [hor, ver] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+            TwDIB fast, reference;
+            ASSERT_TRUE(TwTool::Flip(&source, &fast, hor, ver));
+            ASSERT_TRUE(ReferenceTool::Flip(&source, &reference, hor, ver));
+            ASSERT_TRUE(SameBlock(fast, reference)) << w << "x" << h;
+        }
+        const int left = int(random() % uint32_t(w)), right = int(random() % uint32_t(w));
+        const int top = int(random() % uint32_t(h)), bottom = int(random() % uint32_t(h));
+        TwDIB fast, reference;
+        ASSERT_EQ(TwTool::Cut(&source, &fast, left, top, right, bottom),
+                  ReferenceTool::Cut(&source, &reference, left, top, right, bottom));
+        ASSERT_TRUE(SameBlock(fast, reference)) << w << "x" << h;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, FastEqualsReference, ::testing::Values(1, 2),
+                         [](const auto& info) { return std::to_string(info.param) + "Threads"; });
+
+} // namespace
