@@ -12,8 +12,8 @@ namespace {
 
 std::string FuzzFilePath() {
     const char* folder = std::getenv("TMPDIR");
-    return std::string(folder ? folder : "/tmp") + "/quillmar-fuzz-" +
-           std::to_string(::getpid()) + ".img";
+    return std::string(folder ? folder : "/tmp") + "/quillmar-fuzz-" + std::to_string(::getpid()) +
+           ".img";
 }
 
 } // namespace

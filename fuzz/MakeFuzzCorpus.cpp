@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
                     image.Row(row)[x] = uint8_t(x * 7 + row * 13);
                 }
             }
-            const std::string name = std::to_string(size[0]) + "x" + std::to_string(size[1]) +
-                                     "." + format;
+            const std::string name =
+                std::to_string(size[0]) + "x" + std::to_string(size[1]) + "." + format;
             if (!SaveImageFile(&image, (root / format / name).string())) {
                 std::fprintf(stderr, "could not write %s\n", name.c_str());
                 return 1;

@@ -9,9 +9,13 @@ std::atomic<uint64_t> maxPixels{DecodeLimits::kDefaultMaxPixels};
 
 namespace DecodeLimits {
 
-uint64_t MaxPixels() { return maxPixels.load(std::memory_order_relaxed); }
+uint64_t MaxPixels() {
+    return maxPixels.load(std::memory_order_relaxed);
+}
 
-void SetMaxPixels(uint64_t pixels) { maxPixels.store(pixels, std::memory_order_relaxed); }
+void SetMaxPixels(uint64_t pixels) {
+    maxPixels.store(pixels, std::memory_order_relaxed);
+}
 
 bool Acceptable(uint64_t width, uint64_t height) {
     if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) {

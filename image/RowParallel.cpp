@@ -52,8 +52,7 @@ public:
     }
 
 private:
-    static void RunBand(const std::function<void(int, int)>& body, int band, int rows,
-                        int bands) {
+    static void RunBand(const std::function<void(int, int)>& body, int band, int rows, int bands) {
         const int begin = int(int64_t(rows) * band / bands);
         const int end = int(int64_t(rows) * (band + 1) / bands);
         if (begin < end) {
@@ -71,7 +70,8 @@ private:
         uint64_t seen = 0;
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return stopping || (generation != seen && nextBand < jobBands); });
+            wake.wait(lock,
+                      [&] { return stopping || (generation != seen && nextBand < jobBands); });
             if (stopping) {
                 return;
             }
@@ -120,8 +120,12 @@ void For(int rows, int minRowsPerBand, const std::function<void(int, int)>& body
     Pool().For(rows, minRowsPerBand, body);
 }
 
-int ThreadCount() { return Pool().Threads(); }
+int ThreadCount() {
+    return Pool().Threads();
+}
 
-void SetThreadCount(int threads) { Pool().SetThreads(threads); }
+void SetThreadCount(int threads) {
+    Pool().SetThreads(threads);
+}
 
 } // namespace RowParallel

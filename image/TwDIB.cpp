@@ -1,5 +1,7 @@
 #include "TwDIB.h"
 
+#include "LargeBlock.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -40,7 +42,9 @@ const BitmapInfoHeader& HeaderOf(const uint8_t* block) {
 
 } // namespace
 
-TwDIB::~TwDIB() { Free(); }
+TwDIB::~TwDIB() {
+    Free();
+}
 
 uint16_t TwDIB::StoredDepth(uint16_t requestedDepth) {
     if (requestedDepth <= 1) {
@@ -83,7 +87,7 @@ bool TwDIB::Create(int width, int height, uint16_t requestedDepth) {
     }
     header.biSizeImage = static_cast<uint32_t>(imageBytes);
 
-    auto* block = static_cast<uint8_t*>(std::calloc(blockBytes + kSpareBytes, 1));
+    auto* block = static_cast<uint8_t*>(LargeBlock::AllocateZeroed(blockBytes + kSpareBytes));
     if (block == nullptr) {
         return false;
     }
@@ -112,7 +116,7 @@ void TwDIB::Free() {
     if (bitmapBlock == nullptr) {
         return;
     }
-    std::free(bitmapBlock);
+    LargeBlock::Release(bitmapBlock, BlockSize() + kSpareBytes);
     bitmapBlock = nullptr;
     palette = nullptr;
 }
@@ -122,11 +126,17 @@ void TwDIB::Swap(TwDIB& other) noexcept {
     std::swap(palette, other.palette);
 }
 
-int TwDIB::Width() const { return bitmapBlock ? HeaderOf(bitmapBlock).biWidth : 0; }
+int TwDIB::Width() const {
+    return bitmapBlock ? HeaderOf(bitmapBlock).biWidth : 0;
+}
 
-int TwDIB::Height() const { return bitmapBlock ? HeaderOf(bitmapBlock).biHeight : 0; }
+int TwDIB::Height() const {
+    return bitmapBlock ? HeaderOf(bitmapBlock).biHeight : 0;
+}
 
-int TwDIB::BitCount() const { return bitmapBlock ? HeaderOf(bitmapBlock).biBitCount : 0; }
+int TwDIB::BitCount() const {
+    return bitmapBlock ? HeaderOf(bitmapBlock).biBitCount : 0;
+}
 
 const BitmapInfoHeader* TwDIB::Header() const {
     return bitmapBlock ? &HeaderOf(bitmapBlock) : nullptr;
@@ -139,7 +149,9 @@ const uint8_t* TwDIB::Bits() const {
     return bitmapBlock + HeaderOf(bitmapBlock).biSize + ColorTableBytes(HeaderOf(bitmapBlock));
 }
 
-uint8_t* TwDIB::Bits() { return const_cast<uint8_t*>(static_cast<const TwDIB*>(this)->Bits()); }
+uint8_t* TwDIB::Bits() {
+    return const_cast<uint8_t*>(static_cast<const TwDIB*>(this)->Bits());
+}
 
 int TwDIB::ColorTableSize() const {
     return bitmapBlock ? static_cast<int>(ColorTableBytes(HeaderOf(bitmapBlock))) : 0;

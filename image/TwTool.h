@@ -20,8 +20,7 @@ public:
     static bool Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle);
 
     // Removes margins (pixels) at the four edges of the picture as seen on screen.
-    static bool Cut(const TwDIB* source, TwDIB* target, int left, int top, int right,
-                    int bottom);
+    static bool Cut(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom);
 
     // Scales to a new width and height by bilinear interpolation of scaled pixel indices.
     static bool Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight);

@@ -11,7 +11,9 @@ namespace {
 constexpr int kMaxColors = 256;
 constexpr int kCells = 32 * 32 * 32;
 
-int CellOf(int r, int g, int b) { return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3); }
+int CellOf(int r, int g, int b) {
+    return ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+}
 
 // Collects the picture's colours while there are at most 256 of them.
 bool ExactPalette(const TwDIB& image, QuantizedImage* out) {
@@ -39,7 +41,7 @@ bool ExactPalette(const TwDIB& image, QuantizedImage* out) {
 }
 
 struct Box {
-    std::array<int, 3> low;  // inclusive cell bounds per channel (r, g, b)
+    std::array<int, 3> low; // inclusive cell bounds per channel (r, g, b)
     std::array<int, 3> high;
     uint64_t count;
 };
@@ -49,7 +51,9 @@ struct Histogram {
     std::vector<std::array<uint64_t, 3>> sum = std::vector<std::array<uint64_t, 3>>(kCells);
 };
 
-int CellIndex(const std::array<int, 3>& c) { return (c[0] << 10) | (c[1] << 5) | c[2]; }
+int CellIndex(const std::array<int, 3>& c) {
+    return (c[0] << 10) | (c[1] << 5) | c[2];
+}
 
 template <typename Visit> void ForEachCell(const Box& box, Visit visit) {
     std::array<int, 3> c{};
@@ -204,8 +208,7 @@ void Diffuse(const TwDIB& image, const std::vector<uint8_t>& nearest, QuantizedI
             const uint8_t index = nearest[size_t(CellOf(wanted[0], wanted[1], wanted[2]))];
             indices[x] = index;
             const PaletteColor& got = out->palette[index];
-            const int error[3] = {wanted[0] - got.red, wanted[1] - got.green,
-                                  wanted[2] - got.blue};
+            const int error[3] = {wanted[0] - got.red, wanted[1] - got.green, wanted[2] - got.blue};
             for (int k = 0; k < 3; ++k) {
                 current[size_t(x + 2) * 3 + k] += error[k] * 7;
                 next[size_t(x) * 3 + k] += error[k] * 3;

@@ -189,8 +189,7 @@ bool EncodeGif(const TwDIB& image, std::vector<uint8_t>* out) {
     out->clear();
     int error = 0;
     GifFileType* gif = EGifOpen(out, WriteToVector, &error);
-    bool ok = gif != nullptr &&
-              EGifPutScreenDesc(gif, width, height, bits, 0, map) == GIF_OK &&
+    bool ok = gif != nullptr && EGifPutScreenDesc(gif, width, height, bits, 0, map) == GIF_OK &&
               EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
     for (int y = 0; ok && y < height; ++y) {
         ok = EGifPutLine(gif, quantized.indices.data() + size_t(y) * width, width) == GIF_OK;

@@ -75,9 +75,9 @@ bool EncodeJpeg(const TwDIB& image, std::vector<uint8_t>* out) {
     }
     unsigned char* jpeg = nullptr;
     unsigned long jpegSize = 0;
-    const int rc = tjCompress2(tj.get(), image.Bits(), image.Width(), image.RowStride(),
-                               image.Height(), TJPF_BGR, &jpeg, &jpegSize, TJSAMP_420, 75,
-                               TJFLAG_BOTTOMUP);
+    const int rc =
+        tjCompress2(tj.get(), image.Bits(), image.Width(), image.RowStride(), image.Height(),
+                    TJPF_BGR, &jpeg, &jpegSize, TJSAMP_420, 75, TJFLAG_BOTTOMUP);
     if (rc == 0) {
         out->assign(jpeg, jpeg + jpegSize);
     }

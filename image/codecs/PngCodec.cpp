@@ -30,7 +30,9 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
     source->position += count;
 }
 
-void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void OnWarning(png_structp, png_const_charp) {}
 
 // Reads the header and sets up the transforms; returns false on error.
@@ -52,8 +54,8 @@ bool ReadHeader(png_structp png, png_infop info, int* width, int* height, bool* 
     png_set_expand(png);   // palette to RGB, grey below 8 bits to 8, tRNS to alpha
     png_set_scale_16(png); // 16-bit samples to 8 bits, rounded
     png_set_gray_to_rgb(png);
-    const bool alpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 ||
-                       png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool alpha =
+        (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (!alpha) {
         png_set_bgr(png);
     }

@@ -60,10 +60,11 @@ bool DecodeWithQt(const uint8_t* data, size_t size, TwDIB* out) {
     QImageReader reader(&buffer);
     reader.setAutoTransform(false);
     // Match Qt's own allocation guard to ours (32-bit pixels, in megabytes).
-    reader.setAllocationLimit(int(std::min<uint64_t>(DecodeLimits::MaxPixels() * 4 >> 20, INT_MAX)));
+    reader.setAllocationLimit(
+        int(std::min<uint64_t>(DecodeLimits::MaxPixels() * 4 >> 20, INT_MAX)));
     const QSize declared = reader.size();
-    if (declared.isValid() && !DecodeLimits::Acceptable(uint64_t(declared.width()),
-                                                        uint64_t(declared.height()))) {
+    if (declared.isValid() &&
+        !DecodeLimits::Acceptable(uint64_t(declared.width()), uint64_t(declared.height()))) {
         return false;
     }
     QImage image;

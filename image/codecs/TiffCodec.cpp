@@ -67,12 +67,20 @@ toff_t MemSeek(thandle_t handle, toff_t offset, int whence) {
     return file->position;
 }
 
-int MemClose(thandle_t) { return 0; }
-toff_t MemSize(thandle_t handle) { return static_cast<MemoryFile*>(handle)->size; }
-int MemMap(thandle_t, void**, toff_t*) { return 0; }
+int MemClose(thandle_t) {
+    return 0;
+}
+toff_t MemSize(thandle_t handle) {
+    return static_cast<MemoryFile*>(handle)->size;
+}
+int MemMap(thandle_t, void**, toff_t*) {
+    return 0;
+}
 void MemUnmap(thandle_t, void*, toff_t) {}
 
-int Silent(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int Silent(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 struct TiffCloser {
     void operator()(TIFF* tif) const { TIFFClose(tif); }

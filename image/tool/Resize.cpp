@@ -1,55 +1,54 @@
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "../TwTool.h"
+#include "BilinearKernels.h"
 
 #include <vector>
 
 namespace {
 
-// Per output byte n of a row (pixel n / bytes, channel n % bytes): where its two source
-// columns start and the two horizontal weights. Computed once per image, so the row loop
-// is a plain walk over arrays that the compiler can vectorise.
-struct ColumnTerms {
-    std::vector<int> left;      // byte offset of column ix, channel included
-    std::vector<int> right;     // byte offset of column ix1
-    std::vector<double> weight; // 1 - fx
+// Per target column: X = j / sx, its integer part ix, the +1 neighbour (clamped only at the
+// last index) and the two horizontal weights. Computed once per image.
+struct Columns {
+    std::vector<int> left;  // byte offset of column ix
+    std::vector<int> right; // byte offset of column ix1
+    std::vector<double> gx; // 1 - fx
     std::vector<double> fx;
 };
 
-ColumnTerms MakeColumnTerms(int sourceWidth, int newWidth, int bytes, double sx) {
-    ColumnTerms t;
-    const size_t n = size_t(newWidth) * bytes;
-    t.left.resize(n);
-    t.right.resize(n);
-    t.weight.resize(n);
-    t.fx.resize(n);
+Columns MakeColumns(int sourceWidth, int newWidth, int bytes, double sx) {
+    Columns t;
+    t.left.resize(static_cast<size_t>(newWidth));
+    t.right.resize(static_cast<size_t>(newWidth));
+    t.gx.resize(static_cast<size_t>(newWidth));
+    t.fx.resize(static_cast<size_t>(newWidth));
     for (int j = 0; j < newWidth; ++j) {
         const double X = j / sx;
         const int ix = int(X);
         const double fx = X - ix;
         const int ix1 = ix == sourceWidth - 1 ? sourceWidth - 1 : ix + 1;
-        for (int k = 0; k < bytes; ++k) {
-            const size_t at = size_t(j) * bytes + k;
-            t.left[at] = ix * bytes + k;
-            t.right[at] = ix1 * bytes + k;
-            t.weight[at] = 1 - fx;
-            t.fx[at] = fx;
-        }
+        t.left[size_t(j)] = ix * bytes;
+        t.right[size_t(j)] = ix1 * bytes;
+        t.gx[size_t(j)] = 1 - fx;
+        t.fx[size_t(j)] = fx;
     }
     return t;
 }
 
-// One output row from the two source rows; the sum is the definition's, term by term.
-__attribute__((target_clones("avx2", "default"))) void
-ResampleRow(const uint8_t* rowA, const uint8_t* rowB, const int* left, const int* right,
-            const double* gx, const double* fx, double gy, double fy, uint8_t* out, int count) {
-    for (int n = 0; n < count; ++n) {
-        const double a = rowA[left[n]];
-        const double b = rowB[left[n]];
-        const double c = rowA[right[n]];
-        const double d = rowB[right[n]];
-        out[n] = uint8_t(int(a * gx[n] * gy + 0.5 + b * gx[n] * fy + c * fx[n] * gy +
-                             d * fx[n] * fy));
+// Pixels of any whole-byte size, byte by byte, for depths other than 24 bits.
+void ResizeRowAnyDepth(const uint8_t* rowA, const uint8_t* rowB, const Columns& columns, double gy,
+                       double fy, int width, int bytes, uint8_t* out) {
+    for (int j = 0; j < width; ++j) {
+        const uint8_t* pa = rowA + columns.left[size_t(j)];
+        const uint8_t* pb = rowB + columns.left[size_t(j)];
+        const uint8_t* pc = rowA + columns.right[size_t(j)];
+        const uint8_t* pd = rowB + columns.right[size_t(j)];
+        const double gx = columns.gx[size_t(j)];
+        const double fx = columns.fx[size_t(j)];
+        for (int k = 0; k < bytes; ++k) {
+            out[j * bytes + k] = uint8_t(
+                int(pa[k] * gx * gy + 0.5 + pb[k] * gx * fy + pc[k] * fx * gy + pd[k] * fx * fy));
+        }
     }
 }
 
@@ -75,17 +74,24 @@ bool TwTool::Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHei
         return false;
     }
     const int bytes = bits / 8;
-    const ColumnTerms columns = MakeColumnTerms(width, newWidth, bytes, sx);
-    const int count = newWidth * bytes;
+    const Columns columns = MakeColumns(width, newWidth, bytes, sx);
+    const BilinearKernels::ResizeColumns kernelColumns{columns.left.data(), columns.right.data(),
+                                                       columns.gx.data(), columns.fx.data()};
+    const BilinearKernels::KernelSet& kernels = BilinearKernels::Active();
     RowParallel::For(newHeight, 64, [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
+            // The row position once per row: Y = i / sy, clamped like the columns.
             const double Y = i / sy;
             const int iy = int(Y);
             const double fy = Y - iy;
             const int iy1 = iy == height - 1 ? height - 1 : iy + 1;
-            ResampleRow(source->Row(iy), source->Row(iy1), columns.left.data(),
-                        columns.right.data(), columns.weight.data(), columns.fx.data(), 1 - fy,
-                        fy, target->Row(i), count);
+            if (bytes == 3) {
+                kernels.resizeRow(source->Row(iy), source->Row(iy1), kernelColumns, 1 - fy, fy,
+                                  newWidth, target->Row(i));
+            } else {
+                ResizeRowAnyDepth(source->Row(iy), source->Row(iy1), columns, 1 - fy, fy, newWidth,
+                                  bytes, target->Row(i));
+            }
         }
     });
     return true;

@@ -1,6 +1,7 @@
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "../TwTool.h"
+#include "BilinearKernels.h"
 #include "RotateGeometry.h"
 
 #include <vector>
@@ -50,10 +51,14 @@ inline void SampleAnywhere(const Source& src, float x, float y, uint8_t* out) {
     const bool xHigh = -1 < X && X <= W - 1; // column ix1 is inside
     const bool yLow = 0 <= Y && Y < H;
     const bool yHigh = -1 < Y && Y <= H - 1;
-    const uint8_t* pa = xLow && yLow ? src.bits + size_t(iy) * src.stride + size_t(ix) * src.bytes : nullptr;
-    const uint8_t* pb = xLow && yHigh ? src.bits + size_t(iy1) * src.stride + size_t(ix) * src.bytes : nullptr;
-    const uint8_t* pc = xHigh && yLow ? src.bits + size_t(iy) * src.stride + size_t(ix1) * src.bytes : nullptr;
-    const uint8_t* pd = xHigh && yHigh ? src.bits + size_t(iy1) * src.stride + size_t(ix1) * src.bytes : nullptr;
+    const uint8_t* pa =
+        xLow && yLow ? src.bits + size_t(iy) * src.stride + size_t(ix) * src.bytes : nullptr;
+    const uint8_t* pb =
+        xLow && yHigh ? src.bits + size_t(iy1) * src.stride + size_t(ix) * src.bytes : nullptr;
+    const uint8_t* pc =
+        xHigh && yLow ? src.bits + size_t(iy) * src.stride + size_t(ix1) * src.bytes : nullptr;
+    const uint8_t* pd =
+        xHigh && yHigh ? src.bits + size_t(iy1) * src.stride + size_t(ix1) * src.bytes : nullptr;
     const double gx = 1 - fx;
     const double gy = 1 - fy;
     for (int k = 0; k < src.bytes; ++k) {
@@ -66,10 +71,10 @@ inline void SampleAnywhere(const Source& src, float x, float y, uint8_t* out) {
 }
 
 // Interior pixels: 0 < x < W - 1 and 0 < y < H - 1, so all four neighbours lie inside the
-// source, no edge rule applies and fx, fy are never negative.
-template <int Bytes>
+// source, no edge rule applies and fx, fy are never negative. (3-byte pixels take the
+// kernel sets instead.)
 inline void SampleInside(const Source& src, float x, float y, uint8_t* out) {
-    const int bytes = Bytes > 0 ? Bytes : src.bytes;
+    const int bytes = src.bytes;
     const int ix = int(x);
     const int iy = int(y);
     const double fx = double(x) - ix;
@@ -81,8 +86,8 @@ inline void SampleInside(const Source& src, float x, float y, uint8_t* out) {
     const uint8_t* pc = pa + bytes;
     const uint8_t* pd = pb + bytes;
     for (int k = 0; k < bytes; ++k) {
-        out[k] = uint8_t(int(pa[k] * gx * gy + 0.5 + pb[k] * gx * fy + pc[k] * fx * gy +
-                             pd[k] * fx * fy));
+        out[k] = uint8_t(
+            int(pa[k] * gx * gy + 0.5 + pb[k] * gx * fy + pc[k] * fx * gy + pd[k] * fx * fy));
     }
 }
 
@@ -136,8 +141,13 @@ void RotateRows(const Source& src, TwDIB* target, const RotateGeometry& g, int b
         for (int j = 0; j < first; ++j) {
             SampleAnywhere(src, xs[size_t(j)], ys[size_t(j)], out + size_t(j) * bytes);
         }
-        for (int j = first; j < last; ++j) {
-            SampleInside<Bytes>(src, xs[size_t(j)], ys[size_t(j)], out + size_t(j) * bytes);
+        if constexpr (Bytes == 3) {
+            BilinearKernels::Active().rotateInterior({src.bits, src.stride}, xs.data(), ys.data(),
+                                                     first, last, out);
+        } else {
+            for (int j = first; j < last; ++j) {
+                SampleInside(src, xs[size_t(j)], ys[size_t(j)], out + size_t(j) * bytes);
+            }
         }
         for (int j = last; j < newWidth; ++j) {
             SampleAnywhere(src, xs[size_t(j)], ys[size_t(j)], out + size_t(j) * bytes);

@@ -54,16 +54,16 @@ TEST_P(CodecRoundTrip, SavesAndLoadsTheSamePicture) {
     EXPECT_EQ(ListFolder(dir.Path()), c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, CodecRoundTrip,
-    ::testing::Values(RoundTripCase{"noise.bmp", 0, false}, RoundTripCase{"noise.png", 0, false},
-                      RoundTripCase{"noise.tif", 0, false},
-                      RoundTripCase{"noise.TIFF", 0, false},
-                      RoundTripCase{"smooth.jpg", 16, true},
-                      RoundTripCase{"Smooth Photo.JPEG", 16, true},
-                      RoundTripCase{"smooth.gif", 24, true},
-                      RoundTripCase{"ünïcødé name.Png", 0, false},
-                      RoundTripCase{"фото 1.BMP", 0, false}));
+INSTANTIATE_TEST_SUITE_P(Formats, CodecRoundTrip,
+                         ::testing::Values(RoundTripCase{"noise.bmp", 0, false},
+                                           RoundTripCase{"noise.png", 0, false},
+                                           RoundTripCase{"noise.tif", 0, false},
+                                           RoundTripCase{"noise.TIFF", 0, false},
+                                           RoundTripCase{"smooth.jpg", 16, true},
+                                           RoundTripCase{"Smooth Photo.JPEG", 16, true},
+                                           RoundTripCase{"smooth.gif", 24, true},
+                                           RoundTripCase{"ünïcødé name.Png", 0, false},
+                                           RoundTripCase{"фото 1.BMP", 0, false}));
 
 TEST(CodecRoundTrip, GifKeepsAFewColoursExactly) {
     TempDir dir;
@@ -106,8 +106,8 @@ TEST(CodecRoundTrip, BmpFileIsFileHeaderFollowedByTheBlock) {
     ASSERT_EQ(bytes.size(), 14 + original.BlockSize());
     EXPECT_EQ(bytes.substr(0, 2), "BM");
     EXPECT_EQ(uint8_t(bytes[10]), 54); // pixel data right after the 40-byte header
-    EXPECT_EQ(bytes.substr(14), std::string(reinterpret_cast<const char*>(original.Block()),
-                                            original.BlockSize()));
+    EXPECT_EQ(bytes.substr(14),
+              std::string(reinterpret_cast<const char*>(original.Block()), original.BlockSize()));
 }
 
 TEST(CodecRoundTrip, SavingRefusesEmptyAndSizelessImages) {

@@ -24,7 +24,7 @@ std::string SaveWithQt(const QImage& image, const std::string& path, const char*
 TEST(Decode, AlphaIsCompositedOverBlackOnStoredValues) {
     TempDir dir;
     QImage rgba(4, 1, QImage::Format_ARGB32);
-    rgba.setPixel(0, 0, qRgba(255, 0, 0, 128)); // half-transparent red
+    rgba.setPixel(0, 0, qRgba(255, 0, 0, 128));   // half-transparent red
     rgba.setPixel(1, 0, qRgba(255, 255, 255, 0)); // fully transparent white
     rgba.setPixel(2, 0, qRgba(10, 200, 30, 255)); // opaque
     rgba.setPixel(3, 0, qRgba(200, 100, 50, 51)); // one fifth

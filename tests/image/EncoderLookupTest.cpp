@@ -31,24 +31,23 @@ TEST_P(EncoderForPath, FollowsTheLastDotOfTheWholePath) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Extensions, EncoderForPath,
-    ::testing::Values(PathCase{"/p/photo.JPG", true, EncoderId::Jpeg},
-                      PathCase{"/p/photo.jpeg", true, EncoderId::Jpeg},
-                      PathCase{"/p/photo.Jpg", true, EncoderId::Jpeg},
-                      PathCase{"/p/scan.tif", true, EncoderId::Tiff},
-                      PathCase{"/p/scan.TIFF", true, EncoderId::Tiff},
-                      PathCase{"a.png", true, EncoderId::Png},
-                      PathCase{"a.bmp", true, EncoderId::Bmp},
-                      PathCase{"a.gif", true, EncoderId::Gif},
-                      PathCase{"/p/archive.tar.png", true, EncoderId::Png},
-                      PathCase{"/my.pictures/photo", false, EncoderId::Bmp},
-                      PathCase{"/p/photo.", false, EncoderId::Bmp},
-                      PathCase{"/p/photo", false, EncoderId::Bmp},
-                      PathCase{"/p/photo.jpe", false, EncoderId::Bmp},
-                      PathCase{"/p/photo.gz", false, EncoderId::Bmp},
-                      PathCase{"/p/photo.jpg ", false, EncoderId::Bmp},
-                      PathCase{"/p/ünïcødé.PnG", true, EncoderId::Png}));
+INSTANTIATE_TEST_SUITE_P(Extensions, EncoderForPath,
+                         ::testing::Values(PathCase{"/p/photo.JPG", true, EncoderId::Jpeg},
+                                           PathCase{"/p/photo.jpeg", true, EncoderId::Jpeg},
+                                           PathCase{"/p/photo.Jpg", true, EncoderId::Jpeg},
+                                           PathCase{"/p/scan.tif", true, EncoderId::Tiff},
+                                           PathCase{"/p/scan.TIFF", true, EncoderId::Tiff},
+                                           PathCase{"a.png", true, EncoderId::Png},
+                                           PathCase{"a.bmp", true, EncoderId::Bmp},
+                                           PathCase{"a.gif", true, EncoderId::Gif},
+                                           PathCase{"/p/archive.tar.png", true, EncoderId::Png},
+                                           PathCase{"/my.pictures/photo", false, EncoderId::Bmp},
+                                           PathCase{"/p/photo.", false, EncoderId::Bmp},
+                                           PathCase{"/p/photo", false, EncoderId::Bmp},
+                                           PathCase{"/p/photo.jpe", false, EncoderId::Bmp},
+                                           PathCase{"/p/photo.gz", false, EncoderId::Bmp},
+                                           PathCase{"/p/photo.jpg ", false, EncoderId::Bmp},
+                                           PathCase{"/p/ünïcødé.PnG", true, EncoderId::Png}));
 
 TEST(EncoderByFormat, MatchesWholeNameCaseSensitively) {
     EncoderId encoder{};

@@ -4,16 +4,26 @@
 #include "TestImages.h"
 #include "TwTool.h"
 #include "reference/ReferenceTool.h"
+#include "tool/BilinearKernels.h"
 
 #include <gtest/gtest.h>
 #include <random>
 
 namespace {
 
-class FastEqualsReference : public ::testing::TestWithParam<int> {
+// Parameters: the number of threads and the kernel set.
+class FastEqualsReference : public ::testing::TestWithParam<std::tuple<int, const char*>> {
 protected:
-    void SetUp() override { RowParallel::SetThreadCount(GetParam()); }
-    void TearDown() override { RowParallel::SetThreadCount(2); }
+    void SetUp() override {
+        if (!BilinearKernels::Select(std::get<1>(GetParam()))) {
+            GTEST_SKIP() << "this processor has no " << std::get<1>(GetParam());
+        }
+        RowParallel::SetThreadCount(std::get<0>(GetParam()));
+    }
+    void TearDown() override {
+        RowParallel::SetThreadCount(2);
+        BilinearKernels::Select(BilinearKernels::Avx2() ? "avx2" : "scalar");
+    }
 };
 
 std::vector<std::pair<int, int>> Sizes() {
@@ -27,7 +37,8 @@ std::vector<std::pair<int, int>> Sizes() {
 }
 
 TEST_P(FastEqualsReference, Rotate) {
-    const float angles[] = {0.5f, 45, 89.99f, 90, 135, 359.9f, 360, 400.25f, -30, -725.5f, 1, 17.3f};
+    const float angles[] = {0.5f, 45,      89.99f, 90,      135, 359.9f,
+                            360,  400.25f, -30,    -725.5f, 1,   17.3f};
     int n = 0;
     for (const auto& [w, h] : Sizes()) {
         TwDIB source;
@@ -69,7 +80,8 @@ TEST_P(FastEqualsReference, FlipAndCut) {
     for (const auto& [w, h] : Sizes()) {
         TwDIB source;
         MakePattern(&source, w, h, uint32_t(w ^ h));
-        for (const auto& [hor, ver] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        for (const auto& [hor, ver] :
+             {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
             TwDIB fast, reference;
             ASSERT_TRUE(TwTool::Flip(&source, &fast, hor, ver));
             ASSERT_TRUE(ReferenceTool::Flip(&source, &reference, hor, ver));
@@ -84,7 +96,12 @@ TEST_P(FastEqualsReference, FlipAndCut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, FastEqualsReference, ::testing::Values(1, 2),
-                         [](const auto& info) { return std::to_string(info.param) + "Threads"; });
+INSTANTIATE_TEST_SUITE_P(ThreadsAndKernels, FastEqualsReference,
+                         ::testing::Combine(::testing::Values(1, 2),
+                                            ::testing::Values("scalar", "avx2")),
+                         [](const auto& info) {
+                             return std::to_string(std::get<0>(info.param)) + "Threads_" +
+                                    std::get<1>(info.param);
+                         });
 
 } // namespace

@@ -25,14 +25,12 @@ TEST_P(RotateSize, BoundingBoxRoundedDownInBothDirections) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RotateSize,
-                         ::testing::Values(SizeCase{100, 50, 45, 106, 106},
-                                           SizeCase{100, 50, 30, 111, 93},
-                                           SizeCase{100, 50, 1, 100, 51},
-                                           SizeCase{640, 480, 30, 794, 735},
-                                           SizeCase{640, 480, 1, 648, 491},
-                                           SizeCase{100, 50, 0, 100, 50},
-                                           SizeCase{100, 50, 360, 100, 50}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RotateSize,
+    ::testing::Values(SizeCase{100, 50, 45, 106, 106}, SizeCase{100, 50, 30, 111, 93},
+                      SizeCase{100, 50, 1, 100, 51}, SizeCase{640, 480, 30, 794, 735},
+                      SizeCase{640, 480, 1, 648, 491}, SizeCase{100, 50, 0, 100, 50},
+                      SizeCase{100, 50, 360, 100, 50}));
 
 // Rows of a picture as seen on screen, top row first, first byte of each pixel.
 std::vector<std::vector<int>> ScreenRows(const TwDIB& image) {
@@ -153,14 +151,18 @@ TEST_P(ResizeExamples, ScalesPixelIndices) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ResizeExamples,
-    ::testing::Values(
-        ResizeCase{"TwoToFour", 2, 1, {0, 100}, 4, 1, {0, 50, 100, 100}},
-        ResizeCase{"FourToTwo", 4, 1, {0, 100, 200, 250}, 2, 1, {0, 200}},
-        ResizeCase{"FourToThree", 4, 1, {0, 100, 200, 250}, 3, 1, {0, 133, 233}},
-        ResizeCase{"ThreeToFive", 3, 1, {10, 20, 30}, 5, 1, {10, 16, 22, 28, 30}},
-        ResizeCase{"SquareTwoToThree", 2, 2, {0, 100, 200, 50}, 3, 3,
-                   {0, 67, 100, 133, 89, 67, 200, 100, 50}},
-        ResizeCase{"SameSizeIsACopy", 2, 2, {1, 2, 3, 4}, 2, 2, {1, 2, 3, 4}}),
+    ::testing::Values(ResizeCase{"TwoToFour", 2, 1, {0, 100}, 4, 1, {0, 50, 100, 100}},
+                      ResizeCase{"FourToTwo", 4, 1, {0, 100, 200, 250}, 2, 1, {0, 200}},
+                      ResizeCase{"FourToThree", 4, 1, {0, 100, 200, 250}, 3, 1, {0, 133, 233}},
+                      ResizeCase{"ThreeToFive", 3, 1, {10, 20, 30}, 5, 1, {10, 16, 22, 28, 30}},
+                      ResizeCase{"SquareTwoToThree",
+                                 2,
+                                 2,
+                                 {0, 100, 200, 50},
+                                 3,
+                                 3,
+                                 {0, 67, 100, 133, 89, 67, 200, 100, 50}},
+                      ResizeCase{"SameSizeIsACopy", 2, 2, {1, 2, 3, 4}, 2, 2, {1, 2, 3, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Resize, FailuresLeaveTheSourceAlone) {

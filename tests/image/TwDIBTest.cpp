@@ -1,5 +1,6 @@
-#include "TestImages.h"
 #include "TwDIB.h"
+
+#include "TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -45,17 +46,15 @@ TEST_P(TwDIBCreate, BuildsHeaderStrideAndBlock) {
 
 INSTANTIATE_TEST_SUITE_P(
     DepthTable, TwDIBCreate,
-    ::testing::Values(CreateCase{1, 1, 24, 24, 4, 0, 0},    // 44-byte block
-                      CreateCase{3, 2, 24, 24, 12, 0, 0},   // 9 data bytes + 3 padding
-                      CreateCase{4, 1, 24, 24, 12, 0, 0},   // no padding
-                      CreateCase{5, 3, 32, 24, 16, 0, 0},   // 32 bits become 24
-                      CreateCase{5, 3, 16, 24, 16, 0, 0},   // 16 bits become 24
-                      CreateCase{9, 2, 8, 8, 12, 1024, 256},
-                      CreateCase{9, 2, 5, 8, 12, 1024, 256},
-                      CreateCase{9, 2, 4, 4, 8, 64, 16},
-                      CreateCase{9, 2, 2, 4, 8, 64, 16},
+    ::testing::Values(CreateCase{1, 1, 24, 24, 4, 0, 0},  // 44-byte block
+                      CreateCase{3, 2, 24, 24, 12, 0, 0}, // 9 data bytes + 3 padding
+                      CreateCase{4, 1, 24, 24, 12, 0, 0}, // no padding
+                      CreateCase{5, 3, 32, 24, 16, 0, 0}, // 32 bits become 24
+                      CreateCase{5, 3, 16, 24, 16, 0, 0}, // 16 bits become 24
+                      CreateCase{9, 2, 8, 8, 12, 1024, 256}, CreateCase{9, 2, 5, 8, 12, 1024, 256},
+                      CreateCase{9, 2, 4, 4, 8, 64, 16}, CreateCase{9, 2, 2, 4, 8, 64, 16},
                       CreateCase{33, 2, 1, 1, 8, 8, 0},
-                      CreateCase{3, 1, 0, 1, 4, 8, 0},      // 0 bits become 1
+                      CreateCase{3, 1, 0, 1, 4, 8, 0}, // 0 bits become 1
                       CreateCase{0, 0, 24, 24, 0, 0, 0}));
 
 TEST(TwDIB, EmptyImageReportsZeroes) {

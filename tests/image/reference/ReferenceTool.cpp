@@ -101,12 +101,18 @@ bool Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle) {
                 iy = iy1 = H - 1;
             }
             for (int k = 0; k < P; ++k) {
-                const double a = (0 <= x && x < W && 0 <= y && y < H) ? src[iy * S + ix * P + k] : 255;
-                const double bb = (0 <= x && x < W && -1 < y && y <= H - 1) ? src[iy1 * S + ix * P + k] : 255;
-                const double cc = (-1 < x && x <= W - 1 && 0 <= y && y < H) ? src[iy * S + ix1 * P + k] : 255;
-                const double d = (-1 < x && x <= W - 1 && -1 < y && y <= H - 1) ? src[iy1 * S + ix1 * P + k] : 255;
-                dst[i * NS + j * P + k] = uint8_t(int(a * (1 - fx) * (1 - fy) + 0.5 + bb * (1 - fx) * fy +
-                                                      cc * fx * (1 - fy) + d * fx * fy));
+                const double a =
+                    (0 <= x && x < W && 0 <= y && y < H) ? src[iy * S + ix * P + k] : 255;
+                const double bb =
+                    (0 <= x && x < W && -1 < y && y <= H - 1) ? src[iy1 * S + ix * P + k] : 255;
+                const double cc =
+                    (-1 < x && x <= W - 1 && 0 <= y && y < H) ? src[iy * S + ix1 * P + k] : 255;
+                const double d = (-1 < x && x <= W - 1 && -1 < y && y <= H - 1)
+                                     ? src[iy1 * S + ix1 * P + k]
+                                     : 255;
+                dst[i * NS + j * P + k] =
+                    uint8_t(int(a * (1 - fx) * (1 - fy) + 0.5 + bb * (1 - fx) * fy +
+                                cc * fx * (1 - fy) + d * fx * fy));
             }
         }
     }
@@ -168,8 +174,9 @@ bool Resize(const TwDIB* source, TwDIB* target, int NW, int NH) {
                 const double bb = source->Row(iy1)[ix * P + k];
                 const double c = source->Row(iy)[ix1 * P + k];
                 const double d = source->Row(iy1)[ix1 * P + k];
-                target->Row(i)[j * P + k] = uint8_t(int(a * (1 - fx) * (1 - fy) + 0.5 + bb * (1 - fx) * fy +
-                                                        c * fx * (1 - fy) + d * fx * fy));
+                target->Row(i)[j * P + k] =
+                    uint8_t(int(a * (1 - fx) * (1 - fy) + 0.5 + bb * (1 - fx) * fy +
+                                c * fx * (1 - fy) + d * fx * fy));
             }
         }
     }

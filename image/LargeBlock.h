@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+
+// Zero-filled memory for pixel blocks and file buffers. Blocks of 2 MB and more are mapped
+// on 2 MB boundaries and offered to the kernel for transparent huge pages: touching fresh
+// memory one 4 KB page at a time dominates the cost of every image operation otherwise
+// (about 280 ms for a 72 MB picture on the machines we measured, 11 ms with huge pages).
+//
+// Sanitizer builds use calloc throughout so that AddressSanitizer guards every block.
+//
+// Threading: reentrant.
+namespace LargeBlock {
+
+// Null when the memory cannot be had.
+void* AllocateZeroed(size_t bytes);
+// Releases a block from AllocateZeroed; `bytes` must be the size it was allocated with.
+void Release(void* block, size_t bytes);
+
+} // namespace LargeBlock

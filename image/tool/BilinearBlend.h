@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// One 3-byte pixel from its four neighbours; included by each kernel translation unit, so
+// that every instruction set gets its own compiled copy.
+namespace BilinearBlend {
+
+inline void Pixel3(const uint8_t* pa, const uint8_t* pb, const uint8_t* pc, const uint8_t* pd,
+                   double gx, double fx, double gy, double fy, uint8_t* out) {
+    for (int k = 0; k < 3; ++k) {
+        out[k] = uint8_t(
+            int(pa[k] * gx * gy + 0.5 + pb[k] * gx * fy + pc[k] * fx * gy + pd[k] * fx * fy));
+    }
+}
+
+} // namespace BilinearBlend

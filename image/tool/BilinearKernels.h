@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+// The inner loops of rotation and resize for 3-byte pixels, in one plain and one AVX2
+// form. Both compute, per byte, a*(1-fx)*(1-fy) + 0.5 + b*(1-fx)*fy + c*fx*(1-fy) + d*fx*fy
+// in double precision in exactly that order, then truncate: the AVX2 form does the same
+// IEEE operations on the three bytes of a pixel at once, so both give the same bytes.
+//
+// Threading: pure functions of their arguments.
+namespace BilinearKernels {
+
+struct RotateSource {
+    const uint8_t* bits;
+    int stride;
+};
+
+// Pixels [first, last) of a rotated row whose four neighbours all lie inside the source
+// (0 < x < W - 1 and 0 < y < H - 1).
+using RotateInteriorFn = void (*)(const RotateSource& source, const float* xs, const float* ys,
+                                  int first, int last, uint8_t* row);
+
+// Per target column of a resize: byte offsets of source columns ix and ix1, and the
+// horizontal weights 1 - fx and fx.
+struct ResizeColumns {
+    const int* left;
+    const int* right;
+    const double* gx;
+    const double* fx;
+};
+
+using ResizeRowFn = void (*)(const uint8_t* rowA, const uint8_t* rowB, const ResizeColumns& columns,
+                             double gy, double fy, int width, uint8_t* out);
+
+struct KernelSet {
+    const char* name;
+    RotateInteriorFn rotateInterior;
+    ResizeRowFn resizeRow;
+};
+
+const KernelSet& Scalar();
+// Null when the processor has no AVX2.
+const KernelSet* Avx2();
+
+// The set in use: AVX2 where the processor has it, else the plain one.
+const KernelSet& Active();
+// Chooses the set for tests and benchmarks; "scalar" or "avx2". False when not available.
+bool Select(const char* name);
+
+} // namespace BilinearKernels

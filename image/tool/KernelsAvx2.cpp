@@ -1,0 +1,67 @@
+// Compiled with -mavx2 (and never with FMA): the kernels for processors that have AVX2,
+// chosen at run time.
+#include "BilinearKernels.h"
+#include "KernelLoops.h"
+
+#include <cstring>
+#include <immintrin.h>
+
+namespace {
+
+// Four bytes starting at p as four doubles. The fourth byte belongs to the next pixel, the
+// row padding or the spare bytes after the block; it is computed and thrown away.
+inline __m256d Load4(const uint8_t* p) {
+    int32_t word;
+    std::memcpy(&word, p, 4);
+    return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(word)));
+}
+
+// A type of this file's own, so the shared loop templates are instantiated here, with
+// AVX2, and never merged with the plain instantiations of another file.
+struct Avx2Blend {
+    void operator()(const uint8_t* pa, const uint8_t* pb, const uint8_t* pc, const uint8_t* pd,
+                    double gx, double fx, double gy, double fy, uint8_t* out) const {
+        const __m256d vgx = _mm256_set1_pd(gx);
+        const __m256d vfx = _mm256_set1_pd(fx);
+        const __m256d vgy = _mm256_set1_pd(gy);
+        const __m256d vfy = _mm256_set1_pd(fy);
+        // Same operations in the same order as the plain form: ((a*gx)*gy + 0.5) + (b*gx)*fy ...
+        __m256d sum = _mm256_mul_pd(_mm256_mul_pd(Load4(pa), vgx), vgy);
+        sum = _mm256_add_pd(sum, _mm256_set1_pd(0.5));
+        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(Load4(pb), vgx), vfy));
+        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(Load4(pc), vfx), vgy));
+        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(Load4(pd), vfx), vfy));
+        __m128i values = _mm256_cvttpd_epi32(sum); // truncation toward zero, as int(...)
+        values = _mm_packus_epi32(values, values);
+        values = _mm_packus_epi16(values, values);
+        const uint32_t packed = uint32_t(_mm_cvtsi128_si32(values));
+        // Exactly three bytes: the fourth would be the next pixel or another thread's row.
+        out[0] = uint8_t(packed);
+        out[1] = uint8_t(packed >> 8);
+        out[2] = uint8_t(packed >> 16);
+    }
+};
+
+void RotateInterior(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
+                    int first, int last, uint8_t* row) {
+    KernelLoops::RotateInterior(source, xs, ys, first, last, row, Avx2Blend{});
+}
+
+void ResizeRow(const uint8_t* rowA, const uint8_t* rowB,
+               const BilinearKernels::ResizeColumns& columns, double gy, double fy, int width,
+               uint8_t* out) {
+    KernelLoops::ResizeRow(rowA, rowB, columns, gy, fy, width, out, Avx2Blend{});
+}
+
+const BilinearKernels::KernelSet kAvx2{"avx2", RotateInterior, ResizeRow};
+
+} // namespace
+
+namespace BilinearKernels {
+
+const KernelSet* Avx2() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available ? &kAvx2 : nullptr;
+}
+
+} // namespace BilinearKernels

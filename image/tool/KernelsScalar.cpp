@@ -1,0 +1,62 @@
+#include "BilinearBlend.h"
+#include "BilinearKernels.h"
+#include "KernelLoops.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+// A type of this file's own, so the loop templates instantiated here stay plain code.
+struct ScalarBlend {
+    void operator()(const uint8_t* pa, const uint8_t* pb, const uint8_t* pc, const uint8_t* pd,
+                    double gx, double fx, double gy, double fy, uint8_t* out) const {
+        BilinearBlend::Pixel3(pa, pb, pc, pd, gx, fx, gy, fy, out);
+    }
+};
+
+void RotateInterior(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
+                    int first, int last, uint8_t* row) {
+    KernelLoops::RotateInterior(source, xs, ys, first, last, row, ScalarBlend{});
+}
+
+void ResizeRow(const uint8_t* rowA, const uint8_t* rowB,
+               const BilinearKernels::ResizeColumns& columns, double gy, double fy, int width,
+               uint8_t* out) {
+    KernelLoops::ResizeRow(rowA, rowB, columns, gy, fy, width, out, ScalarBlend{});
+}
+
+const BilinearKernels::KernelSet kScalar{"scalar", RotateInterior, ResizeRow};
+
+std::atomic<const BilinearKernels::KernelSet*> active{nullptr};
+
+} // namespace
+
+namespace BilinearKernels {
+
+const KernelSet& Scalar() {
+    return kScalar;
+}
+
+const KernelSet& Active() {
+    const KernelSet* set = active.load(std::memory_order_acquire);
+    if (set == nullptr) {
+        set = Avx2() ? Avx2() : &kScalar;
+        active.store(set, std::memory_order_release);
+    }
+    return *set;
+}
+
+bool Select(const char* name) {
+    if (std::strcmp(name, "scalar") == 0) {
+        active.store(&kScalar);
+        return true;
+    }
+    if (std::strcmp(name, "avx2") == 0 && Avx2() != nullptr) {
+        active.store(Avx2());
+        return true;
+    }
+    return false;
+}
+
+} // namespace BilinearKernels
