@@ -14,4 +14,13 @@ inline void Pixel3(const uint8_t* pa, const uint8_t* pb, const uint8_t* pc, cons
     }
 }
 
+// The same sum with the weight products formed beforehand; only for weights whose
+// products are exact (see RotateDeepFn).
+inline void Weighted3(const uint8_t* pa, const uint8_t* pb, const uint8_t* pc, const uint8_t* pd,
+                      double wa, double wb, double wc, double wd, uint8_t* out) {
+    for (int k = 0; k < 3; ++k) {
+        out[k] = uint8_t(int(pa[k] * wa + 0.5 + pb[k] * wb + pc[k] * wc + pd[k] * wd));
+    }
+}
+
 } // namespace BilinearBlend

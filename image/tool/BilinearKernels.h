@@ -20,6 +20,14 @@ struct RotateSource {
 using RotateInteriorFn = void (*)(const RotateSource& source, const float* xs, const float* ys,
                                   int first, int last, uint8_t* row);
 
+// Pixels [first, last) of a rotated row that also have x >= 1 and y >= 1. There fx and fy
+// are multiples of 2^-23 (fractional parts of floats of at least 1), so 1 - fx, fx, 1 - fy
+// and fy have at most 24 significant bits: the weight products (1-fx)*(1-fy) etc. are exact
+// in double, and so is a*(1-fx) for a byte a. Then (a*(1-fx))*(1-fy) and a*((1-fx)*(1-fy))
+// are both the one correctly rounded value of the exact product, so the four weights may
+// be formed once per pixel and shared by its bytes without changing any result.
+using RotateDeepFn = RotateInteriorFn;
+
 // Per target column of a resize: byte offsets of source columns ix and ix1, and the
 // horizontal weights 1 - fx and fx.
 struct ResizeColumns {
@@ -35,6 +43,7 @@ using ResizeRowFn = void (*)(const uint8_t* rowA, const uint8_t* rowB, const Res
 struct KernelSet {
     const char* name;
     RotateInteriorFn rotateInterior;
+    RotateDeepFn rotateDeep;
     ResizeRowFn resizeRow;
 };
 

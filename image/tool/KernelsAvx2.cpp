@@ -16,6 +16,18 @@ inline __m256d Load4(const uint8_t* p) {
     return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(word)));
 }
 
+// Truncates the first three lanes toward zero, as int(...) does, and stores them as bytes.
+inline void Store3(__m256d sum, uint8_t* out) {
+    __m128i values = _mm256_cvttpd_epi32(sum);
+    values = _mm_packus_epi32(values, values);
+    values = _mm_packus_epi16(values, values);
+    const uint32_t packed = uint32_t(_mm_cvtsi128_si32(values));
+    // Exactly three bytes: the fourth would be the next pixel or another thread's row.
+    out[0] = uint8_t(packed);
+    out[1] = uint8_t(packed >> 8);
+    out[2] = uint8_t(packed >> 16);
+}
+
 // A type of this file's own, so the shared loop templates are instantiated here, with
 // AVX2, and never merged with the plain instantiations of another file.
 struct Avx2Blend {
@@ -31,16 +43,26 @@ struct Avx2Blend {
         sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(Load4(pb), vgx), vfy));
         sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(Load4(pc), vfx), vgy));
         sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_mul_pd(Load4(pd), vfx), vfy));
-        __m128i values = _mm256_cvttpd_epi32(sum); // truncation toward zero, as int(...)
-        values = _mm_packus_epi32(values, values);
-        values = _mm_packus_epi16(values, values);
-        const uint32_t packed = uint32_t(_mm_cvtsi128_si32(values));
-        // Exactly three bytes: the fourth would be the next pixel or another thread's row.
-        out[0] = uint8_t(packed);
-        out[1] = uint8_t(packed >> 8);
-        out[2] = uint8_t(packed >> 16);
+        Store3(sum, out);
     }
 };
+
+struct Avx2Weighted {
+    void operator()(const uint8_t* pa, const uint8_t* pb, const uint8_t* pc, const uint8_t* pd,
+                    double wa, double wb, double wc, double wd, uint8_t* out) const {
+        __m256d sum = _mm256_mul_pd(Load4(pa), _mm256_set1_pd(wa));
+        sum = _mm256_add_pd(sum, _mm256_set1_pd(0.5));
+        sum = _mm256_add_pd(sum, _mm256_mul_pd(Load4(pb), _mm256_set1_pd(wb)));
+        sum = _mm256_add_pd(sum, _mm256_mul_pd(Load4(pc), _mm256_set1_pd(wc)));
+        sum = _mm256_add_pd(sum, _mm256_mul_pd(Load4(pd), _mm256_set1_pd(wd)));
+        Store3(sum, out);
+    }
+};
+
+void RotateDeep(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
+                int first, int last, uint8_t* row) {
+    KernelLoops::RotateDeep(source, xs, ys, first, last, row, Avx2Weighted{});
+}
 
 void RotateInterior(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
                     int first, int last, uint8_t* row) {
@@ -53,7 +75,7 @@ void ResizeRow(const uint8_t* rowA, const uint8_t* rowB,
     KernelLoops::ResizeRow(rowA, rowB, columns, gy, fy, width, out, Avx2Blend{});
 }
 
-const BilinearKernels::KernelSet kAvx2{"avx2", RotateInterior, ResizeRow};
+const BilinearKernels::KernelSet kAvx2{"avx2", RotateInterior, RotateDeep, ResizeRow};
 
 } // namespace
 

@@ -15,6 +15,18 @@ struct ScalarBlend {
     }
 };
 
+struct ScalarWeighted {
+    void operator()(const uint8_t* pa, const uint8_t* pb, const uint8_t* pc, const uint8_t* pd,
+                    double wa, double wb, double wc, double wd, uint8_t* out) const {
+        BilinearBlend::Weighted3(pa, pb, pc, pd, wa, wb, wc, wd, out);
+    }
+};
+
+void RotateDeep(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
+                int first, int last, uint8_t* row) {
+    KernelLoops::RotateDeep(source, xs, ys, first, last, row, ScalarWeighted{});
+}
+
 void RotateInterior(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
                     int first, int last, uint8_t* row) {
     KernelLoops::RotateInterior(source, xs, ys, first, last, row, ScalarBlend{});
@@ -26,7 +38,7 @@ void ResizeRow(const uint8_t* rowA, const uint8_t* rowB,
     KernelLoops::ResizeRow(rowA, rowB, columns, gy, fy, width, out, ScalarBlend{});
 }
 
-const BilinearKernels::KernelSet kScalar{"scalar", RotateInterior, ResizeRow};
+const BilinearKernels::KernelSet kScalar{"scalar", RotateInterior, RotateDeep, ResizeRow};
 
 std::atomic<const BilinearKernels::KernelSet*> active{nullptr};
 

@@ -142,8 +142,23 @@ void RotateRows(const Source& src, TwDIB* target, const RotateGeometry& g, int b
             SampleAnywhere(src, xs[size_t(j)], ys[size_t(j)], out + size_t(j) * bytes);
         }
         if constexpr (Bytes == 3) {
-            BilinearKernels::Active().rotateInterior({src.bits, src.stride}, xs.data(), ys.data(),
-                                                     first, last, out);
+            // Within the interior run, the pixels with x >= 1 and y >= 1 form a run of their
+            // own, where the kernels may share the weight products across the bytes.
+            int deepFirst = first;
+            while (deepFirst < last &&
+                   !(xs[size_t(deepFirst)] >= 1 && ys[size_t(deepFirst)] >= 1)) {
+                ++deepFirst;
+            }
+            int deepLast = last;
+            while (deepLast > deepFirst &&
+                   !(xs[size_t(deepLast - 1)] >= 1 && ys[size_t(deepLast - 1)] >= 1)) {
+                --deepLast;
+            }
+            const BilinearKernels::KernelSet& kernels = BilinearKernels::Active();
+            const BilinearKernels::RotateSource from{src.bits, src.stride};
+            kernels.rotateInterior(from, xs.data(), ys.data(), first, deepFirst, out);
+            kernels.rotateDeep(from, xs.data(), ys.data(), deepFirst, deepLast, out);
+            kernels.rotateInterior(from, xs.data(), ys.data(), deepLast, last, out);
         } else {
             for (int j = first; j < last; ++j) {
                 SampleInside(src, xs[size_t(j)], ys[size_t(j)], out + size_t(j) * bytes);

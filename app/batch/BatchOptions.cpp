@@ -1,0 +1,209 @@
+#include "BatchOptions.h"
+
+#include "InputValidation.h"
+
+#include <functional>
+#include <map>
+
+namespace {
+
+using InputValidation::Verdict;
+
+// One of the six value edits of the form: a switch, a unit flag and a value.
+struct ValueTarget {
+    int ProcessingSettings::*enabled;
+    int ProcessingSettings::*byPixel;
+    int ProcessingSettings::*value;
+    int percentBound;
+};
+
+const std::map<std::string, ValueTarget>& ValueOptions() {
+    using S = ProcessingSettings;
+    static const std::map<std::string, ValueTarget> options = {
+        {"--cut-left", {&S::cutLeftEnabled, &S::cutLeftByPixel, &S::cutLeftValue, 100}},
+        {"--cut-right", {&S::cutRightEnabled, &S::cutRightByPixel, &S::cutRightValue, 100}},
+        {"--cut-top", {&S::cutTopEnabled, &S::cutTopByPixel, &S::cutTopValue, 100}},
+        {"--cut-bottom", {&S::cutBottomEnabled, &S::cutBottomByPixel, &S::cutBottomValue, 100}},
+        {"--width", {&S::resizeWidthEnabled, &S::resizeWidthByPixel, &S::resizeWidthValue, 2000}},
+        {"--height",
+         {&S::resizeHeightEnabled, &S::resizeHeightByPixel, &S::resizeHeightValue, 2000}},
+    };
+    return options;
+}
+
+// "N" counts pixels, "N%" a percentage.
+bool ApplyValue(const ValueTarget& target, std::string text, ProcessingSettings* settings,
+                std::string* message) {
+    const bool percent = !text.empty() && text.back() == '%';
+    if (percent) {
+        text.pop_back();
+    }
+    const int bound = percent ? target.percentBound : InputValidation::kPixelBound;
+    int value = 0;
+    const Verdict verdict = InputValidation::CheckValueText(text, bound, &value);
+    if (verdict != Verdict::Accepted) {
+        *message = InputValidation::MessageFor(verdict, bound);
+        return false;
+    }
+    settings->*target.enabled = 1;
+    settings->*target.byPixel = percent ? 0 : 1;
+    settings->*target.value = value;
+    return true;
+}
+
+} // namespace
+
+ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchOptions* options,
+                               std::string* error) {
+    ProcessingSettings& settings = options->settings;
+    bool onlyFiles = false;
+    for (size_t n = 0; n < arguments.size(); ++n) {
+        std::string argument = arguments[n];
+        if (onlyFiles || argument.size() < 2 || argument[0] != '-') {
+            options->files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            onlyFiles = true;
+            continue;
+        }
+        // "--option=value" is the same as "--option value".
+        std::string value;
+        bool hasInlineValue = false;
+        if (const size_t equals = argument.find('='); equals != std::string::npos) {
+            value = argument.substr(equals + 1);
+            argument.resize(equals);
+            hasInlineValue = true;
+        }
+        auto takeValue = [&](std::string* out) {
+            if (hasInlineValue) {
+                *out = value;
+                return true;
+            }
+            if (n + 1 >= arguments.size()) {
+                *error = argument + ": a value is missing";
+                return false;
+            }
+            *out = arguments[++n];
+            return true;
+        };
+        auto noValue = [&] {
+            if (hasInlineValue) {
+                *error = argument + ": takes no value";
+                return false;
+            }
+            return true;
+        };
+
+        if (argument == "--help" || argument == "-h") {
+            return ParseOutcome::Help;
+        }
+        if (argument == "--version") {
+            return ParseOutcome::Version;
+        }
+        if (argument == "--flip-horizontal" || argument == "--flip-vertical") {
+            if (!noValue()) {
+                return ParseOutcome::Error;
+            }
+            settings.flipEnabled = 1;
+            (argument == "--flip-horizontal" ? settings.flipHorizontal : settings.flipVertical) = 1;
+        } else if (argument == "--counter-clockwise") {
+            if (!noValue()) {
+                return ParseOutcome::Error;
+            }
+            settings.rotateClockwise = 0;
+        } else if (argument == "--rotate") {
+            std::string text;
+            if (!takeValue(&text)) {
+                return ParseOutcome::Error;
+            }
+            float angle = 0;
+            const Verdict verdict = InputValidation::CheckAngleText(text, &angle);
+            if (verdict != Verdict::Accepted) {
+                *error = argument + ": " +
+                         (verdict == Verdict::NotDigits ? InputValidation::kPleaseInputDigits
+                                                        : InputValidation::kAngleRange);
+                return ParseOutcome::Error;
+            }
+            settings.rotateEnabled = 1;
+            settings.rotateAngle = angle;
+        } else if (const auto found = ValueOptions().find(argument);
+                   found != ValueOptions().end()) {
+            std::string text;
+            std::string message;
+            if (!takeValue(&text)) {
+                return ParseOutcome::Error;
+            }
+            if (!ApplyValue(found->second, text, &settings, &message)) {
+                *error = argument + ": " + message;
+                return ParseOutcome::Error;
+            }
+        } else if (argument == "--output-folder") {
+            std::string folder;
+            if (!takeValue(&folder)) {
+                return ParseOutcome::Error;
+            }
+            if (folder.empty()) {
+                *error = argument + ": the folder is empty";
+                return ParseOutcome::Error;
+            }
+            settings.overwriteOriginal = 0;
+            settings.exportFolder = folder;
+        } else {
+            *error = "unknown option " + argument;
+            return ParseOutcome::Error;
+        }
+    }
+    if (options->files.empty()) {
+        *error = "no file given";
+        return ParseOutcome::Error;
+    }
+    return ParseOutcome::Run;
+}
+
+std::string BatchHelpText() {
+    return R"(NAME
+    quillmar-batch - prepare many photographs at once
+
+SYNOPSIS
+    quillmar-batch [OPTION]... FILE...
+
+DESCRIPTION
+    Runs the same operations as Quillmar's "Resize all files" over each FILE, in this
+    order: mirror, turn, cut margins, resize. Each result is written in the format of
+    its source (JPEG, PNG, BMP, GIF, TIFF), over the source or into --output-folder
+    under the source's name. A failed write never damages the file that was there.
+
+OPTIONS
+    --flip-horizontal        enable the flip stage and mirror left to right
+    --flip-vertical          enable the flip stage and mirror top to bottom
+    --rotate DEGREES         enable the rotate stage (0 to 360, decimals allowed)
+    --counter-clockwise      turn counter-clockwise (default clockwise)
+    --cut-left N | N%        enable the left cut, by pixels (0..20000) or percent (0..100)
+    --cut-right, --cut-top, --cut-bottom   the same for the other sides
+    --width N | N%           enable the width, by pixels (0..20000) or percent (0..2000)
+    --height N | N%          the same for the height
+                             With only one of --width and --height the other side
+                             follows, keeping the proportions.
+    --output-folder DIR      write each result into DIR under its source name
+                             (default: overwrite each source)
+    --help                   show this text
+    --version                show the version
+
+OUTPUT
+    One line per file on standard output: "OK<TAB>path" or "Error<TAB>path".
+    Messages such as "Load file error : ..." go to standard error, where the progress
+    is also shown when it is a terminal.
+
+    Ctrl+C stops before the next file; the file under way is finished and written
+    completely. A second Ctrl+C stops at once, leaving no half-written file.
+
+EXIT STATUS
+    0 every file is OK; 1 some file failed; 2 the command line was refused (nothing was
+    touched); 130 stopped by Ctrl+C.
+
+EXAMPLES
+    quillmar-batch --rotate 90 --width 50% *.jpg
+    quillmar-batch --cut-top 10% --cut-bottom 10% --output-folder out scans/*.tif
+)";
+}

@@ -1,0 +1,72 @@
+#include "ConsoleBatch.h"
+
+#include <cstdio>
+
+void ConsoleOutput::ShowMessage(const std::string& text) {
+    std::lock_guard lock(outputMutex);
+    ClearProgressLocked();
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void ConsoleOutput::PrintResult(const std::string& status, const std::string& path) {
+    std::lock_guard lock(outputMutex);
+    ClearProgressLocked();
+    std::fprintf(stdout, "%s\t%s\n", status.c_str(), path.c_str());
+    std::fflush(stdout);
+}
+
+void ConsoleOutput::DrawProgress(float percent, const std::string& file) {
+    if (!showProgress) {
+        return;
+    }
+    std::lock_guard lock(outputMutex);
+    // One line, redrawn in place: the percentage and the file under way.
+    std::fprintf(stderr, "\r\033[K%5.1f%%  %s", double(percent), file.c_str());
+    std::fflush(stderr);
+    progressShown = true;
+}
+
+void ConsoleOutput::ClearProgress() {
+    std::lock_guard lock(outputMutex);
+    ClearProgressLocked();
+}
+
+void ConsoleOutput::ClearProgressLocked() {
+    if (progressShown) {
+        std::fprintf(stderr, "\r\033[K");
+        std::fflush(stderr);
+        progressShown = false;
+    }
+}
+
+std::string ConsoleFileList::ItemText(int item, int column) {
+    const Item& entry = items.at(size_t(item));
+    switch (column) {
+    case kStatusColumn:
+        return entry.status;
+    case kPathColumn:
+        return entry.fullPath;
+    default:
+        return entry.shownPath;
+    }
+}
+
+void ConsoleFileList::SetItemText(int item, int column, const std::string& text) {
+    if (column != kStatusColumn) {
+        return;
+    }
+    Item& entry = items.at(size_t(item));
+    entry.status = text;
+    if (text == "OK" || text == "Error") {
+        output->PrintResult(text, entry.shownPath);
+    }
+}
+
+bool ConsoleFileList::AllOk() const {
+    for (const Item& item : items) {
+        if (item.status != "OK") {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "BatchFileList.h"
+#include "StageCache.h"
+#include "UserMessages.h"
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The terminal's side of a batch: standard error for messages and progress, standard
+// output for one result line per file.
+//
+// Threading: the batch runs on the main thread and the progress line is drawn by a second
+// thread; both write to the terminal under the one `outputMutex`.
+class ConsoleOutput : public MessagePresenter {
+public:
+    explicit ConsoleOutput(bool showProgress) : showProgress(showProgress) {}
+    void ShowMessage(const std::string& text) override;
+    void PrintResult(const std::string& status, const std::string& path);
+    void DrawProgress(float percent, const std::string& file);
+    void ClearProgress();
+
+private:
+    void ClearProgressLocked();
+    std::mutex outputMutex;
+    const bool showProgress;
+    bool progressShown = false;
+};
+
+// The files of the command line as a list whose Status column prints each final status.
+class ConsoleFileList : public BatchFileList {
+public:
+    struct Item {
+        std::string shownPath; // as given on the command line
+        std::string fullPath;  // absolute, for the pipeline
+        std::string status;
+    };
+
+    ConsoleFileList(std::vector<Item> items, ConsoleOutput* output)
+        : items(std::move(items)), output(output) {}
+
+    int ItemCount() override { return int(items.size()); }
+    int NextSelectedItem(int) override { return -1; }
+    std::string ItemText(int item, int column) override;
+    void SetItemText(int item, int column, const std::string& text) override;
+    void RepaintNow() override {}
+
+    bool AllOk() const;
+
+private:
+    std::vector<Item> items;
+    ConsoleOutput* output;
+};
+
+// No window to show the result in.
+class ConsolePreview : public PreviewView {
+public:
+    void FitAndRepaint() override {}
+};

@@ -1,0 +1,125 @@
+// quillmar-batch: the window program's batch, for scripts and terminals.
+#include "BatchOptions.h"
+#include "BatchRunner.h"
+#include "ConsoleBatch.h"
+#include "ProcessRequest.h"
+#include "ProgressState.h"
+#include "StageNames.h"
+#include "codecs/SafeFileWriter.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+ProgressState progress;
+std::atomic<int> interrupts{0};
+
+void WriteToStderr(const char* text) {
+    size_t length = 0;
+    while (text[length] != '\0') {
+        ++length;
+    }
+    [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, text, length);
+}
+
+// The first Ctrl+C asks the batch to stop before the next file, as Esc does in the window.
+// The second ends the program at once; a file being written is still only a temporary
+// file, which is removed, so no source is left half-written.
+void OnInterrupt(int) {
+    if (interrupts.fetch_add(1) == 0) {
+        progress.cancelRequested.store(true);
+        WriteToStderr("\nStopping after the current file (Ctrl+C again to stop at once).\n");
+        return;
+    }
+    RemovePendingTemporaryFiles();
+    _exit(130);
+}
+
+void InstallInterruptHandler() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    BatchOptions options;
+    std::string error;
+    switch (ParseBatchOptions({argv + 1, argv + argc}, &options, &error)) {
+    case ParseOutcome::Help:
+        std::fputs(BatchHelpText().c_str(), stdout);
+        return 0;
+    case ParseOutcome::Version:
+        std::printf("quillmar-batch %s\n", QUILLMAR_VERSION);
+        return 0;
+    case ParseOutcome::Error:
+        std::fprintf(stderr, "quillmar-batch: %s\nTry 'quillmar-batch --help' for more.\n",
+                     error.c_str());
+        return 2;
+    case ParseOutcome::Run:
+        break;
+    }
+
+    ConsoleOutput output(::isatty(STDERR_FILENO) == 1);
+    SetMessagePresenter(&output);
+    std::vector<ConsoleFileList::Item> items;
+    for (const std::string& file : options.files) {
+        items.push_back({file, AbsolutePath(file), ""});
+    }
+    ConsoleFileList list(std::move(items), &output);
+    ConsolePreview preview;
+    ProcessingSettingsOwner config{options.settings};
+
+    ProcessRequest request;
+    request.stageName = StageNames::kFile;
+    request.filePath = "NULL";
+    request.progressSpan = 100.0f;
+    request.progressBase = 0.0f;
+    request.requestMode = kRequestAll;
+    request.childView = &preview;
+    request.progressDlg = &progress;
+    request.fileListView = &list;
+    request.configView = &config;
+
+    InstallInterruptHandler();
+    progress.workerRunning.store(true);
+    // The progress line, redrawn like the progress dialog's timer does.
+    std::mutex waitMutex;
+    std::condition_variable finished;
+    std::thread painter([&] {
+        std::unique_lock lock(waitMutex);
+        while (progress.workerRunning.load()) {
+            output.DrawProgress(progress.progressPercent.load(), progress.ProgressText());
+            finished.wait_for(lock, std::chrono::milliseconds(100));
+        }
+    });
+    RunBatchAll(request, &list);
+    {
+        std::lock_guard lock(waitMutex);
+        progress.workerRunning.store(false);
+    }
+    finished.notify_all();
+    painter.join();
+    output.ClearProgress();
+    SetMessagePresenter(nullptr);
+
+    if (progress.cancelRequested.load()) {
+        return 130;
+    }
+    return list.AllOk() ? 0 : 1;
+}

@@ -1,0 +1,76 @@
+#include "BatchRunner.h"
+
+#include "BatchFileList.h"
+#include "Export.h"
+#include "ImageLock.h"
+#include "ProcessRequest.h"
+#include "ProgressState.h"
+#include "StageCache.h"
+
+#include <vector>
+
+namespace {
+
+int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOnly) {
+    const double S = request.progressSpan;
+    const double B = request.progressBase;
+    ProgressState* progress = request.progressDlg;
+    PreviewView* view = request.childView;
+
+    progress->SetProgress(B);
+    std::vector<int> items;
+    if (selectedOnly) {
+        for (int item = list->NextSelectedItem(-1); item >= 0;
+             item = list->NextSelectedItem(item)) {
+            items.push_back(item);
+        }
+    } else {
+        for (int item = 0, count = list->ItemCount(); item < count; ++item) {
+            items.push_back(item);
+        }
+    }
+    for (const int item : items) {
+        list->SetItemText(item, BatchFileList::kStatusColumn, "Ready");
+    }
+    list->RepaintNow();
+    progress->SetProgress(B + 0.05 * S);
+
+    const int n = int(items.size());
+    ProcessRequest perFile;
+    perFile.stageName = request.stageName;
+    perFile.filePath = request.filePath;
+    perFile.requestMode = request.requestMode;
+    perFile.mainFrame = request.mainFrame;
+    perFile.childView = request.childView;
+    perFile.progressDlg = request.progressDlg;
+    perFile.configView = request.configView;
+    perFile.progressBase = float(B);
+    perFile.progressSpan = n > 0 ? float(0.95 * S / n) : 0.0f;
+
+    {
+        // The preview shows processed images from now on.
+        std::lock_guard lock(imageLock);
+        view->showOriginal = false;
+    }
+    for (const int item : items) {
+        if (progress->cancelRequested.load()) {
+            break;
+        }
+        perFile.filePath = list->ItemText(item, BatchFileList::kPathColumn);
+        perFile.progressBase = progress->progressPercent.load();
+        const int done = ProcessAndExport(perFile, view);
+        list->SetItemText(item, BatchFileList::kStatusColumn, done ? "OK" : "Error");
+        view->FitAndRepaint();
+    }
+    return 1;
+}
+
+} // namespace
+
+int RunBatchSelected(const ProcessRequest& request, BatchFileList* list) {
+    return RunBatch(request, list, true);
+}
+
+int RunBatchAll(const ProcessRequest& request, BatchFileList* list) {
+    return RunBatch(request, list, false);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "TwDIB.h"
+
+#include <string>
+
+// The six stage images of the preview and the file they come from. The preview view owns
+// one; the pipeline writes it on the worker thread. Every member is read and written only
+// while imageLock is held.
+struct StageCache {
+    TwDIB displayImage;  // what the view paints
+    TwDIB originalImage; // as loaded by "File"
+    TwDIB flippedImage;
+    TwDIB rotatedImage;
+    TwDIB cutImage;
+    TwDIB resizedImage;
+    // The path of the image shown; "NULL" until a file has been loaded.
+    std::string currentFile = "NULL";
+    // Set: the view shows the loaded image unprocessed.
+    bool showOriginal = true;
+
+    void FreeAll() {
+        displayImage.Free();
+        originalImage.Free();
+        flippedImage.Free();
+        rotatedImage.Free();
+        cutImage.Free();
+        resizedImage.Free();
+    }
+};
+
+// What the processing code needs of the preview view: its stage images and a way to show
+// the newest result fitted to the window.
+//
+// Threading: the batch calls FitAndRepaint on the worker thread; a window implementation
+// must carry it out on the user-interface thread and return only when it is done. It is
+// never called while imageLock is held by the calling thread.
+class PreviewView : public StageCache {
+public:
+    virtual ~PreviewView() = default;
+    virtual void FitAndRepaint() = 0;
+};

@@ -1,0 +1,77 @@
+#include "InputValidation.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace InputValidation {
+
+std::string BoundMessage(int bound) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Please input a value between 0 and %d.", bound);
+    return text;
+}
+
+Verdict CheckValueText(const std::string& text, int bound, int* value) {
+    int64_t number = 0;
+    bool tooLarge = false;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return Verdict::NotDigits;
+        }
+        number = number * 10 + (c - '0');
+        if (number > INT32_MAX) {
+            // Keep looking at the rest for non-digits, but the number no longer fits.
+            tooLarge = true;
+            number = INT32_MAX;
+        }
+    }
+    if (tooLarge || number > bound) {
+        return Verdict::OutOfRange;
+    }
+    *value = int(number);
+    return Verdict::Accepted;
+}
+
+Verdict CheckAngleText(const std::string& text, float* angle) {
+    for (const char c : text) {
+        if ((c < '0' || c > '9') && c != '.') {
+            return Verdict::NotDigits;
+        }
+    }
+    // Only digits and points remain. atof reads the longest leading decimal number: digits,
+    // then at most one point and the digits after it. from_chars reads that prefix the
+    // same way, correctly rounded to double, whatever the process's locale.
+    size_t end = text.find('.');
+    if (end != std::string::npos) {
+        const size_t second = text.find('.', end + 1);
+        end = second == std::string::npos ? text.size() : second;
+    } else {
+        end = text.size();
+    }
+    double number = 0;
+    if (std::from_chars(text.data(), text.data() + end, number).ec != std::errc()) {
+        number = 0; // "" or "." alone
+    }
+    const float value = float(number);
+    if (!(value >= 0.0f && value <= 360.0f)) {
+        return Verdict::OutOfRange;
+    }
+    *angle = value;
+    return Verdict::Accepted;
+}
+
+std::string MessageFor(Verdict verdict, int bound) {
+    switch (verdict) {
+    case Verdict::Accepted:
+        return {};
+    case Verdict::NotDigits:
+        return kPleaseInputDigits;
+    case Verdict::OutOfRange:
+        return BoundMessage(bound);
+    }
+    return {};
+}
+
+} // namespace InputValidation

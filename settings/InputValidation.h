@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+// The rules for numbers typed into the settings form, shared with the command-line program
+// so that both accept and refuse the same texts with the same messages.
+namespace InputValidation {
+
+inline constexpr const char* kPleaseInputDigits = "Please input digits.";
+inline constexpr const char* kAngleRange = "Please input a value between 0 and 360.";
+// "Please input a value between 0 and %d." with the bound in place of %d.
+std::string BoundMessage(int bound);
+
+// The bounds of a value by its unit.
+inline constexpr int kPixelBound = 20000;
+inline constexpr int kMarginPercentBound = 100;
+inline constexpr int kSizePercentBound = 2000;
+
+enum class Verdict { Accepted, NotDigits, OutOfRange };
+
+// A value edit: only the digits 0 to 9 (an empty text is 0; leading zeros are allowed).
+// Numbers above the bound, also those too large for 32 bits, are out of range.
+Verdict CheckValueText(const std::string& text, int bound, int* value);
+
+// A typed angle: only digits and "."; read like atof, so the longest leading decimal
+// number counts ("1.2.3" is 1.2, "" and "." are 0), rounded to float; 0 to 360.
+Verdict CheckAngleText(const std::string& text, float* angle);
+
+// The message for a refused text, empty when accepted.
+std::string MessageFor(Verdict verdict, int bound);
+
+} // namespace InputValidation

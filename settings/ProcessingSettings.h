@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+// What happens to every image: which operations run, their parameters, and where a
+// processed file goes. The configuration form owns the one record and is its only writer;
+// the pipeline and the export read it while a request runs. It lives in memory only.
+//
+// Flags hold 0 or 1 (the check state of their control), as in the form.
+//
+// Threading: written on the user-interface thread only, and read by the worker while the
+// main window is disabled; no lock guards it.
+struct ProcessingSettings {
+    int flipEnabled = 0;
+    int flipHorizontal = 0;
+    int flipVertical = 0;
+    int rotateEnabled = 0;
+    int rotateClockwise = 1;
+    float rotateAngle = 0.0f;
+    int cutLeftEnabled = 0;
+    int cutLeftByPixel = 1;
+    int cutLeftValue = 0;
+    int cutRightEnabled = 0;
+    int cutRightByPixel = 1;
+    int cutRightValue = 0;
+    int cutTopEnabled = 0;
+    int cutTopByPixel = 1;
+    int cutTopValue = 0;
+    int cutBottomEnabled = 0;
+    int cutBottomByPixel = 1;
+    int cutBottomValue = 0;
+    // The two switches, then the two unit flags, then the two values.
+    int resizeWidthEnabled = 0;
+    int resizeHeightEnabled = 0;
+    int resizeWidthByPixel = 0;
+    int resizeHeightByPixel = 0;
+    int resizeWidthValue = 100;
+    int resizeHeightValue = 100;
+    int overwriteOriginal = 1;
+    // The user's home folder: the folder that receives processed files when
+    // overwriteOriginal is 0. It may or may not end in a separator.
+    std::string exportFolder = DefaultExportFolder();
+
+    static std::string DefaultExportFolder();
+};
+
+// The one thing the processing code needs of the configuration view: its settings.
+struct ProcessingSettingsOwner {
+    ProcessingSettings settings;
+};
