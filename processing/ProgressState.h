@@ -11,12 +11,15 @@
 // exchanged under a small lock of its own. None of them needs imageLock.
 class ProgressState {
 public:
+    virtual ~ProgressState() = default;
+
     std::atomic<float> progressPercent{0.0f};
     std::atomic<bool> workerRunning{false};
     std::atomic<bool> cancelRequested{false};
 
-    // Stores the percentage limited to 0..100, as a 32-bit float.
-    void SetProgress(double percent);
+    // Stores the percentage limited to 0..100, as a 32-bit float. Virtual so that tests
+    // can watch every report.
+    virtual void SetProgress(double percent);
 
     void SetProgressText(const std::string& text);
     std::string ProgressText() const;

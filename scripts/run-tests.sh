@@ -20,3 +20,9 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMAR_S
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+echo "== ThreadSanitizer build of the processing tests"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMAR_TSAN=ON \
+    -DQUILLMAR_BUILD_BENCH=OFF >/dev/null
+cmake --build build/tsan -j "$jobs" --target processing_tests
+TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/processing/processing_tests

@@ -1,0 +1,250 @@
+// quillmar-batch end to end, on real files in a temporary folder.
+#include "BatchOptions.h"
+#include "ImageCodec.h"
+#include "TempDir.h"
+#include "TestImages.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    int status; // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+// Starts quillmar-batch in `folder` with the arguments; `whileRunning` may signal it.
+RunResult RunBatch(const TempDir& folder, std::vector<std::string> arguments,
+                   const std::function<void(pid_t)>& whileRunning = nullptr) {
+    const std::string out = folder.File(".stdout");
+    const std::string err = folder.File(".stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.Path().c_str());
+    arguments.insert(arguments.begin(), QUILLMAR_BATCH_PATH);
+    std::vector<char*> argv;
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    EXPECT_EQ(posix_spawn(&child, QUILLMAR_BATCH_PATH, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    if (whileRunning) {
+        whileRunning(child);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+                     ReadFileBytes(out), ReadFileBytes(err)};
+    unlink(out.c_str());
+    unlink(err.c_str());
+    return result;
+}
+
+// "p<n>.png" (formatted, since GCC 12 warns falsely about "p" + std::to_string(n)).
+std::string NumberedName(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "p%d.png", n);
+    return name;
+}
+
+std::string Picture(const TempDir& dir, const std::string& name, int width, int height) {
+    TwDIB image;
+    MakePattern(&image, width, height);
+    EXPECT_TRUE(SaveImageFile(&image, dir.File(name)));
+    return dir.File(name);
+}
+
+TEST(BatchCommand, ProcessesEveryFileAndReportsEachOnStandardOutput) {
+    TempDir dir;
+    Picture(dir, "a.png", 20, 10);
+    Picture(dir, "b.jpg", 30, 10);
+    WriteFileBytes(dir.File("broken.bmp"), "not a picture");
+    const RunResult run = RunBatch(dir, {"--width", "50%", "a.png", "broken.bmp", "b.jpg"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "OK\ta.png\nError\tbroken.bmp\nOK\tb.jpg\n");
+    EXPECT_NE(run.err.find("Load file error : " + dir.File("broken.bmp")), std::string::npos);
+    TwDIB result;
+    ASSERT_TRUE(LoadImageFile(dir.File("a.png"), &result));
+    EXPECT_EQ(result.Width(), 10);
+    EXPECT_EQ(result.Height(), 5);
+    ASSERT_TRUE(LoadImageFile(dir.File("b.jpg"), &result));
+    EXPECT_EQ(result.Width(), 15);
+}
+
+TEST(BatchCommand, WritesIntoTheOutputFolderAndLeavesSourcesAlone) {
+    TempDir dir;
+    Picture(dir, "a.tif", 8, 6);
+    const std::string before = ReadFileBytes(dir.File("a.tif"));
+    ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
+    const RunResult run =
+        RunBatch(dir, {"--rotate", "90", "--counter-clockwise", "--output-folder", "out", "a.tif"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "OK\ta.tif\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("a.tif")), before);
+    TwDIB result;
+    ASSERT_TRUE(LoadImageFile(dir.File("out/a.tif"), &result));
+    EXPECT_EQ(result.Width(), 6);
+    EXPECT_EQ(result.Height(), 8);
+}
+
+TEST(BatchCommand, AnUnwritableOutputFolderIsAnExportError) {
+    TempDir dir;
+    Picture(dir, "a.gif", 8, 6);
+    const RunResult run = RunBatch(dir, {"--output-folder", "missing", "a.gif"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Error\ta.gif\n");
+    EXPECT_NE(run.err.find("Export file error : missing/a.gif"), std::string::npos);
+}
+
+struct RefusedCase {
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+TEST(BatchCommand, RefusedCommandLinesTouchNothing) {
+    const RefusedCase cases[] = {
+        {{"--width", "-5", "a.png"}, "--width: Please input digits."},
+        {{"--width", "2001%", "a.png"}, "--width: Please input a value between 0 and 2000."},
+        {{"--height=20001", "a.png"}, "--height: Please input a value between 0 and 20000."},
+        {{"--cut-left", "101%", "a.png"}, "--cut-left: Please input a value between 0 and 100."},
+        {{"--cut-top", "5.0", "a.png"}, "--cut-top: Please input digits."},
+        {{"--rotate", "360.5", "a.png"}, "--rotate: Please input a value between 0 and 360."},
+        {{"--rotate", "90°", "a.png"}, "--rotate: Please input digits."},
+        {{"--rotate"}, "--rotate: a value is missing"},
+        {{"--frobnicate", "a.png"}, "unknown option --frobnicate"},
+        {{"--width", "50%"}, "no file given"},
+        {{"--flip-horizontal=yes", "a.png"}, "--flip-horizontal: takes no value"},
+    };
+    TempDir dir;
+    Picture(dir, "a.png", 8, 6);
+    const std::string before = ReadFileBytes(dir.File("a.png"));
+    for (const RefusedCase& c : cases) {
+        const RunResult run = RunBatch(dir, c.arguments);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.out, "") << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFileBytes(dir.File("a.png")), before) << c.message;
+    }
+    EXPECT_EQ(ListFolder(dir.Path()), "a.png");
+}
+
+TEST(BatchCommand, HelpAndVersion) {
+    TempDir dir;
+    RunResult run = RunBatch(dir, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("SYNOPSIS"), std::string::npos);
+    EXPECT_NE(run.out.find("--output-folder DIR"), std::string::npos);
+    run = RunBatch(dir, {"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "quillmar-batch 1.0.0.3\n");
+}
+
+// Two interrupts in a row end the program at once; whatever moment they hit, every
+// source is either untouched or completely written, and no temporary file stays behind.
+TEST(BatchCommand, InterruptsNeverLeaveHalfWrittenFiles) {
+    TempDir dir;
+    std::vector<std::string> arguments{"--rotate", "33"};
+    std::vector<std::string> before;
+    for (int n = 0; n < 4; ++n) {
+        const std::string name = NumberedName(n);
+        Picture(dir, name, 600, 400);
+        before.push_back(ReadFileBytes(dir.File(name)));
+        arguments.push_back(name);
+    }
+    for (const int delayMs : {0, 30, 120}) {
+        const RunResult run = RunBatch(dir, arguments, [&](pid_t child) {
+            usleep(useconds_t(delayMs * 1000));
+            kill(child, SIGINT);
+            usleep(2000);
+            kill(child, SIGINT);
+        });
+        EXPECT_TRUE(run.status == 130 || run.status == 128 + SIGINT || run.status == 0)
+            << run.status;
+        for (int n = 0; n < 4; ++n) {
+            TwDIB image;
+            EXPECT_TRUE(LoadImageFile(dir.File(NumberedName(n)), &image))
+                << "p" << n << " after " << delayMs << " ms";
+        }
+        EXPECT_EQ(ListFolder(dir.Path()), "p0.png p1.png p2.png p3.png") << delayMs;
+    }
+}
+
+TEST(BatchCommand, OneInterruptFinishesTheFileUnderWayAndSkipsTheRest) {
+    TempDir dir;
+    std::vector<std::string> arguments{"--rotate", "33"};
+    for (int n = 0; n < 6; ++n) {
+        const std::string name = NumberedName(n);
+        Picture(dir, name, 900, 700);
+        arguments.push_back(name);
+    }
+    const RunResult run = RunBatch(dir, arguments, [](pid_t child) {
+        usleep(150 * 1000);
+        kill(child, SIGINT);
+    });
+    if (run.status == 0) {
+        GTEST_SKIP() << "the batch finished before the interrupt arrived";
+    }
+    EXPECT_EQ(run.status, 130);
+    EXPECT_NE(run.err.find("Stopping after the current file"), std::string::npos);
+    // The lines printed are a prefix of the files, each "OK", and fewer than all of them.
+    size_t lines = 0;
+    for (size_t at = 0; (at = run.out.find('\n', at)) != std::string::npos; ++at) {
+        ++lines;
+    }
+    EXPECT_LT(lines, 6u);
+    EXPECT_EQ(run.out.find("Error"), std::string::npos);
+}
+
+struct ParseCase {
+    std::vector<std::string> arguments;
+    std::function<bool(const ProcessingSettings&)> check;
+};
+
+TEST(BatchOptions, SetTheSettingsLikeTheForm) {
+    const ParseCase cases[] = {
+        {{"--flip-horizontal", "f"},
+         [](const ProcessingSettings& s) {
+             return s.flipEnabled && s.flipHorizontal && !s.flipVertical;
+         }},
+        {{"--rotate", "1.2.3", "--counter-clockwise", "f"},
+         [](const ProcessingSettings& s) {
+             return s.rotateEnabled && s.rotateAngle == 1.2f && !s.rotateClockwise;
+         }},
+        {{"--cut-bottom=007", "f"},
+         [](const ProcessingSettings& s) {
+             return s.cutBottomEnabled && s.cutBottomByPixel && s.cutBottomValue == 7;
+         }},
+        {{"--height", "150%", "f"},
+         [](const ProcessingSettings& s) {
+             return s.resizeHeightEnabled && !s.resizeHeightByPixel && s.resizeHeightValue == 150 &&
+                    !s.resizeWidthEnabled;
+         }},
+        {{"--output-folder", "/x", "--", "--width"},
+         [](const ProcessingSettings& s) {
+             return !s.overwriteOriginal && s.exportFolder == "/x" && !s.resizeWidthEnabled;
+         }},
+    };
+    for (const ParseCase& c : cases) {
+        BatchOptions options;
+        std::string error;
+        ASSERT_EQ(ParseBatchOptions(c.arguments, &options, &error), ParseOutcome::Run) << error;
+        EXPECT_TRUE(c.check(options.settings)) << c.arguments[0];
+        EXPECT_EQ(options.files.size(), 1u);
+    }
+}
+
+} // namespace

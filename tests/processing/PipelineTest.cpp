@@ -1,0 +1,347 @@
+#include "Pipeline.h"
+
+#include "ImageLock.h"
+#include "ProcessingFixtures.h"
+#include "TestImages.h"
+#include "TwTool.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Reports = std::vector<float>;
+
+class Pipeline : public ::testing::Test {
+protected:
+    PipelineRig rig;
+    ProcessingSettings& settings = rig.config.settings;
+    TestPreview& view = rig.view;
+
+    std::string Picture(int width, int height) {
+        return WritePicture(rig.dir, "picture.png", width, height);
+    }
+    int Run(const std::string& stage, const std::string& file = "NULL") {
+        rig.progress.reports.clear();
+        return RunPipeline(rig.Request(stage, file), &view);
+    }
+    void EnableEveryStage() {
+        settings.flipEnabled = 1;
+        settings.flipHorizontal = 1;
+        settings.rotateEnabled = 1;
+        settings.rotateAngle = 90;
+        settings.cutLeftEnabled = 1;
+        settings.cutLeftValue = 2;
+        settings.resizeWidthEnabled = 1;
+        settings.resizeWidthValue = 50;
+    }
+};
+
+TEST_F(Pipeline, NothingEnabledPublishesTheLoadedImage) {
+    ASSERT_EQ(Run("File", Picture(9, 5)), 1);
+    EXPECT_TRUE(SameBlock(view.displayImage, view.originalImage));
+    EXPECT_EQ(view.currentFile, rig.dir.File("picture.png"));
+    EXPECT_EQ(rig.progress.reports, (Reports{0, 20, 40, 60, 80, 90, 100}));
+    EXPECT_EQ(rig.progress.ProgressText(), rig.dir.File("picture.png"));
+    EXPECT_TRUE(view.flippedImage.IsEmpty());
+    EXPECT_TRUE(rig.messages.messages.empty());
+}
+
+TEST_F(Pipeline, EveryStageRunsInOrderAfterALoad) {
+    EnableEveryStage();
+    ASSERT_EQ(Run("File", Picture(10, 6)), 1);
+    // Mirror, then a quarter turn (10x6 becomes 6x10), cut 2 on the left (4x10), half width.
+    TwDIB flipped, rotated, cut, resized;
+    TwTool::Flip(&view.originalImage, &flipped, true, false);
+    TwTool::Rotate(&flipped, &rotated, true, 90);
+    TwTool::Cut(&rotated, &cut, 2, 0, 0, 0);
+    TwTool::Resize(&cut, &resized, 2, 5);
+    EXPECT_TRUE(SameBlock(view.flippedImage, flipped));
+    EXPECT_TRUE(SameBlock(view.rotatedImage, rotated));
+    EXPECT_TRUE(SameBlock(view.cutImage, cut));
+    EXPECT_TRUE(SameBlock(view.resizedImage, resized));
+    EXPECT_TRUE(SameBlock(view.displayImage, resized));
+}
+
+// A restart recomputes its stage and the later ones and leaves the earlier images alone.
+TEST_F(Pipeline, RestartFromEachStageKeepsEarlierImages) {
+    EnableEveryStage();
+    ASSERT_EQ(Run("File", Picture(10, 6)), 1);
+    struct Case {
+        const char* stage;
+        int firstRecomputed; // 0 flip, 1 rotate, 2 cut, 3 resize, 4 none
+    } cases[] = {{"Flip", 0},   {"Rotate", 1}, {"Cutting", 2}, {"ReSize", 3},
+                 {"resize", 4}, {"FILE", 4},   {"0", 4}};
+    for (const Case& c : cases) {
+        TwDIB* stages[] = {&view.flippedImage, &view.rotatedImage, &view.cutImage,
+                           &view.resizedImage};
+        // Mark every cached image; a recomputed one loses the mark, a kept one keeps it.
+        TwDIB marked[4];
+        for (int k = 0; k < 4; ++k) {
+            stages[k]->Bits()[0] ^= uint8_t(0x11 << k); // a different mark per image
+            marked[k].CopyFrom(stages[k]);
+        }
+        TwDIB original;
+        original.CopyFrom(&view.originalImage);
+        ASSERT_EQ(Run(c.stage), 1) << c.stage;
+        EXPECT_TRUE(SameBlock(view.originalImage, original)) << c.stage;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(SameBlock(*stages[k], marked[k]), k < c.firstRecomputed)
+                << c.stage << " stage image " << k;
+        }
+        EXPECT_TRUE(SameBlock(view.displayImage, view.resizedImage)) << c.stage;
+    }
+}
+
+TEST_F(Pipeline, DisabledStagesAreNeitherReadNorWritten) {
+    settings.resizeWidthEnabled = 1;
+    settings.resizeWidthValue = 200;
+    ASSERT_EQ(Run("File", Picture(4, 3)), 1);
+    EXPECT_TRUE(view.flippedImage.IsEmpty());
+    EXPECT_TRUE(view.rotatedImage.IsEmpty());
+    EXPECT_TRUE(view.cutImage.IsEmpty());
+    EXPECT_EQ(view.resizedImage.Width(), 8);
+    EXPECT_EQ(view.resizedImage.Height(), 6);
+    // With the cut switched off afterwards, a resize restart takes the loaded image.
+    MakeGrey(&view.cutImage, 1, 1, {9}); // a stale image that must not be read
+    ASSERT_EQ(Run("ReSize"), 1);
+    EXPECT_EQ(view.displayImage.Width(), 8);
+    EXPECT_EQ(FirstBytes(view.cutImage), (std::vector<int>{9}));
+}
+
+TEST_F(Pipeline, LoadWhileShowingTheOriginalSkipsTheStages) {
+    EnableEveryStage();
+    view.showOriginal = true;
+    MakeGrey(&view.rotatedImage, 1, 1, {1});
+    ASSERT_EQ(Run("File", Picture(6, 4)), 1);
+    EXPECT_TRUE(SameBlock(view.displayImage, view.originalImage));
+    EXPECT_TRUE(view.flippedImage.IsEmpty());
+    EXPECT_TRUE(view.rotatedImage.IsEmpty());
+    EXPECT_TRUE(view.cutImage.IsEmpty());
+    EXPECT_TRUE(view.resizedImage.IsEmpty());
+    EXPECT_EQ(rig.progress.reports, (Reports{0, 100}));
+}
+
+TEST_F(Pipeline, FailedLoadFreesEverythingAndKeepsTheName) {
+    Run("File", Picture(6, 4));
+    const std::string missing = rig.dir.File("missing.jpg");
+    EXPECT_EQ(Run("File", missing), 0);
+    EXPECT_EQ(rig.messages.messages, (std::vector<std::string>{"Load file error : " + missing}));
+    EXPECT_TRUE(rig.messages.lockFreeWhileShown);
+    EXPECT_EQ(view.currentFile, missing);
+    for (TwDIB* image : {&view.displayImage, &view.originalImage, &view.flippedImage,
+                         &view.rotatedImage, &view.cutImage, &view.resizedImage}) {
+        EXPECT_TRUE(image->IsEmpty());
+    }
+    EXPECT_EQ(rig.progress.reports, (Reports{0, 100}));
+}
+
+// Each failing stage: its message names the current file, the preview shows the stage's
+// input, and its image and every later one are freed.
+TEST_F(Pipeline, FailuresShowTheInputAndFreeLaterImages) {
+    struct Case {
+        const char* name;
+        std::function<void(ProcessingSettings&)> set;
+        const char* message;
+        int failedStage; // 1 rotate, 2 cut, 3 resize
+    };
+    const Case cases[] = {
+        {"cut reaching the width",
+         [](ProcessingSettings& s) {
+             s.cutLeftEnabled = s.cutRightEnabled = 1;
+             s.cutLeftValue = 4;
+             s.cutRightValue = 4;
+         },
+         "Cut process error : ", 2},
+        {"cut by percent reaching the height",
+         [](ProcessingSettings& s) {
+             s.cutTopEnabled = s.cutBottomEnabled = 1;
+             s.cutTopByPixel = s.cutBottomByPixel = 0;
+             s.cutTopValue = s.cutBottomValue = 50;
+         },
+         "Cut process error : ", 2},
+        {"width 20001 pixels",
+         [](ProcessingSettings& s) {
+             s.resizeWidthEnabled = 1;
+             s.resizeWidthByPixel = 1;
+             s.resizeWidthValue = 20001;
+         },
+         "Resize process error : ", 3},
+        {"height following the width beyond 20000",
+         [](ProcessingSettings& s) {
+             s.resizeWidthEnabled = 1;
+             s.resizeWidthByPixel = 1;
+             s.resizeWidthValue = 20000; // 4 wide to 20000: the height 6 follows to 30000
+         },
+         "Resize process error : ", 3},
+        {"width 0 percent",
+         [](ProcessingSettings& s) {
+             s.resizeWidthEnabled = 1;
+             s.resizeWidthValue = 0;
+         },
+         "Resize process error : ", 3},
+        {"height 0 pixels",
+         [](ProcessingSettings& s) {
+             s.resizeWidthEnabled = s.resizeHeightEnabled = 1;
+             s.resizeHeightByPixel = 1;
+             s.resizeHeightValue = 0;
+         },
+         "Resize process error : ", 3},
+    };
+    for (const Case& c : cases) {
+        PipelineRig fresh;
+        fresh.view.showOriginal = false;
+        c.set(fresh.config.settings);
+        fresh.config.settings.rotateEnabled = 1; // a kept earlier stage
+        fresh.config.settings.rotateAngle = 180;
+        const std::string file = WritePicture(fresh.dir, "p.png", 4, 6);
+        const int result = RunPipeline(fresh.Request("File", file), &fresh.view);
+        EXPECT_EQ(result, 0) << c.name;
+        EXPECT_EQ(fresh.messages.messages, (std::vector<std::string>{c.message + file})) << c.name;
+        EXPECT_TRUE(fresh.messages.lockFreeWhileShown) << c.name;
+        EXPECT_TRUE(SameBlock(fresh.view.displayImage, fresh.view.rotatedImage)) << c.name;
+        EXPECT_FALSE(fresh.view.rotatedImage.IsEmpty()) << c.name;
+        EXPECT_TRUE(fresh.view.resizedImage.IsEmpty()) << c.name;
+        EXPECT_EQ(fresh.progress.progressPercent.load(), 100.0f) << c.name;
+    }
+}
+
+// After a failed load the cache is empty; later restarts must fail cleanly, never divide by
+// a zero dimension or read outside an image.
+TEST_F(Pipeline, StagesOnAnEmptyCacheFailWithTheirMessage) {
+    const std::string missing = rig.dir.File("gone.png");
+    Run("File", missing);
+    struct Case {
+        std::function<void(ProcessingSettings&)> set;
+        const char* stage;
+        const char* message;
+    } cases[] = {
+        {[](ProcessingSettings& s) { s.rotateEnabled = 1; }, "Rotate", "Rotate process error : "},
+        {[](ProcessingSettings& s) { s.cutTopEnabled = 1; }, "Cutting", "Cut process error : "},
+        {[](ProcessingSettings& s) { s.resizeWidthEnabled = 1; }, "ReSize",
+         "Resize process error : "},
+        // Only one side, by pixel: the follower's ratio would divide by the zero width.
+        {[](ProcessingSettings& s) {
+             s.resizeWidthEnabled = 1;
+             s.resizeWidthByPixel = 1;
+             s.resizeWidthValue = 300;
+         },
+         "ReSize", "Resize process error : "},
+        {[](ProcessingSettings& s) {
+             s.resizeHeightEnabled = 1;
+             s.resizeHeightByPixel = 1;
+             s.resizeHeightValue = 0;
+         },
+         "ReSize", "Resize process error : "},
+        {[](ProcessingSettings& s) {
+             s.resizeWidthEnabled = s.resizeHeightEnabled = 1;
+             s.resizeWidthByPixel = s.resizeHeightByPixel = 1;
+         },
+         "ReSize", "Resize process error : "},
+    };
+    for (const Case& c : cases) {
+        settings = ProcessingSettings{};
+        c.set(settings);
+        rig.messages.messages.clear();
+        EXPECT_EQ(Run(c.stage), 0) << c.stage;
+        EXPECT_EQ(rig.messages.messages, (std::vector<std::string>{c.message + missing}));
+    }
+}
+
+struct SizeCase {
+    const char* name;
+    int width, height;
+    std::function<void(ProcessingSettings&)> set;
+    int newWidth, newHeight;
+};
+
+class PipelineSizes : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PipelineSizes, FollowTheSizeRules) {
+    const SizeCase& c = GetParam();
+    PipelineRig rig;
+    c.set(rig.config.settings);
+    const std::string file = WritePicture(rig.dir, "p.bmp", c.width, c.height);
+    ASSERT_EQ(RunPipeline(rig.Request("File", file), &rig.view), 1);
+    EXPECT_EQ(rig.view.displayImage.Width(), c.newWidth);
+    EXPECT_EQ(rig.view.displayImage.Height(), c.newHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, PipelineSizes,
+                         ::testing::Values(SizeCase{"WidthOnlyPercentHalvesBoth", 1000, 7,
+                                                    [](ProcessingSettings& s) {
+                                                        s.resizeWidthEnabled = 1;
+                                                        s.resizeWidthValue = 50;
+                                                    },
+                                                    500, 3},
+                                           SizeCase{"HeightOnlyByPixelWidthFollows", 1024, 768,
+                                                    [](ProcessingSettings& s) {
+                                                        s.resizeHeightEnabled = 1;
+                                                        s.resizeHeightByPixel = 1;
+                                                        s.resizeHeightValue = 300;
+                                                    },
+                                                    400, 300},
+                                           SizeCase{"BothEnabledIgnoreProportions", 10, 10,
+                                                    [](ProcessingSettings& s) {
+                                                        s.resizeWidthEnabled =
+                                                            s.resizeHeightEnabled = 1;
+                                                        s.resizeWidthByPixel = 1;
+                                                        s.resizeWidthValue = 3;
+                                                        s.resizeHeightValue = 250;
+                                                    },
+                                                    3, 25},
+                                           SizeCase{"WidthOfExactly20000Passes", 2, 1,
+                                                    [](ProcessingSettings& s) {
+                                                        s.resizeWidthEnabled =
+                                                            s.resizeHeightEnabled = 1;
+                                                        s.resizeWidthByPixel =
+                                                            s.resizeHeightByPixel = 1;
+                                                        s.resizeWidthValue = 20000;
+                                                        s.resizeHeightValue = 1;
+                                                    },
+                                                    20000, 1},
+                                           SizeCase{"CutTenPercentOf333Removes33", 333, 4,
+                                                    [](ProcessingSettings& s) {
+                                                        s.cutLeftEnabled = 1;
+                                                        s.cutLeftByPixel = 0;
+                                                        s.cutLeftValue = 10;
+                                                    },
+                                                    300, 4},
+                                           SizeCase{"CutPercentagesReferToTheRotatedImage", 40, 20,
+                                                    [](ProcessingSettings& s) {
+                                                        s.rotateEnabled = 1;
+                                                        s.rotateAngle = 90;
+                                                        s.cutTopEnabled = 1;
+                                                        s.cutTopByPixel = 0;
+                                                        s.cutTopValue = 25;
+                                                    },
+                                                    20, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PipelineProgress, SliceArithmeticStaysWithinZeroAndHundred) {
+    PipelineRig rig;
+    const std::string file = WritePicture(rig.dir, "p.png", 3, 3);
+    ProcessRequest request = rig.Request("File", file);
+    request.progressBase = 90;
+    request.progressSpan = 50;
+    ASSERT_EQ(RunPipeline(request, &rig.view), 1);
+    EXPECT_EQ(rig.progress.reports, (Reports{90, 100, 100, 100, 100, 100, 100}));
+    rig.progress.reports.clear();
+    request.progressBase = -40;
+    ASSERT_EQ(RunPipeline(request, &rig.view), 1);
+    EXPECT_EQ(rig.progress.reports, (Reports{0, 0, 0, 0, 0, 5, 10}));
+}
+
+TEST(PipelineProgress, SetProgressLimitsAndKeepsSinglePrecision) {
+    ProgressState state;
+    EXPECT_EQ(state.progressPercent.load(), 0.0f);
+    state.SetProgress(100.5);
+    EXPECT_EQ(state.progressPercent.load(), 100.0f);
+    state.SetProgress(-3);
+    EXPECT_EQ(state.progressPercent.load(), 0.0f);
+    state.SetProgress(42.25);
+    EXPECT_EQ(state.progressPercent.load(), 42.25f);
+    state.SetProgress(100.0 / 3);
+    EXPECT_EQ(state.progressPercent.load(), float(100.0 / 3));
+}
+
+} // namespace
