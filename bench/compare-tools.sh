@@ -9,13 +9,11 @@ build=${1:-build/release}
 runs=${2:-5}
 
 bash bench/prepare-inputs.sh >/dev/null
-for tool in convert vips; do
-    if ! command -v "$tool" >/dev/null; then
-        SUDO=""
-        [ "$(id -u)" -ne 0 ] && SUDO=sudo
-        $SUDO apt-get install -y -qq --no-install-recommends imagemagick libvips-tools >/dev/null
-    fi
-done
+if ! command -v convert >/dev/null || ! command -v vips >/dev/null || ! command -v bc >/dev/null; then
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    $SUDO apt-get install -y -qq --no-install-recommends imagemagick libvips-tools bc >/dev/null
+fi
 
 input=bench/data/photo-6000x4000.jpg
 out=$(mktemp -d)

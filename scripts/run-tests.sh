@@ -25,4 +25,5 @@ echo "== ThreadSanitizer build of the processing tests"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMAR_TSAN=ON \
     -DQUILLMAR_BUILD_BENCH=OFF >/dev/null
 cmake --build build/tsan -j "$jobs" --target processing_tests
-TSAN_OPTIONS=halt_on_error=1 build/tsan/tests/processing/processing_tests
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
+    ctest --test-dir build/tsan/tests/processing --output-on-failure -j "$jobs"

@@ -54,16 +54,16 @@ TEST_P(CodecRoundTrip, SavesAndLoadsTheSamePicture) {
     EXPECT_EQ(ListFolder(dir.Path()), c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, CodecRoundTrip,
-                         ::testing::Values(RoundTripCase{"noise.bmp", 0, false},
-                                           RoundTripCase{"noise.png", 0, false},
-                                           RoundTripCase{"noise.tif", 0, false},
-                                           RoundTripCase{"noise.TIFF", 0, false},
-                                           RoundTripCase{"smooth.jpg", 16, true},
-                                           RoundTripCase{"Smooth Photo.JPEG", 16, true},
-                                           RoundTripCase{"smooth.gif", 24, true},
-                                           RoundTripCase{"ünïcødé name.Png", 0, false},
-                                           RoundTripCase{"фото 1.BMP", 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Formats, CodecRoundTrip,
+    ::testing::Values(RoundTripCase{"noise.bmp", 0, false}, RoundTripCase{"noise.png", 0, false},
+                      RoundTripCase{"noise.tif", 0, false}, RoundTripCase{"noise.TIFF", 0, false},
+                      RoundTripCase{"smooth.jpg", 16, true},
+                      RoundTripCase{"Smooth Photo.JPEG", 16, true},
+                      RoundTripCase{"smooth.gif", 24, true},
+                      RoundTripCase{"ünïcødé name.Png", 0, false},
+                      RoundTripCase{"фото 1.BMP", 0, false}),
+    [](const auto& info) { return std::to_string(info.index) + "_" + TestName(info.param.name); });
 
 TEST(CodecRoundTrip, GifKeepsAFewColoursExactly) {
     TempDir dir;

@@ -1,4 +1,5 @@
 #include "ImageCodec.h"
+#include "TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Extensions, EncoderForPath,
                                            PathCase{"/p/photo.jpe", false, EncoderId::Bmp},
                                            PathCase{"/p/photo.gz", false, EncoderId::Bmp},
                                            PathCase{"/p/photo.jpg ", false, EncoderId::Bmp},
-                                           PathCase{"/p/ünïcødé.PnG", true, EncoderId::Png}));
+                                           PathCase{"/p/ünïcødé.PnG", true, EncoderId::Png}),
+                         [](const auto& info) {
+                             return std::to_string(info.index) + "_" + TestName(info.param.path);
+                         });
 
 TEST(EncoderByFormat, MatchesWholeNameCaseSensitively) {
     EncoderId encoder{};

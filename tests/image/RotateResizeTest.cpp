@@ -30,7 +30,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SizeCase{100, 50, 45, 106, 106}, SizeCase{100, 50, 30, 111, 93},
                       SizeCase{100, 50, 1, 100, 51}, SizeCase{640, 480, 30, 794, 735},
                       SizeCase{640, 480, 1, 648, 491}, SizeCase{100, 50, 0, 100, 50},
-                      SizeCase{100, 50, 360, 100, 50}));
+                      SizeCase{100, 50, 360, 100, 50}),
+    [](const auto& info) {
+        return TestName(std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                        "_at_" + std::to_string(int(info.param.angle)));
+    });
 
 // Rows of a picture as seen on screen, top row first, first byte of each pixel.
 std::vector<std::vector<int>> ScreenRows(const TwDIB& image) {

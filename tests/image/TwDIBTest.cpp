@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CreateCase{9, 2, 4, 4, 8, 64, 16}, CreateCase{9, 2, 2, 4, 8, 64, 16},
                       CreateCase{33, 2, 1, 1, 8, 8, 0},
                       CreateCase{3, 1, 0, 1, 4, 8, 0}, // 0 bits become 1
-                      CreateCase{0, 0, 24, 24, 0, 0, 0}));
+                      CreateCase{0, 0, 24, 24, 0, 0, 0}),
+    [](const auto& info) {
+        return TestName(std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                        "_depth" + std::to_string(info.param.requestedDepth));
+    });
 
 TEST(TwDIB, EmptyImageReportsZeroes) {
     TwDIB image;

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, ExportPath,
                                            PathCase{0, "/", "/pics/a.jpg", "/a.jpg"},
                                            PathCase{0, "", "/pics/a.jpg", "/a.jpg"},
                                            PathCase{0, "/out", "a.jpg", "/out/a.jpg"},
-                                           PathCase{0, "/o u t", "/p/ä b.PNG", "/o u t/ä b.PNG"}));
+                                           PathCase{0, "/o u t", "/p/ä b.PNG", "/o u t/ä b.PNG"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 class Export : public ::testing::Test {
 protected:

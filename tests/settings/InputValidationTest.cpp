@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"-5", 100, Verdict::NotDigits, 0}, ValueCase{"+5", 100, Verdict::NotDigits, 0},
         ValueCase{"5.0", 100, Verdict::NotDigits, 0},
         ValueCase{"1e3", 20000, Verdict::NotDigits, 0}, ValueCase{" 5", 100, Verdict::NotDigits, 0},
-        ValueCase{"99999999999999999999x", 100, Verdict::NotDigits, 0}));
+        ValueCase{"99999999999999999999x", 100, Verdict::NotDigits, 0}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 struct AngleCase {
     const char* text;
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{"0.1", Verdict::Accepted, 0.1f}, AngleCase{"90°", Verdict::NotDigits, 0},
         AngleCase{"-1", Verdict::NotDigits, 0}, AngleCase{"1e2", Verdict::NotDigits, 0},
         AngleCase{"360.0000001", Verdict::Accepted, 360.0f},
-        AngleCase{"99999999999999999999999", Verdict::OutOfRange, 0}));
+        AngleCase{"99999999999999999999999", Verdict::OutOfRange, 0}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Messages, AreTheFormsTexts) {
     EXPECT_EQ(InputValidation::BoundMessage(100), "Please input a value between 0 and 100.");

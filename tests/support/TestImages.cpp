@@ -65,3 +65,13 @@ std::string Describe(const TwDIB& image) {
     out << image.Width() << "x" << image.Height() << "@" << image.BitCount();
     return out.str();
 }
+
+std::string TestName(const std::string& text) {
+    std::string name;
+    for (const char c : text) {
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        name += plain ? c : '_';
+    }
+    return name;
+}

@@ -31,5 +31,8 @@ bool SameBlock(const TwDIB& a, const TwDIB& b);
 // Largest difference of any pixel byte between two images of the same size.
 int MaxDifference(const TwDIB& a, const TwDIB& b);
 
+// A name usable in a parameterised test: letters and digits kept, the rest "_".
+std::string TestName(const std::string& text);
+
 // Human-readable description for failure messages.
 std::string Describe(const TwDIB& image);
