@@ -33,9 +33,10 @@ median() {
 }
 
 limits=(-limit width 64KP -limit height 64KP -limit area 1GP -limit memory 4GiB)
-ours_tool=${QUILLMAR_BATCH:-$build/app/quillmar-batch}
+ours_tool=${QUILLMAR_BATCH:-$build/app/batch/quillmar-batch}
 if [ -x "$ours_tool" ]; then
     cp "$input" "$out/ours.jpg"
+    mkdir -p "$out/batch"
     ours=$(median "$ours_tool" --rotate 30 --width 50% --output-folder "$out/batch" "$out/ours.jpg")
     ours_name="quillmar-batch"
 else

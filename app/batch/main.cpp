@@ -103,8 +103,16 @@ int main(int argc, char** argv) {
     std::condition_variable finished;
     std::thread painter([&] {
         std::unique_lock lock(waitMutex);
+        float shownPercent = -1;
+        std::string shownText;
         while (progress.workerRunning.load()) {
-            output.DrawProgress(progress.progressPercent.load(), progress.ProgressText());
+            const float percent = progress.progressPercent.load();
+            const std::string text = progress.ProgressText();
+            if (percent != shownPercent || text != shownText) {
+                output.DrawProgress(percent, text);
+                shownPercent = percent;
+                shownText = text;
+            }
             finished.wait_for(lock, std::chrono::milliseconds(100));
         }
     });

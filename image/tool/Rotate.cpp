@@ -4,6 +4,7 @@
 #include "BilinearKernels.h"
 #include "RotateGeometry.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -122,23 +123,45 @@ void RotateRows(const Source& src, TwDIB* target, const RotateGeometry& g, int b
             xs[size_t(j)] = float(jc[size_t(j)] + r1 - r2 - r3 + r4);
             ys[size_t(j)] = float(r5 - js[size_t(j)] + r6 - r7 + r8);
         }
-        // x and y are monotonic along a row, so the pixels whose four neighbours all lie
-        // inside the source form one run [first, last).
+        // x and y are monotonic along a row, so each kind of pixel forms runs: white
+        // outside, a border of edge blends, the interior whose four neighbours all lie in
+        // the source, another border, white again.
+        //
+        // A position with x outside (-1, W) or y outside (-1, H) takes 255 for all four
+        // neighbours, and the weights sum to 1: the byte is trunc(255 + 0.5) = 255, which
+        // no rounding of the four products can move below 255.5 or past 256.
+        const float xLimit = float(src.width);
+        const float yLimit = float(src.height);
+        auto outside = [&](int j) {
+            const float x = xs[size_t(j)];
+            const float y = ys[size_t(j)];
+            return !(x > -1 && x < xLimit && y > -1 && y < yLimit);
+        };
         auto inside = [&](int j) {
             const float x = xs[size_t(j)];
             const float y = ys[size_t(j)];
             return x > 0 && x < xMax && y > 0 && y < yMax;
         };
-        int first = 0;
-        while (first < newWidth && !inside(first)) {
+        int coveredFirst = 0;
+        while (coveredFirst < newWidth && outside(coveredFirst)) {
+            ++coveredFirst;
+        }
+        int coveredLast = newWidth;
+        while (coveredLast > coveredFirst && outside(coveredLast - 1)) {
+            --coveredLast;
+        }
+        int first = coveredFirst;
+        while (first < coveredLast && !inside(first)) {
             ++first;
         }
-        int last = newWidth;
+        int last = coveredLast;
         while (last > first && !inside(last - 1)) {
             --last;
         }
         uint8_t* out = target->Row(i);
-        for (int j = 0; j < first; ++j) {
+        std::memset(out, 255, size_t(coveredFirst) * bytes);
+        std::memset(out + size_t(coveredLast) * bytes, 255, size_t(newWidth - coveredLast) * bytes);
+        for (int j = coveredFirst; j < first; ++j) {
             SampleAnywhere(src, xs[size_t(j)], ys[size_t(j)], out + size_t(j) * bytes);
         }
         if constexpr (Bytes == 3) {
@@ -164,7 +187,7 @@ void RotateRows(const Source& src, TwDIB* target, const RotateGeometry& g, int b
                 SampleInside(src, xs[size_t(j)], ys[size_t(j)], out + size_t(j) * bytes);
             }
         }
-        for (int j = last; j < newWidth; ++j) {
+        for (int j = last; j < coveredLast; ++j) {
             SampleAnywhere(src, xs[size_t(j)], ys[size_t(j)], out + size_t(j) * bytes);
         }
     }

@@ -1,0 +1,168 @@
+#include "TwProgressDlg.h"
+
+#include "BatchRunner.h"
+#include "Pipeline.h"
+#include "StageCache.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+// Dialog units of the dialog's font: x is a quarter of the average character width, y an
+// eighth of the character height.
+QRect DialogUnits(const QFontMetrics& metrics, int x, int y, int width, int height) {
+    const double ux = metrics.averageCharWidth() / 4.0;
+    const double uy = metrics.height() / 8.0;
+    return QRect(int(std::lround(x * ux)), int(std::lround(y * uy)),
+                 int(std::lround(width * ux)), int(std::lround(height * uy)));
+}
+
+} // namespace
+
+TwProgressDlg::TwProgressDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName("TwProgressDlg");
+    setModal(true);
+    // A thin border and no title bar.
+    setStyleSheet("QDialog#TwProgressDlg { border: 1px solid palette(dark); }");
+    const QFontMetrics metrics(font());
+    setFixedSize(DialogUnits(metrics, 0, 0, 307, 61).size());
+
+    progressBar = new QProgressBar(this);
+    progressBar->setGeometry(DialogUnits(metrics, 12, 12, 282, 16));
+    progressBar->setRange(0, 100);
+    progressBar->setTextVisible(false);
+
+    pathText = new QLabel(this);
+    pathText->setGeometry(DialogUnits(metrics, 48, 35, 246, 12));
+    pathText->setTextFormat(Qt::PlainText);
+    pathText->setWordWrap(false);
+
+    escHint = new QLabel("Esc", this);
+    escHint->setGeometry(DialogUnits(metrics, 12, 35, 23, 12));
+    escHint->setAlignment(Qt::AlignCenter);
+    escHint->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    timer = new QTimer(this);
+    timer->setInterval(20);
+    connect(timer, &QTimer::timeout, this, &TwProgressDlg::OnTimer);
+}
+
+TwProgressDlg::~TwProgressDlg() {
+    if (worker.joinable()) {
+        worker.join();
+    }
+}
+
+int TwProgressDlg::DoModal() {
+    if (isVisible()) {
+        return 0;
+    }
+    // A worker from the previous run may still be finishing its last call.
+    if (worker.joinable()) {
+        worker.join();
+    }
+    OnInitDialog();
+    const int result = exec();
+    timer->stop();
+    // The worker's last step (enabling the main window) is carried out by this thread;
+    // keep handling events until it is done, then the thread can be joined.
+    while (!workerFinished.load()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    worker.join();
+    return result;
+}
+
+void TwProgressDlg::OnInitDialog() {
+    timer->start();
+    progressBar->setRange(0, 100);
+    workerRunning.store(true);
+    cancelRequested.store(false);
+    workerFinished.store(false);
+    worker = std::thread([this] {
+        WorkerProc(&request);
+        workerFinished.store(true);
+    });
+}
+
+int TwProgressDlg::WorkerProc(ProcessRequest* request) {
+    if (request->mainFrame != nullptr) {
+        request->mainFrame->EnableMainWindow(false);
+    }
+    switch (request->requestMode) {
+    case kRequestPreview:
+        RunPipeline(*request, request->childView);
+        break;
+    case kRequestSelected:
+        RunBatchSelected(*request, request->fileListView);
+        break;
+    case kRequestAll:
+        RunBatchAll(*request, request->fileListView);
+        break;
+    default:
+        break;
+    }
+    request->progressDlg->workerRunning.store(false);
+    if (request->mainFrame != nullptr) {
+        request->mainFrame->EnableMainWindow(true);
+    }
+    return 0;
+}
+
+void TwProgressDlg::OnTimer() {
+    progressBar->setValue(int(progressPercent.load())); // truncated toward zero
+    pathText->setText(QString::fromStdString(ProgressText()));
+    if (!workerRunning.load()) {
+        timer->stop();
+        accept();
+    }
+}
+
+QString TwProgressDlg::ShownText() const { return pathText->text(); }
+
+int TwProgressDlg::ShownPercent() const { return progressBar->value(); }
+
+void TwProgressDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (request.requestMode != kRequestPreview) {
+            cancelRequested.store(true);
+        }
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TwProgressDlg::closeEvent(QCloseEvent* event) {
+    // Only the timer ends the dialog, once the worker has finished.
+    event->ignore();
+}
+
+void TwProgressDlg::reject() {}
+
+// The window has no title bar: it can be dragged by any point.
+void TwProgressDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        event->accept();
+    }
+}
+
+void TwProgressDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        move(event->globalPosition().toPoint() - dragOffset);
+        event->accept();
+    }
+}
