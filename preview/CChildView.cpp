@@ -2,9 +2,9 @@
 
 #include "CommandIds.h"
 #include "ImageLock.h"
-#include "UiThread.h"
 #include "RequestPreview.h"
 #include "StageNames.h"
+#include "UiThread.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -162,7 +162,9 @@ void CChildView::OnViewOriginal() {
     RequestPreview(this, StageNames::kFile, currentFile);
 }
 
-void CChildView::RepaintNow() { viewport()->repaint(); }
+void CChildView::RepaintNow() {
+    viewport()->repaint();
+}
 
 CChildView::Layout CChildView::ComputeLayout(int W, int H, int sx, int sy) const {
     const QSize client = viewport()->size();
@@ -201,8 +203,8 @@ void CChildView::DrawFrame(QImage* buffer) {
         // background: from (offX - 1, offY - 1) to (right + 1, bottom + 1), exclusive.
         painter.setPen(QPen(Qt::black, 0));
         painter.setBrush(kBackground);
-        painter.drawRect(QRect(l.offsetX - 1, l.offsetY - 1, right - l.offsetX + 1,
-                               bottom - l.offsetY + 1));
+        painter.drawRect(
+            QRect(l.offsetX - 1, l.offsetY - 1, right - l.offsetX + 1, bottom - l.offsetY + 1));
     }
     if (W > 0 && H > 0 && displayImage.BitCount() == 24) {
         // The rows stay where they are: the picture is wrapped, not copied, and drawn
@@ -215,9 +217,9 @@ void CChildView::DrawFrame(QImage* buffer) {
         painter.save();
         painter.translate(0, l.target.top() + bottom);
         painter.scale(1, -1);
-        painter.drawImage(QRect(l.target.left(), l.target.top(), l.target.width(),
-                                l.target.height()),
-                          rows, source);
+        painter.drawImage(
+            QRect(l.target.left(), l.target.top(), l.target.width(), l.target.height()), rows,
+            source);
         painter.restore();
     }
 }
@@ -254,7 +256,9 @@ void CChildView::resizeEvent(QResizeEvent* event) {
                    std::max(0, int(size.height() * double(zoomFactor))));
 }
 
-void CChildView::scrollContentsBy(int, int) { RepaintNow(); }
+void CChildView::scrollContentsBy(int, int) {
+    RepaintNow();
+}
 
 void CChildView::mousePressEvent(QMouseEvent* event) {
     lastMousePoint = event->position().toPoint();

@@ -4,6 +4,10 @@ namespace {
 FrameServices* mainFrame = nullptr;
 }
 
-FrameServices* FrameServices::Main() { return mainFrame; }
+FrameServices* FrameServices::Main() {
+    return mainFrame;
+}
 
-void FrameServices::SetMain(FrameServices* frame) { mainFrame = frame; }
+void FrameServices::SetMain(FrameServices* frame) {
+    mainFrame = frame;
+}

@@ -27,8 +27,7 @@ void FillRequest(ProcessRequest* request, FrameServices* frame, int mode,
 
 void RequestPreview(InteractivePreview* view, const std::string& stageName,
                     const std::string& filePath) {
-    const bool settingStage = stageName == StageNames::kRotate ||
-                              stageName == StageNames::kFlip ||
+    const bool settingStage = stageName == StageNames::kRotate || stageName == StageNames::kFlip ||
                               stageName == StageNames::kCutting || stageName == StageNames::kReSize;
     if (settingStage && (view->showOriginal || view->currentFile == "NULL")) {
         return;

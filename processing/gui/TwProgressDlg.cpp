@@ -20,8 +20,8 @@ namespace {
 QRect DialogUnits(const QFontMetrics& metrics, int x, int y, int width, int height) {
     const double ux = metrics.averageCharWidth() / 4.0;
     const double uy = metrics.height() / 8.0;
-    return QRect(int(std::lround(x * ux)), int(std::lround(y * uy)),
-                 int(std::lround(width * ux)), int(std::lround(height * uy)));
+    return QRect(int(std::lround(x * ux)), int(std::lround(y * uy)), int(std::lround(width * ux)),
+                 int(std::lround(height * uy)));
 }
 
 } // namespace
@@ -126,9 +126,13 @@ void TwProgressDlg::OnTimer() {
     }
 }
 
-QString TwProgressDlg::ShownText() const { return pathText->text(); }
+QString TwProgressDlg::ShownText() const {
+    return pathText->text();
+}
 
-int TwProgressDlg::ShownPercent() const { return progressBar->value(); }
+int TwProgressDlg::ShownPercent() const {
+    return progressBar->value();
+}
 
 void TwProgressDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {

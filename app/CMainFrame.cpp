@@ -1,0 +1,310 @@
+#include "CMainFrame.h"
+
+#include "CChildView.h"
+#include "CommandIcons.h"
+#include "CommandIds.h"
+#include "CommandTable.h"
+#include "RequestPreview.h"
+#include "TwConfigPane.h"
+#include "TwConfigView.h"
+#include "TwFileListPane.h"
+#include "TwFileListView.h"
+#include "TwProgressDlg.h"
+#include "UiThread.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+#ifndef QUILLMAR_HOME_PAGE
+#define QUILLMAR_HOME_PAGE "https://tarnwell.example/Quillmar/index.html"
+#endif
+#ifndef QUILLMAR_VERSION
+#define QUILLMAR_VERSION "1.0.0.3"
+#endif
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("CMainFrame");
+    setWindowTitle("Quillmar");
+    setWindowIcon(CommandIcons::Application());
+    progressDlg = new TwProgressDlg(this);
+    childView = new CChildView(this);
+    fileListPane = new TwFileListPane(this);
+    configPane = new TwConfigPane(this);
+    OnCreate();
+    FrameServices::SetMain(this);
+    // Accelerators are translated before any child control sees the key.
+    qApp->installEventFilter(this);
+}
+
+CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
+    if (FrameServices::Main() == this) {
+        FrameServices::SetMain(nullptr);
+    }
+}
+
+void CMainFrame::OnCreate() {
+    BuildMenu();
+    BuildToolBar();
+    setCentralWidget(childView);
+    // The configuration pane spans the whole bottom edge; the file list stands on the
+    // right above it; the preview fills what remains.
+    setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks |
+                   QMainWindow::AllowTabbedDocks);
+    addDockWidget(Qt::BottomDockWidgetArea, configPane);
+    addDockWidget(Qt::RightDockWidgetArea, fileListPane);
+    configPane->setMinimumSize(980, 350);
+    fileListPane->setMinimumSize(300, 300);
+    statusBar();
+    for (QDockWidget* pane :
+         {static_cast<QDockWidget*>(configPane), static_cast<QDockWidget*>(fileListPane)}) {
+        connect(pane, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommandUi);
+    }
+    UpdateCommandUi();
+}
+
+QAction* CMainFrame::MakeAction(int id) {
+    if (auto found = actions.find(id); found != actions.end()) {
+        return found->second;
+    }
+    const CommandTable::Command* command = CommandTable::Find(id);
+    auto* action = new QAction(command ? command->menuText : "", this);
+    action->setData(id);
+    action->setIcon(CommandIcons::ForCommand(id));
+    action->setIconVisibleInMenu(false);
+    if (command != nullptr && command->prompt[0] != '\0') {
+        action->setStatusTip(command->prompt);
+        action->setToolTip(command->tooltip);
+    }
+    for (const auto& accelerator : CommandTable::Accelerators()) {
+        if (accelerator.id == id && accelerator.key != Qt::Key_Enter &&
+            accelerator.key != Qt::Key_Plus) {
+            // Shown in the menu; the keys themselves are handled by the event filter.
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(accelerator.key)));
+            action->setShortcutContext(Qt::WidgetShortcut);
+            break;
+        }
+    }
+    if (id == CommandIds::kToggleToolBar || id == CommandIds::kToggleFileListBar ||
+        id == CommandIds::kToggleConfigBar || id == CommandIds::kZoomIn ||
+        id == CommandIds::kZoomOut || id == CommandIds::kActualSize || id == CommandIds::kFitView ||
+        id == CommandIds::kViewOriginal || id == CommandIds::kPreviewProcessed) {
+        action->setCheckable(true);
+    }
+    // A click only runs the command; the check mark follows the handler's state.
+    connect(action, &QAction::triggered, this, [this, id] { OnCmdMsg(id); });
+    actions[id] = action;
+    return action;
+}
+
+void CMainFrame::BuildMenu() {
+    menuBar()->setObjectName("MenuBar");
+    for (const auto& popup : CommandTable::Menu()) {
+        QMenu* menu = menuBar()->addMenu(popup.title);
+        for (const int id : popup.entries) {
+            if (id == 0) {
+                menu->addSeparator();
+            } else {
+                menu->addAction(MakeAction(id));
+            }
+        }
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
+    }
+}
+
+void CMainFrame::BuildToolBar() {
+    toolBar = new QToolBar("ToolBar", this);
+    toolBar->setObjectName("ToolBar");
+    toolBar->setIconSize(QSize(32, 32));
+    toolBar->setMovable(true);
+    toolBar->setAllowedAreas(Qt::TopToolBarArea);
+    for (const int id : CommandTable::ToolBar()) {
+        if (id == 0) {
+            toolBar->addSeparator();
+        } else {
+            toolBar->addAction(MakeAction(id));
+        }
+    }
+    addToolBar(Qt::TopToolBarArea, toolBar);
+    connect(toolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandUi);
+}
+
+QAction* CMainFrame::Action(int id) const {
+    auto found = actions.find(id);
+    return found == actions.end() ? nullptr : found->second;
+}
+
+bool CMainFrame::OnCmdMsg(int id) {
+    const bool handled =
+        childView->OnCommand(id) || HandleFrameCommand(id) || HandleApplicationCommand(id);
+    UpdateCommandUi();
+    return handled;
+}
+
+bool CMainFrame::HandleFrameCommand(int id) {
+    switch (id) {
+    case CommandIds::kResize:
+        RunBatchRequest(kRequestAll);
+        return true;
+    case CommandIds::kDelete:
+        fileListPane->view->DeleteAllFiles();
+        return true;
+    case CommandIds::kAddFiles:
+        fileListPane->view->OnAddFiles();
+        return true;
+    case CommandIds::kToggleFileListBar:
+        OnToggleFileListBar();
+        return true;
+    case CommandIds::kToggleConfigBar:
+        OnToggleConfigBar();
+        return true;
+    case CommandIds::kToggleToolBar:
+        OnToggleToolBar();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::HandleApplicationCommand(int id) {
+    switch (id) {
+    case CommandIds::kExit:
+        close();
+        return true;
+    case CommandIds::kOnline:
+        QDesktopServices::openUrl(QUrl(QUILLMAR_HOME_PAGE));
+        return true;
+    case CommandIds::kAbout:
+        QMessageBox::about(this, "Quillmar",
+                           "Quillmar " QUILLMAR_VERSION "\nPrepares many photographs at once.");
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::OnToggleToolBar() {
+    toolBar->setVisible(!toolBar->isVisible());
+}
+
+void CMainFrame::OnToggleFileListBar() {
+    const bool show = !fileListPane->isVisible();
+    fileListPane->setVisible(show);
+    if (show) {
+        fileListPane->raise();
+    }
+}
+
+void CMainFrame::OnToggleConfigBar() {
+    const bool show = !configPane->isVisible();
+    configPane->setVisible(show);
+    if (show) {
+        configPane->raise();
+    }
+}
+
+void CMainFrame::UpdateCommandUi() {
+    for (const auto& [id, action] : actions) {
+        bool checked = false;
+        if (childView->UpdateCommand(id, &checked)) {
+            action->setChecked(checked);
+        } else if (id == CommandIds::kToggleToolBar) {
+            action->setChecked(!toolBar->isHidden());
+        } else if (id == CommandIds::kToggleFileListBar) {
+            action->setChecked(!fileListPane->isHidden());
+        } else if (id == CommandIds::kToggleConfigBar) {
+            action->setChecked(!configPane->isHidden());
+        }
+    }
+}
+
+int CMainFrame::AcceleratorCommand(int key) {
+    for (const auto& accelerator : CommandTable::Accelerators()) {
+        if (accelerator.key == key) {
+            return accelerator.id;
+        }
+    }
+    return 0;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Only keys meant for this window while it is enabled: not the progress dialog's,
+    // not a message box's, not while the worker runs.
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (modifiers != Qt::ControlModifier || widget == nullptr || widget->window() != this ||
+        !isEnabled() || QApplication::activeModalWidget() != nullptr) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    const int id = AcceleratorCommand(key->key());
+    if (id == 0) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Claim the key so that no widget shortcut takes it; it comes back as a key press.
+        event->accept();
+        return true;
+    }
+    OnCmdMsg(id);
+    return true;
+}
+
+InteractivePreview* CMainFrame::ChildView() {
+    return childView;
+}
+
+BatchFileList* CMainFrame::FileListView() {
+    return fileListPane->view;
+}
+
+ProcessingSettingsOwner* CMainFrame::ConfigView() {
+    return configPane->view;
+}
+
+void CMainFrame::EnableMainWindow(bool enable) {
+    RunOnUiThread(this, [this, enable] { setEnabled(enable); });
+}
+
+void CMainFrame::focusInEvent(QFocusEvent* event) {
+    QMainWindow::focusInEvent(event);
+    childView->setFocus();
+}
+
+void CMainFrame::SaveWorkspace() {
+    QSettings settings("TARNWELL", "Quillmar");
+    settings.setValue("Workspace/Geometry", saveGeometry());
+    settings.setValue("Workspace/State", saveState());
+}
+
+void CMainFrame::RestoreWorkspace() {
+    QSettings settings("TARNWELL", "Quillmar");
+    restoreGeometry(settings.value("Workspace/Geometry").toByteArray());
+    restoreState(settings.value("Workspace/State").toByteArray());
+    UpdateCommandUi();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    // No closing while the worker runs: the window is disabled then, and so is this.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    SaveWorkspace();
+    QMainWindow::closeEvent(event);
+}

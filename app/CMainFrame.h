@@ -1,0 +1,75 @@
+#pragma once
+
+#include "FrameServices.h"
+#include "ProcessRequest.h"
+
+#include <QMainWindow>
+#include <map>
+
+class CChildView;
+class QAction;
+class QToolBar;
+class TwConfigPane;
+class TwFileListPane;
+class TwProgressDlg;
+
+// The program's only top-level window: menu bar, toolbar, the file list pane on the
+// right, the configuration pane along the bottom and the preview in the middle. It owns the
+// progress dialog through which all image work runs, and routes every command: the preview
+// view first, then the frame, then the application.
+//
+// Threading: user-interface thread. The worker disables and enables it through
+// EnableMainWindow, carried out on the user-interface thread.
+class CMainFrame : public QMainWindow, public FrameServices, public MainFrameControl {
+    Q_OBJECT
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    QToolBar* toolBar;
+    TwFileListPane* fileListPane;
+    TwConfigPane* configPane;
+    CChildView* childView;
+    TwProgressDlg* progressDlg;
+
+    // Runs a command through the routing; false when nobody handles it.
+    bool OnCmdMsg(int id);
+    // Sets the check marks of every command from its handler's state.
+    void UpdateCommandUi();
+    QAction* Action(int id) const;
+
+    // The accelerator for Ctrl and this key, 0 when there is none.
+    static int AcceleratorCommand(int key);
+
+    // FrameServices
+    TwProgressDlg* ProgressDialog() override { return progressDlg; }
+    MainFrameControl* MainFrame() override { return this; }
+    InteractivePreview* ChildView() override;
+    BatchFileList* FileListView() override;
+    ProcessingSettingsOwner* ConfigView() override;
+
+    // MainFrameControl
+    void EnableMainWindow(bool enable) override;
+
+    // Workspace state (window geometry, bars and panes) under "TARNWELL".
+    void SaveWorkspace();
+    void RestoreWorkspace();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void OnCreate();
+    void BuildMenu();
+    void BuildToolBar();
+    QAction* MakeAction(int id);
+    bool HandleFrameCommand(int id);
+    bool HandleApplicationCommand(int id);
+    void OnToggleToolBar();
+    void OnToggleFileListBar();
+    void OnToggleConfigBar();
+
+    std::map<int, QAction*> actions;
+};

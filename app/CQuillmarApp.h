@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QApplication>
+#include <memory>
+
+class CMainFrame;
+class GuiMessagePresenter;
+
+// The application: starts the toolkit, creates and shows the main frame maximised, and
+// tears everything down in order at exit. The program takes no command-line options and
+// ignores any it is given.
+//
+// Threading: user-interface thread.
+class CQuillmarApp : public QApplication {
+    Q_OBJECT
+public:
+    CQuillmarApp(int& argc, char** argv);
+    ~CQuillmarApp() override;
+
+    bool InitInstance();
+    int ExitInstance();
+    CMainFrame* MainFrame() const { return mainFrame.get(); }
+
+private:
+    std::unique_ptr<CMainFrame> mainFrame;
+    std::unique_ptr<GuiMessagePresenter> messages;
+};

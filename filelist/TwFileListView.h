@@ -1,0 +1,51 @@
+#pragma once
+
+#include "BatchFileList.h"
+
+#include <QStringList>
+#include <QTreeWidget>
+#include <functional>
+
+// The queue of image files: one item per file with its icon, name, type, status and full
+// path (column 3, the file's identity). Files are added through the file chooser, removed,
+// opened in the preview by a double-click, and processed in a batch from the list's own
+// context menu. The list is not saved between runs.
+//
+// Threading: user-interface thread. The batch reaches it from the worker through the
+// BatchFileList calls, each carried out on the user-interface thread.
+class TwFileListView : public QTreeWidget, public BatchFileList {
+    Q_OBJECT
+public:
+    explicit TwFileListView(QWidget* parent = nullptr);
+
+    // Appends one file unless its path is listed already (exact, case-sensitive match).
+    bool AddFile(const QString& path);
+
+    void OnAddFiles();
+    void OnDeleteSelected();
+    void DeleteAllFiles();
+    void OnResizeSelected();
+
+    // Column widths from a client width: cx/3, cx/6, cx/6, cx/4.
+    void ApplyColumnWidths(int clientWidth);
+
+    // The file chooser; tests replace it.
+    std::function<QStringList(QWidget* owner)> chooseFiles;
+    // The filter rows of the chooser, in order.
+    static QStringList FileFilters();
+
+    // The context menu 312, built anew each time (for tests: without showing it).
+    QMenu* BuildContextMenu();
+
+    // BatchFileList, callable from the worker thread.
+    int ItemCount() override;
+    int NextSelectedItem(int after) override;
+    std::string ItemText(int item, int column) override;
+    void SetItemText(int item, int column, const std::string& text) override;
+    void RepaintNow() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
