@@ -35,7 +35,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setObjectName("CMainFrame");
     setWindowTitle("Quillmar");
     setWindowIcon(CommandIcons::Application());
-    progressDlg = new TwProgressDlg(this);
+    // No parent: the worker disables this window while it runs, and a child dialog would
+    // be disabled with it (Esc must still reach the dialog).
+    progressDlg = new TwProgressDlg(nullptr);
     childView = new CChildView(this);
     fileListPane = new TwFileListPane(this);
     configPane = new TwConfigPane(this);
@@ -47,9 +49,15 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
+    // The bars are destroyed after this object's members; they must not call back.
+    for (QObject* bar : {static_cast<QObject*>(toolBar), static_cast<QObject*>(configPane),
+                         static_cast<QObject*>(fileListPane)}) {
+        disconnect(bar, nullptr, this, nullptr);
+    }
     if (FrameServices::Main() == this) {
         FrameServices::SetMain(nullptr);
     }
+    delete progressDlg;
 }
 
 void CMainFrame::OnCreate() {

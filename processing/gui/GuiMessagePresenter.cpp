@@ -9,8 +9,10 @@
 void GuiMessagePresenter::ShowMessage(const std::string& text) {
     QObject* context = parent != nullptr ? static_cast<QObject*>(parent) : qApp;
     RunOnUiThread(context, [&] {
+        // No parent: the main window is disabled while the worker runs, and a box owned by
+        // it would be disabled too.
         QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
-                        QString::fromStdString(text), QMessageBox::Ok, parent);
+                        QString::fromStdString(text), QMessageBox::Ok);
         box.exec();
     });
 }

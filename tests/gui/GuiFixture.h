@@ -1,0 +1,71 @@
+#pragma once
+
+#include "CChildView.h"
+#include "CMainFrame.h"
+#include "ImageCodec.h"
+#include "TempDir.h"
+#include "TestImages.h"
+#include "TwConfigPane.h"
+#include "TwFileListPane.h"
+#include "TwFileListView.h"
+#include "TwProgressDlg.h"
+#include "UiThread.h"
+#include "UserMessages.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QToolBar>
+#include <functional>
+#include <gtest/gtest.h>
+#include <mutex>
+
+// Records the messages the work steps show, instead of message boxes; can run a hook on
+// the user-interface thread while the worker waits, as a real box would.
+class MessageRecorder : public MessagePresenter {
+public:
+    MessageRecorder() { SetMessagePresenter(this); }
+    ~MessageRecorder() override { SetMessagePresenter(nullptr); }
+    void ShowMessage(const std::string& text) override {
+        {
+            std::lock_guard lock(mutex);
+            messages.push_back(text);
+        }
+        if (onMessage) {
+            RunOnUiThread(qApp, [&] { onMessage(text); });
+        }
+    }
+    std::vector<std::string> Messages() {
+        std::lock_guard lock(mutex);
+        return messages;
+    }
+    std::function<void(const std::string&)> onMessage;
+
+private:
+    std::mutex mutex;
+    std::vector<std::string> messages;
+};
+
+// A main frame on the offscreen screen with a temporary folder for pictures.
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = std::make_unique<CMainFrame>();
+        frame->resize(1600, 1000);
+        frame->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { frame.reset(); }
+
+    std::string Picture(const std::string& name, int width, int height, uint32_t seed = 1) {
+        TwDIB image;
+        MakePattern(&image, width, height, seed);
+        EXPECT_TRUE(SaveImageFile(&image, dir.File(name)));
+        return dir.File(name);
+    }
+    CChildView& View() { return *frame->childView; }
+    TwFileListView& List() { return *frame->fileListPane->view; }
+
+    TempDir dir;
+    MessageRecorder recorder;
+    std::unique_ptr<CMainFrame> frame;
+};

@@ -1,0 +1,209 @@
+// The commands that join the list, the preview and the progress dialog, run for real on
+// small files.
+#include "CommandIds.h"
+#include "GuiFixture.h"
+#include "ImageLock.h"
+#include "RequestPreview.h"
+#include "TwConfigPane.h"
+#include "TwConfigView.h"
+
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+QStringList Statuses(TwFileListView& list) {
+    QStringList statuses;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        statuses << list.topLevelItem(i)->text(2);
+    }
+    return statuses;
+}
+
+QSize Shown(CChildView& view) {
+    std::lock_guard lock(imageLock);
+    return QSize(view.displayImage.Width(), view.displayImage.Height());
+}
+
+TEST_F(GuiTest, AddFileSkipsExactDuplicatesOnly) {
+    const QString path = QString::fromStdString(Picture("Photo.png", 3, 3));
+    EXPECT_TRUE(List().AddFile(path));
+    EXPECT_FALSE(List().AddFile(path));
+    EXPECT_TRUE(List().AddFile(QString(path).replace("Photo", "photo")));
+    ASSERT_EQ(List().topLevelItemCount(), 2);
+    const QTreeWidgetItem* item = List().topLevelItem(0);
+    EXPECT_EQ(item->text(0), "Photo.png");
+    EXPECT_EQ(item->text(1), "PNG image");
+    EXPECT_EQ(item->text(2), "Ready");
+    EXPECT_EQ(item->text(3), path);
+}
+
+TEST_F(GuiTest, ChoosingFilesAppendsTheNewOnesInOrder) {
+    QStringList chosen;
+    for (const char* name : {"a.jpg", "b.JPG", "c.png", "d.gif", "e.tif"}) {
+        chosen << QString::fromStdString(Picture(name, 2, 2));
+    }
+    List().AddFile(chosen[1]);
+    List().AddFile(chosen[3]);
+    List().chooseFiles = [&](QWidget*) { return chosen; };
+    frame->OnCmdMsg(CommandIds::kAddFiles);
+    ASSERT_EQ(List().topLevelItemCount(), 5);
+    EXPECT_EQ(List().topLevelItem(2)->text(0), "a.jpg");
+    EXPECT_EQ(List().topLevelItem(3)->text(0), "c.png");
+    EXPECT_EQ(List().topLevelItem(4)->text(0), "e.tif");
+    EXPECT_EQ(TwFileListView::FileFilters().size(), 6);
+}
+
+TEST_F(GuiTest, ColumnWidthsFollowTheClientWidth) {
+    List().ApplyColumnWidths(600);
+    EXPECT_EQ(List().columnWidth(0), 200);
+    EXPECT_EQ(List().columnWidth(1), 100);
+    EXPECT_EQ(List().columnWidth(2), 100);
+    EXPECT_EQ(List().columnWidth(3), 150);
+}
+
+TEST_F(GuiTest, ContextMenuHoldsTheListsOwnCommands) {
+    QMenu* menu = List().BuildContextMenu();
+    QStringList texts;
+    for (const QAction* action : menu->actions()) {
+        texts << (action->isSeparator() ? "" : action->text());
+    }
+    EXPECT_EQ(texts, (QStringList{"&Resize selected files", "", "&Add Files ...",
+                                  "&Delete selected Files"}));
+    delete menu;
+}
+
+TEST_F(GuiTest, DoubleClickOpensTheFileAndTheDisplayModesSwitch) {
+    const std::string path = Picture("shot.png", 40, 20);
+    List().AddFile(QString::fromStdString(path));
+    frame->configPane->view->settings.flipEnabled = 1;
+    frame->configPane->view->settings.resizeWidthEnabled = 1;
+    frame->configPane->view->settings.resizeWidthValue = 50;
+    const QRect row = List().visualItemRect(List().topLevelItem(0));
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(View().currentFile, path);
+    EXPECT_EQ(Shown(View()), QSize(40, 20)); // as loaded
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_EQ(frame->progressDlg->ShownText().toStdString(), path);
+
+    frame->OnCmdMsg(CommandIds::kPreviewProcessed);
+    EXPECT_FALSE(View().showOriginal);
+    EXPECT_EQ(Shown(View()), QSize(20, 10));
+    EXPECT_TRUE(frame->Action(CommandIds::kPreviewProcessed)->isChecked());
+    frame->OnCmdMsg(CommandIds::kViewOriginal);
+    EXPECT_EQ(Shown(View()), QSize(40, 20));
+    {
+        std::lock_guard lock(imageLock);
+        EXPECT_TRUE(View().resizedImage.IsEmpty());
+    }
+    // A double-click below the last item does nothing.
+    View().currentFile = "untouched";
+    QTest::mouseDClick(List().viewport(), Qt::LeftButton, {},
+                       QPoint(5, List().viewport()->height() - 3));
+    EXPECT_EQ(View().currentFile, "untouched");
+}
+
+TEST_F(GuiTest, DeletingTheShownFileEmptiesThePreview) {
+    const std::string a = Picture("a.png", 6, 6);
+    const std::string b = Picture("b.png", 5, 5);
+    List().AddFile(QString::fromStdString(a));
+    List().AddFile(QString::fromStdString(b));
+    RequestPreview(&View(), "File", a);
+    ASSERT_EQ(Shown(View()), QSize(6, 6));
+    List().topLevelItem(1)->setSelected(true);
+    List().OnDeleteSelected();
+    EXPECT_EQ(Shown(View()), QSize(6, 6)); // another file: the preview stays
+    List().topLevelItem(0)->setSelected(true);
+    List().OnDeleteSelected();
+    EXPECT_EQ(List().topLevelItemCount(), 0);
+    EXPECT_EQ(Shown(View()), QSize(0, 0));
+    // "Delete all files" empties the preview even when nothing was listed.
+    RequestPreview(&View(), "File", b);
+    frame->OnCmdMsg(CommandIds::kDelete);
+    EXPECT_EQ(Shown(View()), QSize(0, 0));
+}
+
+TEST_F(GuiTest, BatchSetsStatusesAndEscStopsBeforeTheNextFile) {
+    for (const char* name : {"1.png", "2.png", "3.png", "4.png"}) {
+        List().AddFile(QString::fromStdString(Picture(name, 8, 6)));
+    }
+    WriteFileBytes(dir.File("2.png"), "broken");
+    frame->configPane->view->settings.resizeWidthEnabled = 1;
+    frame->configPane->view->settings.resizeWidthValue = 50;
+    // While the second file's message is up, the user presses Esc in the dialog.
+    recorder.onMessage = [&](const std::string&) {
+        EXPECT_FALSE(frame->isEnabled());
+        QTest::keyClick(frame->progressDlg, Qt::Key_Escape);
+        QTest::keyClick(frame->progressDlg, Qt::Key_Escape);
+        QTest::keyClick(frame->progressDlg, Qt::Key_Return);
+    };
+    QTest::keyClick(frame->childView, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Statuses(List()), (QStringList{"OK", "Error", "Ready", "Ready"}));
+    EXPECT_EQ(recorder.Messages(),
+              (std::vector<std::string>{"Load file error : " + dir.File("2.png")}));
+    EXPECT_TRUE(frame->isEnabled());
+    EXPECT_FALSE(frame->progressDlg->isVisible());
+    EXPECT_FALSE(View().showOriginal);
+    EXPECT_TRUE(View().fitToView);
+    // The next run starts with the stop request cleared.
+    recorder.onMessage = nullptr;
+    frame->OnCmdMsg(CommandIds::kResize);
+    EXPECT_EQ(Statuses(List()), (QStringList{"OK", "Error", "OK", "OK"}));
+    TwDIB written;
+    ASSERT_TRUE(LoadImageFile(dir.File("4.png"), &written));
+    EXPECT_EQ(written.Width(), 4);
+}
+
+TEST_F(GuiTest, ResizeSelectedLeavesTheOthers) {
+    for (const char* name : {"1.png", "2.png", "3.png"}) {
+        List().AddFile(QString::fromStdString(Picture(name, 8, 6)));
+    }
+    List().topLevelItem(0)->setText(2, "OK");
+    List().topLevelItem(1)->setSelected(true);
+    List().OnResizeSelected();
+    EXPECT_EQ(Statuses(List()), (QStringList{"OK", "OK", "Ready"}));
+}
+
+TEST_F(GuiTest, BatchOverAnEmptyListFinishesAtFive) {
+    frame->OnCmdMsg(CommandIds::kResize);
+    EXPECT_EQ(frame->progressDlg->progressPercent.load(), 5.0f);
+    EXPECT_EQ(frame->progressDlg->ShownPercent(), 5);
+    EXPECT_TRUE(frame->isEnabled());
+}
+
+TEST_F(GuiTest, EscInAPreviewDoesNothingAndTheDialogRefusesASecondRun) {
+    const std::string path = Picture("p.png", 5, 5);
+    recorder.onMessage = nullptr;
+    bool secondRefused = false;
+    // While the preview's dialog is up: Esc, a close request, and a second DoModal.
+    QTimer::singleShot(0, [&] {
+        QTest::keyClick(frame->progressDlg, Qt::Key_Escape);
+        frame->progressDlg->close();
+        secondRefused = frame->progressDlg->DoModal() == 0;
+    });
+    RequestPreview(&View(), "File", path);
+    EXPECT_FALSE(frame->progressDlg->cancelRequested.load());
+    EXPECT_TRUE(secondRefused);
+    EXPECT_EQ(Shown(View()), QSize(5, 5));
+}
+
+TEST_F(GuiTest, SettingChangesDoNothingWithoutAProcessedPreview) {
+    // No file yet: nothing runs, no dialog.
+    RequestPreview(&View(), "ReSize", "");
+    EXPECT_EQ(View().currentFile, "NULL");
+    const std::string path = Picture("p.png", 10, 10);
+    RequestPreview(&View(), "File", path);
+    View().showOriginal = true;
+    frame->configPane->view->settings.resizeWidthEnabled = 1;
+    RequestPreview(&View(), "ReSize", "");
+    {
+        std::lock_guard lock(imageLock);
+        EXPECT_TRUE(View().resizedImage.IsEmpty());
+    }
+    View().showOriginal = false;
+    frame->configPane->view->settings.resizeWidthValue = 30;
+    RequestPreview(&View(), "ReSize", "");
+    EXPECT_EQ(Shown(View()), QSize(3, 3));
+}
+
+} // namespace
