@@ -93,6 +93,7 @@ bool CChildView::SetZoom(float z) {
 }
 
 void CChildView::SetScrollSizes(int totalWidth, int totalHeight) {
+    scrollTotal = QSize(totalWidth, totalHeight);
     const QSize client = viewport()->size();
     horizontalScrollBar()->setPageStep(std::max(1, client.width()));
     verticalScrollBar()->setPageStep(std::max(1, client.height()));
@@ -251,9 +252,8 @@ void CChildView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     backBuffer = QImage(viewport()->size(), QImage::Format_RGB32);
     backBuffer.fill(kBackground);
-    const QSize size = DisplaySize();
-    SetScrollSizes(std::max(0, int(size.width() * double(zoomFactor))),
-                   std::max(0, int(size.height() * double(zoomFactor))));
+    // The scroll range keeps the total size last set; only the page follows the window.
+    SetScrollSizes(scrollTotal.width(), scrollTotal.height());
 }
 
 void CChildView::scrollContentsBy(int, int) {

@@ -72,5 +72,6 @@ private:
     void DrawFrame(QImage* buffer);
 
     QImage backBuffer;
+    QSize scrollTotal; // the total size of the scrolled area, as last set
     bool paintPending = false;
 };
