@@ -1,21 +1,514 @@
 #include "TwConfigView.h"
 
+#include "FormIcons.h"
+#include "FrameServices.h"
+#include "InputValidation.h"
+#include "RequestPreview.h"
+#include "StageNames.h"
+#include "TwUpDown.h"
+#include "UserMessages.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <cmath>
+
+namespace {
+
+using Picture = FormIcons::Picture;
+using S = ProcessingSettings;
+
+enum class Kind { Check, Radio, Push, Group, Edit, UpDown, Combo, Icon };
+
+struct ControlSpec {
+    int id;
+    Kind kind;
+    const char* caption;
+    int x, y, width, height;
+    Picture picture; // icons only
+};
+
+// Template 101 in its order (the order is the creation order and the tab order).
+const std::vector<ControlSpec>& Template() {
+    const Picture none = Picture::CircleX;
+    static const std::vector<ControlSpec> controls = {
+        {1030, Kind::Check, "Flip", 42, 30, 66, 10, none},
+        {1031, Kind::Check, "Horizontally", 42, 48, 66, 10, none},
+        {1032, Kind::Check, "Vertically", 42, 66, 66, 10, none},
+        {1033, Kind::Check, "Rotate", 162, 30, 78, 10, none},
+        {1001, Kind::Radio, "Clockwise", 162, 48, 78, 10, none},
+        {1002, Kind::Radio, "CounterClockwise", 162, 66, 78, 10, none},
+        {1009, Kind::Radio, "By Pixel", 294, 48, 68, 10, none},
+        {1010, Kind::Radio, "By Percentage", 294, 66, 68, 10, none},
+        {1012, Kind::Edit, "", 294, 84, 60, 14, none},
+        {1011, Kind::UpDown, "", 354, 84, 11, 14, none},
+        {1047, Kind::Radio, "By Pixel", 522, 48, 68, 10, none},
+        {1048, Kind::Radio, "By Percentage", 522, 66, 68, 10, none},
+        {1050, Kind::Edit, "", 522, 84, 60, 14, none},
+        {1049, Kind::UpDown, "", 582, 84, 11, 14, none},
+        {1057, Kind::Radio, "Overwrite old file", 630, 30, 108, 10, none},
+        {1053, Kind::Radio, "Export to other folder", 630, 48, 108, 10, none},
+        {1056, Kind::Edit, "", 630, 66, 72, 14, none},
+        {1029, Kind::Push, "...", 708, 66, 30, 14, none},
+        {1038, Kind::Icon, "", 24, 48, 21, 21, Picture::HorizontalArrow},
+        {1039, Kind::Icon, "", 24, 66, 21, 21, Picture::VerticalArrow},
+        {-1, Kind::Group, "Rotate", 132, 12, 120, 102, none},
+        {-1, Kind::Group, "Cut", 264, 12, 216, 186, none},
+        {-1, Kind::Group, "Resize", 492, 12, 114, 186, none},
+        {1037, Kind::Icon, "", 24, 30, 21, 21, Picture::CircleX},
+        {1040, Kind::Icon, "", 144, 30, 21, 21, Picture::CircleX},
+        {1045, Kind::Icon, "", 276, 30, 21, 21, Picture::CircleX},
+        {1064, Kind::Icon, "", 378, 30, 21, 21, Picture::CircleX},
+        {1071, Kind::Icon, "", 276, 114, 21, 21, Picture::CircleX},
+        {1078, Kind::Icon, "", 378, 114, 21, 21, Picture::CircleX},
+        {1093, Kind::Icon, "", 504, 30, 21, 21, Picture::CircleX},
+        {1092, Kind::Icon, "", 504, 114, 21, 21, Picture::CircleX},
+        {1041, Kind::Icon, "", 144, 48, 21, 21, Picture::Clockwise},
+        {1042, Kind::Icon, "", 144, 66, 21, 21, Picture::CounterClockwise},
+        {-1, Kind::Group, "Flip", 12, 12, 108, 102, none},
+        {1046, Kind::Icon, "", 276, 48, 21, 21, Picture::Chequerboard},
+        {1051, Kind::Icon, "", 276, 66, 21, 21, Picture::Percent},
+        {-1, Kind::Group, "Export", 618, 12, 132, 102, none},
+        {1034, Kind::Combo, "", 162, 84, 78, 30, none},
+        {1035, Kind::Check, "Left", 294, 30, 68, 10, none},
+        {1036, Kind::Check, "Width", 522, 30, 68, 10, none},
+        {1013, Kind::Radio, "By Pixel", 396, 48, 68, 10, none},
+        {1014, Kind::Radio, "By Percentage", 396, 66, 68, 10, none},
+        {1015, Kind::Edit, "", 396, 84, 60, 14, none},
+        {1016, Kind::UpDown, "", 456, 84, 11, 14, none},
+        {1054, Kind::Icon, "", 276, 84, 21, 21, Picture::Dimension},
+        {1062, Kind::Icon, "", 378, 48, 21, 21, Picture::Chequerboard},
+        {1063, Kind::Icon, "", 378, 66, 21, 21, Picture::Percent},
+        {1065, Kind::Icon, "", 378, 84, 21, 21, Picture::Dimension},
+        {1067, Kind::Check, "Right", 396, 30, 68, 10, none},
+        {1017, Kind::Radio, "By Pixel", 294, 132, 68, 10, none},
+        {1018, Kind::Radio, "By Percentage", 294, 150, 68, 10, none},
+        {1019, Kind::Edit, "", 294, 168, 60, 14, none},
+        {1020, Kind::UpDown, "", 354, 168, 11, 14, none},
+        {1069, Kind::Icon, "", 276, 132, 21, 21, Picture::Chequerboard},
+        {1070, Kind::Icon, "", 276, 150, 21, 21, Picture::Percent},
+        {1072, Kind::Icon, "", 276, 168, 21, 21, Picture::Dimension},
+        {1043, Kind::Icon, "", 144, 84, 21, 21, Picture::Angle},
+        {1074, Kind::Check, "Top", 294, 114, 68, 10, none},
+        {1021, Kind::Radio, "By Pixel", 396, 132, 68, 10, none},
+        {1022, Kind::Radio, "By Percentage", 396, 150, 68, 10, none},
+        {1023, Kind::Edit, "", 396, 168, 60, 14, none},
+        {1024, Kind::UpDown, "", 456, 168, 11, 14, none},
+        {1076, Kind::Icon, "", 378, 132, 21, 21, Picture::Chequerboard},
+        {1077, Kind::Icon, "", 378, 150, 21, 21, Picture::Percent},
+        {1079, Kind::Icon, "", 378, 168, 21, 21, Picture::Dimension},
+        {1059, Kind::Icon, "", 504, 48, 21, 21, Picture::Chequerboard},
+        {1081, Kind::Check, "Bottom", 396, 114, 68, 10, none},
+        {1083, Kind::Radio, "By Pixel", 522, 132, 68, 10, none},
+        {1084, Kind::Radio, "By Percentage", 522, 150, 68, 10, none},
+        {1085, Kind::Edit, "", 522, 168, 60, 14, none},
+        {1086, Kind::UpDown, "", 582, 168, 11, 14, none},
+        {1060, Kind::Icon, "", 504, 66, 21, 21, Picture::Percent},
+        {1061, Kind::Icon, "", 504, 84, 21, 21, Picture::Dimension},
+        {1088, Kind::Icon, "", 504, 132, 21, 21, Picture::Chequerboard},
+        {1091, Kind::Check, "Height", 522, 114, 68, 10, none},
+        {1089, Kind::Icon, "", 504, 150, 21, 21, Picture::Percent},
+        {1087, Kind::Icon, "", 504, 168, 21, 21, Picture::Dimension},
+    };
+    return controls;
+}
+
+// An operation switch: its field, the controls it enables and its stage.
+struct Switch {
+    int checkId;
+    int S::*field;
+    std::vector<int> dependents;
+    const char* stage;
+};
+
+const std::vector<Switch>& Switches() {
+    static const std::vector<Switch> switches = {
+        {1030, &S::flipEnabled, {1031, 1032}, StageNames::kFlip},
+        {1031, &S::flipHorizontal, {}, StageNames::kFlip},
+        {1032, &S::flipVertical, {}, StageNames::kFlip},
+        {1033, &S::rotateEnabled, {1001, 1002, 1034}, StageNames::kRotate},
+        {1035, &S::cutLeftEnabled, {1009, 1010, 1012, 1011}, StageNames::kCutting},
+        {1067, &S::cutRightEnabled, {1013, 1014, 1015, 1016}, StageNames::kCutting},
+        {1074, &S::cutTopEnabled, {1017, 1018, 1019, 1020}, StageNames::kCutting},
+        {1081, &S::cutBottomEnabled, {1021, 1022, 1023, 1024}, StageNames::kCutting},
+        {1036, &S::resizeWidthEnabled, {1047, 1048, 1050, 1049}, StageNames::kReSize},
+        {1091, &S::resizeHeightEnabled, {1083, 1084, 1085, 1086}, StageNames::kReSize},
+    };
+    return switches;
+}
+
+// A value with its unit: the radio pair, the edit with its up-down, the two fields.
+struct Value {
+    int pixelId, percentId, editId, upDownId;
+    int S::*byPixel;
+    int S::*value;
+    bool margin; // a cut margin (0 .. 100 %) rather than a size (0 .. 2000 %)
+    const char* stage;
+
+    int Bound(const S& s) const {
+        if (s.*byPixel) {
+            return InputValidation::kPixelBound;
+        }
+        return margin ? InputValidation::kMarginPercentBound : InputValidation::kSizePercentBound;
+    }
+};
+
+const std::vector<Value>& Values() {
+    static const std::vector<Value> values = {
+        {1009, 1010, 1012, 1011, &S::cutLeftByPixel, &S::cutLeftValue, true, StageNames::kCutting},
+        {1013, 1014, 1015, 1016, &S::cutRightByPixel, &S::cutRightValue, true,
+         StageNames::kCutting},
+        {1017, 1018, 1019, 1020, &S::cutTopByPixel, &S::cutTopValue, true, StageNames::kCutting},
+        {1021, 1022, 1023, 1024, &S::cutBottomByPixel, &S::cutBottomValue, true,
+         StageNames::kCutting},
+        {1047, 1048, 1050, 1049, &S::resizeWidthByPixel, &S::resizeWidthValue, false,
+         StageNames::kReSize},
+        {1083, 1084, 1085, 1086, &S::resizeHeightByPixel, &S::resizeHeightValue, false,
+         StageNames::kReSize},
+    };
+    return values;
+}
+
+const Value* ValueFor(int id) {
+    for (const Value& v : Values()) {
+        if (v.pixelId == id || v.percentId == id || v.editId == id || v.upDownId == id) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
+
+QString Angle(float angle, const char* format) {
+    return QString::asprintf(format, double(angle));
+}
+
+QString ChooseFolderWithDialog(QWidget* owner, const QString& current) {
+    return QFileDialog::getExistingDirectory(owner, "Select Export Folder", current);
+}
+
+} // namespace
 
 TwConfigView::TwConfigView(QWidget* parent) : QScrollArea(parent) {
     setObjectName("TwConfigView");
+    chooseFolder = ChooseFolderWithDialog;
     form = new QWidget;
     form->setObjectName("ConfigForm");
-    const QFontMetrics metrics(form->font());
-    form->setFixedSize(int(std::lround(764 * metrics.averageCharWidth() / 4.0)),
-                       int(std::lround(226 * metrics.height() / 8.0)));
+    BuildForm();
     setWidget(form);
     setWidgetResizable(false);
+    ConnectHandlers();
+    OnInitialUpdate();
+}
+
+void TwConfigView::BuildForm() {
+    // Dialog units of the form's font: x a quarter of the average character width, y an
+    // eighth of the character height.
+    const QFontMetrics metrics(form->font());
+    const double ux = metrics.averageCharWidth() / 4.0;
+    const double uy = metrics.height() / 8.0;
+    auto toPixels = [&](int x, int y, int w, int h) {
+        return QRect(int(std::lround(x * ux)), int(std::lround(y * uy)), int(std::lround(w * ux)),
+                     int(std::lround(h * uy)));
+    };
+    form->setFixedSize(toPixels(0, 0, 764, 226).size());
+    std::vector<QWidget*> groupBoxes;
+    QButtonGroup* pendingGroup = nullptr;
+    for (const ControlSpec& spec : Template()) {
+        QRect rect = toPixels(spec.x, spec.y, spec.width, spec.height);
+        QWidget* widget = nullptr;
+        switch (spec.kind) {
+        case Kind::Check:
+            widget = new QCheckBox(spec.caption, form);
+            break;
+        case Kind::Radio: {
+            auto* radio = new QRadioButton(spec.caption, form);
+            // Radio buttons are reached with the mouse and the arrow keys, not with Tab.
+            radio->setFocusPolicy(Qt::ClickFocus);
+            // Pairs: the second button of a pair joins the group the first one opened.
+            if (pendingGroup == nullptr) {
+                pendingGroup = new QButtonGroup(form);
+                pendingGroup->addButton(radio);
+            } else {
+                pendingGroup->addButton(radio);
+                pendingGroup = nullptr;
+            }
+            widget = radio;
+            break;
+        }
+        case Kind::Push:
+            widget = new QPushButton(spec.caption, form);
+            break;
+        case Kind::Group: {
+            auto* box = new QGroupBox(spec.caption, form);
+            box->setAttribute(Qt::WA_TransparentForMouseEvents);
+            box->setFocusPolicy(Qt::NoFocus);
+            groupBoxes.push_back(box);
+            widget = box;
+            break;
+        }
+        case Kind::Edit: {
+            auto* edit = new QLineEdit(form);
+            edit->setReadOnly(spec.id == 1056);
+            widget = edit;
+            break;
+        }
+        case Kind::UpDown: {
+            auto* buddy = qobject_cast<QLineEdit*>(ordered.back());
+            auto* upDown = new TwUpDown(buddy, form);
+            upDowns[spec.id] = upDown;
+            widget = upDown;
+            break;
+        }
+        case Kind::Combo: {
+            auto* combo = new QComboBox(form);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);
+            combo->addItems({"0", "90", "180", "270"});
+            // The box's height in the template includes its list; the edit part is one line.
+            rect.setHeight(combo->sizeHint().height());
+            widget = combo;
+            break;
+        }
+        case Kind::Icon: {
+            auto* icon = new QLabel(form);
+            icon->setPixmap(FormIcons::Draw(spec.picture, form->devicePixelRatioF()));
+            icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            rect.setSize(QSize(16, 16));
+            widget = icon;
+            break;
+        }
+        }
+        if (spec.kind == Kind::Edit || spec.kind == Kind::Push) {
+            // Single-line controls keep at least the height their font needs.
+            rect.setHeight(std::max(rect.height(), widget->sizeHint().height() - 4));
+        }
+        if (spec.kind == Kind::Check || spec.kind == Kind::Radio) {
+            rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
+            rect.setWidth(std::max(rect.width(), widget->sizeHint().width()));
+            rect.moveTop(rect.top() - (rect.height() - int(std::lround(spec.height * uy))) / 2);
+        }
+        widget->setGeometry(rect);
+        widget->setObjectName(QString("Control%1").arg(spec.id));
+        if (spec.id != -1) {
+            controls[spec.id] = widget;
+        }
+        ordered.push_back(widget);
+    }
+    // Group boxes are drawn behind the controls they frame.
+    for (QWidget* box : groupBoxes) {
+        box->lower();
+    }
+}
+
+QWidget* TwConfigView::Control(int id) const {
+    const auto found = controls.find(id);
+    return found == controls.end() ? nullptr : found->second;
+}
+
+QAbstractButton* TwConfigView::Button(int id) const {
+    return qobject_cast<QAbstractButton*>(Control(id));
+}
+
+QLineEdit* TwConfigView::Edit(int id) const {
+    return qobject_cast<QLineEdit*>(Control(id));
+}
+
+QComboBox* TwConfigView::AngleBox() const {
+    return qobject_cast<QComboBox*>(Control(1034));
+}
+
+TwUpDown* TwConfigView::UpDown(int id) const {
+    const auto found = upDowns.find(id);
+    return found == upDowns.end() ? nullptr : found->second;
+}
+
+void TwConfigView::ConnectHandlers() {
+    for (const Switch& s : Switches()) {
+        connect(Button(s.checkId), &QAbstractButton::clicked, this,
+                [this, id = s.checkId] { OnSwitch(id); });
+    }
+    // Clockwise and counter-clockwise.
+    connect(Button(1001), &QAbstractButton::clicked, this, [this] {
+        settings.rotateClockwise = Button(1001)->isChecked() ? 1 : 0;
+        Button(1002)->setChecked(!settings.rotateClockwise);
+        NotifyStageChanged(StageNames::kRotate);
+    });
+    connect(Button(1002), &QAbstractButton::clicked, this, [this] {
+        settings.rotateClockwise = Button(1002)->isChecked() ? 0 : 1;
+        Button(1001)->setChecked(settings.rotateClockwise);
+        NotifyStageChanged(StageNames::kRotate);
+    });
+    for (const Value& v : Values()) {
+        for (const int radio : {v.pixelId, v.percentId}) {
+            connect(Button(radio), &QAbstractButton::clicked, this,
+                    [this, id = v.pixelId] { OnUnitSwitch(id); });
+        }
+        // Every change of the text, typed or written by the form, is checked.
+        connect(Edit(v.editId), &QLineEdit::textChanged, this,
+                [this, id = v.editId] { OnValueEdit(id); });
+    }
+    // Typed angles only (textEdited): text the form writes back raises no handler.
+    connect(AngleBox()->lineEdit(), &QLineEdit::textEdited, this, &TwConfigView::OnAngleTyped);
+    connect(AngleBox(), qOverload<int>(&QComboBox::activated), this, &TwConfigView::OnAngleChosen);
+    for (const int id : {1057, 1053}) {
+        connect(Button(id), &QAbstractButton::clicked, this, &TwConfigView::OnExportMode);
+    }
+    connect(Button(1029), &QAbstractButton::clicked, this, &TwConfigView::OnChooseFolder);
+}
+
+void TwConfigView::OnInitialUpdate() {
+    Button(1030)->setChecked(settings.flipEnabled);
+    Button(1031)->setChecked(settings.flipHorizontal);
+    Button(1032)->setChecked(settings.flipVertical);
+    AngleBox()->setEditText(Angle(settings.rotateAngle, "%.2f"));
+    Button(1033)->setChecked(settings.rotateEnabled);
+    Button(1001)->setChecked(settings.rotateClockwise);
+    Button(1002)->setChecked(!settings.rotateClockwise);
+    const struct {
+        int checkId;
+        int S::*enabled;
+    } blocks[] = {{1035, &S::cutLeftEnabled},     {1067, &S::cutRightEnabled},
+                  {1074, &S::cutTopEnabled},      {1081, &S::cutBottomEnabled},
+                  {1036, &S::resizeWidthEnabled}, {1091, &S::resizeHeightEnabled}};
+    for (size_t n = 0; n < Values().size(); ++n) {
+        const Value& v = Values()[n];
+        if (!v.margin) {
+            settings.*v.value = 100;
+        }
+        Button(blocks[n].checkId)->setChecked(settings.*blocks[n].enabled);
+        Button(v.pixelId)->setChecked(settings.*v.byPixel);
+        Button(v.percentId)->setChecked(!(settings.*v.byPixel));
+        // Written text is checked like typed text: it passes, is stored and notified.
+        Edit(v.editId)->setText(QString::number(settings.*v.value));
+        UpDown(v.upDownId)->SetRange(0, v.Bound(settings));
+    }
+    Button(1057)->setChecked(settings.overwriteOriginal);
+    Button(1053)->setChecked(!settings.overwriteOriginal);
+    Edit(1056)->setText(QString::fromStdString(settings.exportFolder));
+    ApplyEnableRules();
+}
+
+void TwConfigView::ApplyEnableRules() {
+    for (const Switch& s : Switches()) {
+        for (const int id : s.dependents) {
+            Control(id)->setEnabled(settings.*s.field);
+        }
+    }
+    Control(1056)->setEnabled(!settings.overwriteOriginal);
+    Control(1029)->setEnabled(!settings.overwriteOriginal);
+}
+
+void TwConfigView::OnSwitch(int checkId) {
+    for (const Switch& s : Switches()) {
+        if (s.checkId != checkId) {
+            continue;
+        }
+        settings.*s.field = Button(checkId)->isChecked() ? 1 : 0;
+        for (const int id : s.dependents) {
+            Control(id)->setEnabled(settings.*s.field);
+        }
+        NotifyStageChanged(s.stage);
+        return;
+    }
+}
+
+void TwConfigView::OnUnitSwitch(int pixelId) {
+    const Value& v = *ValueFor(pixelId);
+    settings.*v.byPixel = Button(v.pixelId)->isChecked() ? 1 : 0;
+    settings.*v.value = v.margin ? 0 : 100;
+    // The edit's own handler checks, stores and notifies this text first.
+    Edit(v.editId)->setText(QString::number(settings.*v.value));
+    UpDown(v.upDownId)->SetRange(0, v.Bound(settings));
+    Button(v.percentId)->setChecked(!(settings.*v.byPixel));
+    NotifyStageChanged(v.stage);
+}
+
+void TwConfigView::RestoreText(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+}
+
+void TwConfigView::OnValueEdit(int editId) {
+    const Value& v = *ValueFor(editId);
+    QLineEdit* edit = Edit(editId);
+    const QString restore = QString::number(settings.*v.value);
+    const int bound = v.Bound(settings);
+    int number = 0;
+    const auto verdict =
+        InputValidation::CheckValueText(edit->text().toStdString(), bound, &number);
+    if (verdict != InputValidation::Verdict::Accepted) {
+        // The old text comes back first (and passes through this handler again), then the
+        // message.
+        RestoreText(edit, restore);
+        ShowUserMessage(InputValidation::MessageFor(verdict, bound));
+        return;
+    }
+    settings.*v.value = number;
+    NotifyStageChanged(v.stage);
+}
+
+void TwConfigView::OnAngleTyped() {
+    const QString restore = Angle(settings.rotateAngle, "%f");
+    float angle = 0;
+    const auto verdict =
+        InputValidation::CheckAngleText(AngleBox()->currentText().toStdString(), &angle);
+    if (verdict != InputValidation::Verdict::Accepted) {
+        AngleBox()->setEditText(restore);
+        ShowUserMessage(verdict == InputValidation::Verdict::NotDigits
+                            ? InputValidation::kPleaseInputDigits
+                            : InputValidation::kAngleRange);
+        return;
+    }
+    settings.rotateAngle = angle;
+    NotifyStageChanged(StageNames::kRotate);
+}
+
+void TwConfigView::OnAngleChosen(int index) {
+    float angle = 0;
+    InputValidation::CheckAngleText(AngleBox()->itemText(index).toStdString(), &angle);
+    settings.rotateAngle = angle;
+    NotifyStageChanged(StageNames::kRotate);
+}
+
+void TwConfigView::OnExportMode() {
+    settings.overwriteOriginal = Button(1057)->isChecked() ? 1 : 0;
+    Button(1053)->setChecked(!settings.overwriteOriginal);
+    Control(1056)->setEnabled(!settings.overwriteOriginal);
+    Control(1029)->setEnabled(!settings.overwriteOriginal);
+}
+
+void TwConfigView::OnChooseFolder() {
+    const QString folder = chooseFolder(this, QString::fromStdString(settings.exportFolder));
+    if (folder.isEmpty()) {
+        return;
+    }
+    settings.exportFolder = folder.toStdString();
+    Edit(1056)->setText(folder);
 }
 
 // No menu on the form's background (the edits keep their own).
 void TwConfigView::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
+}
+
+void NotifyStageChanged(const std::string& stageName) {
+    FrameServices* frame = FrameServices::Main();
+    if (frame == nullptr || frame->ChildView() == nullptr) {
+        return;
+    }
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    RequestPreview(frame->ChildView(), stageName, "");
+    if (focus) {
+        focus->setFocus();
+    }
 }

@@ -3,10 +3,21 @@
 #include "ProcessingSettings.h"
 
 #include <QScrollArea>
+#include <functional>
+#include <map>
+#include <string>
 
-// The configuration form: shows the processing settings in its controls and owns the one
-// `settings` record. The form sits inside a scroll area so that it shows scroll bars when
-// its pane is smaller than the form.
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class TwUpDown;
+
+// The configuration form on template 101: the processing settings in 77 controls at the
+// template's positions (dialog units of the form's font), five group boxes with their
+// icons. Every change takes effect at once: the handlers validate, store the field in
+// `settings`, keep the dependent controls enabled or disabled, and ask for a preview
+// refresh from the field's stage (NotifyStageChanged). The form sits inside a scroll area,
+// so it shows scroll bars when its pane is smaller.
 //
 // Threading: user-interface thread; the worker reads `settings` only while the main window
 // is disabled.
@@ -15,12 +26,44 @@ class TwConfigView : public QScrollArea, public ProcessingSettingsOwner {
 public:
     explicit TwConfigView(QWidget* parent = nullptr);
 
-    // The form's own widget, 764 x 226 dialog units of the form's font.
+    // Shows `settings` in the controls and sets the enable rules and up-down ranges.
+    void OnInitialUpdate();
+
     QWidget* Form() const { return form; }
+    // The control of a template id (-1 group boxes are not listed).
+    QWidget* Control(int id) const;
+    QAbstractButton* Button(int id) const;
+    QLineEdit* Edit(int id) const;
+    QComboBox* AngleBox() const;
+    TwUpDown* UpDown(int id) const;
+    // Controls in template order, icons and group boxes included.
+    const std::vector<QWidget*>& ControlsInOrder() const { return ordered; }
+
+    // The folder chooser; tests replace it. An empty result means cancelled.
+    std::function<QString(QWidget* owner, const QString& current)> chooseFolder;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void BuildForm();
+    void ConnectHandlers();
+    void OnSwitch(int checkId);
+    void OnUnitSwitch(int pixelId);
+    void OnValueEdit(int editId);
+    void OnAngleTyped();
+    void OnAngleChosen(int index);
+    void OnExportMode();
+    void OnChooseFolder();
+    void ApplyEnableRules();
+    void RestoreText(QLineEdit* edit, const QString& text);
+
     QWidget* form;
+    std::map<int, QWidget*> controls;
+    std::map<int, TwUpDown*> upDowns;
+    std::vector<QWidget*> ordered;
 };
+
+// Asks the preview to recompute from the stage and gives the keyboard focus back to the
+// control that had it, so the user can keep typing.
+void NotifyStageChanged(const std::string& stageName);

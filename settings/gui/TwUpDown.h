@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+// An up-down control beside its buddy edit: its position is the buddy's number, and each
+// step writes the new position into the buddy as a plain decimal number (no thousands
+// separators), within 0 .. the upper bound. The Up and Down keys in the buddy step it too.
+//
+// Threading: user-interface thread.
+class TwUpDown : public QWidget {
+    Q_OBJECT
+public:
+    TwUpDown(QLineEdit* buddy, QWidget* parent);
+
+    void SetRange(int lower, int upper);
+    int Upper() const { return upper; }
+    int Lower() const { return lower; }
+    // One step up (+1) or down (-1), as a click on an arrow does.
+    void Step(int direction);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QLineEdit* buddy;
+    QToolButton* upButton;
+    QToolButton* downButton;
+    int lower = 0;
+    int upper = 100;
+};
