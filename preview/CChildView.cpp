@@ -13,8 +13,21 @@
 #include <mutex>
 
 namespace {
+
 const QColor kBackground(192, 192, 192);
+
+// Products and quotients with the zoom factor truncate toward zero. A fit factor of 0 or
+// below (a client of 30 pixels or less) makes them infinite or meaningless; keep them in a
+// range where the drawing arithmetic cannot overflow.
+int Truncate(double value) {
+    constexpr double kLimit = 1 << 28;
+    if (!(value > -kLimit)) {
+        return value != value ? 0 : -int(kLimit);
+    }
+    return value < kLimit ? int(value) : int(kLimit);
 }
+
+} // namespace
 
 CChildView::CChildView(QWidget* parent) : QAbstractScrollArea(parent) {
     setObjectName("CChildView");
@@ -86,8 +99,8 @@ bool CChildView::SetZoom(float z) {
     }
     zoomFactor = z;
     const QSize size = DisplaySize();
-    SetScrollSizes(std::max(0, int(size.width() * double(z))),
-                   std::max(0, int(size.height() * double(z))));
+    SetScrollSizes(std::max(0, Truncate(size.width() * double(z))),
+                   std::max(0, Truncate(size.height() * double(z))));
     RepaintNow();
     return true;
 }
@@ -173,17 +186,17 @@ CChildView::Layout CChildView::ComputeLayout(int W, int H, int sx, int sy) const
     const int ch = client.height();
     const double z = zoomFactor;
     Layout l{};
-    l.zoomedWidth = int(W * z);
-    l.zoomedHeight = int(H * z);
+    l.zoomedWidth = Truncate(W * z);
+    l.zoomedHeight = Truncate(H * z);
     l.offsetX = cw > l.zoomedWidth ? (cw - l.zoomedWidth) / 2 : 0;
     l.offsetY = ch > l.zoomedHeight ? (ch - l.zoomedHeight) / 2 : 0;
     const int right = l.offsetX > 0 ? l.offsetX + l.zoomedWidth : cw;
     const int bottom = l.offsetY > 0 ? l.offsetY + l.zoomedHeight : ch;
     l.target = QRect(QPoint(l.offsetX, l.offsetY), QPoint(right - 1, bottom - 1));
-    const int sourceLeft = int(sx / z);
-    const int sourceRight = int((right - l.offsetX) / z + sourceLeft);
-    const int sourceTop = int(H - (sy + bottom - l.offsetY) / z);
-    const int sourceBottom = int(H - sy / z);
+    const int sourceLeft = Truncate(sx / z);
+    const int sourceRight = Truncate((right - l.offsetX) / z + sourceLeft);
+    const int sourceTop = Truncate(H - (sy + bottom - l.offsetY) / z);
+    const int sourceBottom = Truncate(H - sy / z);
     // QRect holds left, top, right and bottom here as plain numbers: x from left to right,
     // y from the lower edge (top) to the upper edge (bottom), as the bitmap counts rows.
     l.sourceRect = QRect(QPoint(sourceLeft, sourceTop), QPoint(sourceRight - 1, sourceBottom - 1));
@@ -207,7 +220,7 @@ void CChildView::DrawFrame(QImage* buffer) {
         painter.drawRect(
             QRect(l.offsetX - 1, l.offsetY - 1, right - l.offsetX + 1, bottom - l.offsetY + 1));
     }
-    if (W > 0 && H > 0 && displayImage.BitCount() == 24) {
+    if (W > 0 && H > 0 && zoomFactor > 0 && displayImage.BitCount() == 24) {
         // The rows stay where they are: the picture is wrapped, not copied, and drawn
         // upside down because the bitmap keeps its bottom row first.
         const QImage rows(displayImage.Bits(), W, H, displayImage.RowStride(),
@@ -271,8 +284,8 @@ void CChildView::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) {
         const QSize client = viewport()->size();
         const QSize size = DisplaySize();
-        const int zw = int(size.width() * double(zoomFactor));
-        const int zh = int(size.height() * double(zoomFactor));
+        const int zw = Truncate(size.width() * double(zoomFactor));
+        const int zh = Truncate(size.height() * double(zoomFactor));
         if (client.width() < zw) {
             horizontalScrollBar()->setValue(horizontalScrollBar()->value() + lastMousePoint.x() -
                                             point.x());

@@ -509,6 +509,13 @@ void NotifyStageChanged(const std::string& stageName) {
     const QPointer<QWidget> focus = QApplication::focusWidget();
     RequestPreview(frame->ChildView(), stageName, "");
     if (focus) {
+        // The progress dialog was the active window meanwhile; make the form's window
+        // active again, then put the caret back.
+        focus->window()->activateWindow();
+        if (QApplication::activeWindow() == nullptr) {
+            // Without a window manager nobody hands the activation back.
+            QApplication::setActiveWindow(focus->window());
+        }
         focus->setFocus();
     }
 }

@@ -1,0 +1,267 @@
+// The settings form, driven through its real controls.
+#include "GuiFixture.h"
+#include "ImageLock.h"
+#include "RequestPreview.h"
+#include "TwConfigView.h"
+#include "TwUpDown.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <set>
+
+namespace {
+
+class ConfigForm : public GuiTest {
+protected:
+    TwConfigView& Form() { return *frame->configPane->view; }
+    ProcessingSettings& Settings() { return Form().settings; }
+    bool Checked(int id) { return Form().Button(id)->isChecked(); }
+    bool Enabled(int id) { return Form().Control(id)->isEnabled(); }
+    QString Text(int id) { return Form().Edit(id)->text(); }
+    void Click(int id) { Form().Button(id)->click(); }
+    // Replaces the edit's whole text at once, as pasting does; each change of the text
+    // runs the check, so keystrokes are tested on their own below.
+    void Type(int id, const QString& text) { Form().Edit(id)->setText(text); }
+    // The combo box reacts to edits by the user only: paste the text as the user would.
+    void TypeAngle(const QString& text) {
+        QLineEdit* edit = Form().AngleBox()->lineEdit();
+        edit->selectAll();
+        edit->insert(text); // an edit by the user: textEdited, as typing
+    }
+};
+
+TEST_F(ConfigForm, StartStateOfEveryControl) {
+    EXPECT_EQ(Form().ControlsInOrder().size(), 77u);
+    for (const int id : {1030, 1031, 1032, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1002, 1010,
+                         1014, 1018, 1022, 1047, 1083, 1053}) {
+        EXPECT_FALSE(Checked(id)) << id;
+    }
+    for (const int id : {1001, 1009, 1013, 1017, 1021, 1048, 1084, 1057}) {
+        EXPECT_TRUE(Checked(id)) << id;
+    }
+    EXPECT_EQ(Form().AngleBox()->currentText(), "0.00");
+    for (const int id : {1012, 1015, 1019, 1023}) {
+        EXPECT_EQ(Text(id), "0") << id;
+    }
+    EXPECT_EQ(Text(1050), "100");
+    EXPECT_EQ(Text(1085), "100");
+    EXPECT_EQ(Text(1056).toStdString(), ProcessingSettings::DefaultExportFolder());
+    // Enabled are only the eight operation switches and the two export choices.
+    const std::set<int> enabled{1030, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1057, 1053};
+    for (const int id :
+         {1030, 1031, 1032, 1033, 1001, 1002, 1034, 1035, 1009, 1010, 1012, 1011, 1067, 1013,
+          1014, 1015, 1016, 1074, 1017, 1018, 1019, 1020, 1081, 1021, 1022, 1023, 1024, 1036,
+          1047, 1048, 1050, 1049, 1091, 1083, 1084, 1085, 1086, 1057, 1053, 1056, 1029}) {
+        EXPECT_EQ(Enabled(id), enabled.count(id) == 1) << id;
+    }
+    QStringList items;
+    for (int i = 0; i < Form().AngleBox()->count(); ++i) {
+        items << Form().AngleBox()->itemText(i);
+    }
+    EXPECT_EQ(items, (QStringList{"0", "90", "180", "270"}));
+    EXPECT_EQ(Form().UpDown(1011)->Upper(), 20000);
+    EXPECT_EQ(Form().UpDown(1049)->Upper(), 2000);
+}
+
+struct SwitchCase {
+    int checkId;
+    std::vector<int> dependents;
+    int ProcessingSettings::*field;
+};
+
+TEST_F(ConfigForm, EachSwitchEnablesItsControlsAndKeepsItsValues) {
+    using S = ProcessingSettings;
+    const SwitchCase cases[] = {
+        {1030, {1031, 1032}, &S::flipEnabled},
+        {1033, {1001, 1002, 1034}, &S::rotateEnabled},
+        {1035, {1009, 1010, 1012, 1011}, &S::cutLeftEnabled},
+        {1067, {1013, 1014, 1015, 1016}, &S::cutRightEnabled},
+        {1074, {1017, 1018, 1019, 1020}, &S::cutTopEnabled},
+        {1081, {1021, 1022, 1023, 1024}, &S::cutBottomEnabled},
+        {1036, {1047, 1048, 1050, 1049}, &S::resizeWidthEnabled},
+        {1091, {1083, 1084, 1085, 1086}, &S::resizeHeightEnabled},
+    };
+    for (const SwitchCase& c : cases) {
+        Click(c.checkId);
+        EXPECT_EQ(Settings().*c.field, 1) << c.checkId;
+        for (const int id : c.dependents) {
+            EXPECT_TRUE(Enabled(id)) << c.checkId << " " << id;
+        }
+    }
+    Type(1012, "12");
+    Click(1035);
+    EXPECT_EQ(Settings().cutLeftEnabled, 0);
+    EXPECT_FALSE(Enabled(1012));
+    Click(1035);
+    EXPECT_EQ(Settings().cutLeftValue, 12);
+    Click(1031);
+    EXPECT_EQ(Settings().flipHorizontal, 1);
+    Click(1002);
+    EXPECT_EQ(Settings().rotateClockwise, 0);
+    EXPECT_FALSE(Checked(1001));
+    Click(1001);
+    EXPECT_EQ(Settings().rotateClockwise, 1);
+}
+
+TEST_F(ConfigForm, UnitSwitchResetsTheValueAndTheRange) {
+    Click(1035);
+    Type(1012, "55");
+    Click(1010); // left margin by percentage
+    EXPECT_EQ(Settings().cutLeftByPixel, 0);
+    EXPECT_EQ(Settings().cutLeftValue, 0);
+    EXPECT_EQ(Text(1012), "0");
+    EXPECT_EQ(Form().UpDown(1011)->Upper(), 100);
+    Click(1036);
+    Click(1047); // width by pixel
+    EXPECT_EQ(Settings().resizeWidthByPixel, 1);
+    EXPECT_EQ(Text(1050), "100");
+    EXPECT_EQ(Form().UpDown(1049)->Upper(), 20000);
+    Click(1048);
+    EXPECT_EQ(Form().UpDown(1049)->Upper(), 2000);
+    // The up-down stops at its bounds and writes plain numbers.
+    Type(1050, "1999");
+    Form().UpDown(1049)->Step(1);
+    Form().UpDown(1049)->Step(1);
+    EXPECT_EQ(Text(1050), "2000");
+    Click(1047);
+    Type(1050, "1499");
+    Form().UpDown(1049)->Step(1);
+    EXPECT_EQ(Text(1050), "1500");
+    EXPECT_EQ(Settings().resizeWidthValue, 1500);
+    Type(1050, "0");
+    Form().UpDown(1049)->Step(-1);
+    EXPECT_EQ(Text(1050), "0");
+}
+
+struct ValueCase {
+    const char* typed;
+    bool percent; // the unit of the left margin
+    int stored;   // the field afterwards
+    const char* shown;
+    const char* message; // empty: accepted
+};
+
+TEST_F(ConfigForm, ValueEditsAreCheckedAndTheOldTextComesBackBeforeTheMessage) {
+    Click(1035);
+    Type(1012, "7");
+    const ValueCase cases[] = {
+        {"", false, 0, "", ""},
+        {"-5", false, 0, "0", "Please input digits."},
+        {"+5", false, 0, "0", "Please input digits."},
+        {"5.0", false, 0, "0", "Please input digits."},
+        {"1e3", false, 0, "0", "Please input digits."},
+        {"20000", false, 20000, "20000", ""},
+        {"20001", false, 20000, "20000", "Please input a value between 0 and 20000."},
+        {"99999999999", false, 20000, "20000", "Please input a value between 0 and 20000."},
+        {"007", false, 7, "007", ""},
+    };
+    std::vector<QString> textWhenShown;
+    recorder.onMessage = [&](const std::string&) { textWhenShown.push_back(Text(1012)); };
+    for (const ValueCase& c : cases) {
+        const size_t before = recorder.Messages().size();
+        Type(1012, c.typed);
+        EXPECT_EQ(Settings().cutLeftValue, c.stored) << c.typed;
+        EXPECT_EQ(Text(1012), c.shown) << c.typed;
+        if (c.message[0] == '\0') {
+            EXPECT_EQ(recorder.Messages().size(), before) << c.typed;
+        } else {
+            ASSERT_EQ(recorder.Messages().size(), before + 1) << c.typed;
+            EXPECT_EQ(recorder.Messages().back(), c.message);
+            // The message saw the restored text already.
+            EXPECT_EQ(textWhenShown.back(), c.shown) << c.typed;
+        }
+    }
+    Click(1010); // by percentage: bound 100
+    Type(1012, "101");
+    EXPECT_EQ(recorder.Messages().back(), "Please input a value between 0 and 100.");
+    Type(1012, "100");
+    EXPECT_EQ(Settings().cutLeftValue, 100);
+    Click(1036); // width by percentage: bound 2000
+    Type(1050, "2001");
+    EXPECT_EQ(recorder.Messages().back(), "Please input a value between 0 and 2000.");
+    Type(1050, "2000");
+    EXPECT_EQ(Settings().resizeWidthValue, 2000);
+}
+
+TEST_F(ConfigForm, TypedAndChosenAngles) {
+    Click(1033);
+    struct {
+        const char* typed;
+        float stored;
+        const char* message;
+    } cases[] = {{"360", 360, ""},
+                 {"90.5", 90.5f, ""},
+                 {"360.5", 90.5f, "Please input a value between 0 and 360."},
+                 {"1.2.3", 1.2f, ""},
+                 {".", 0, ""},
+                 {"12°", 0, "Please input digits."}};
+    for (const auto& c : cases) {
+        const size_t before = recorder.Messages().size();
+        TypeAngle(QString::fromUtf8(c.typed));
+        EXPECT_EQ(Settings().rotateAngle, c.stored) << c.typed;
+        if (c.message[0] != '\0') {
+            ASSERT_EQ(recorder.Messages().size(), before + 1) << c.typed;
+            EXPECT_EQ(recorder.Messages().back(), c.message);
+        }
+    }
+    // After a rejection the box shows the stored angle with six decimals.
+    EXPECT_EQ(Form().AngleBox()->currentText(), "0.000000");
+    Form().AngleBox()->setCurrentIndex(3);
+    emit Form().AngleBox()->activated(3);
+    EXPECT_EQ(Settings().rotateAngle, 270.0f);
+}
+
+TEST_F(ConfigForm, ExportModeEnablesTheFolderWithoutRefreshing) {
+    Click(1053);
+    EXPECT_EQ(Settings().overwriteOriginal, 0);
+    EXPECT_TRUE(Enabled(1056));
+    EXPECT_TRUE(Enabled(1029));
+    EXPECT_FALSE(Checked(1057));
+    Form().chooseFolder = [](QWidget*, const QString&) { return QString("/srv/out"); };
+    Click(1029);
+    EXPECT_EQ(Settings().exportFolder, "/srv/out");
+    EXPECT_EQ(Text(1056), "/srv/out");
+    Form().chooseFolder = [](QWidget*, const QString&) { return QString(); }; // cancelled
+    Click(1029);
+    EXPECT_EQ(Settings().exportFolder, "/srv/out");
+    Click(1057);
+    EXPECT_FALSE(Enabled(1056));
+    EXPECT_FALSE(Enabled(1029));
+}
+
+// With a processed image shown, each accepted keystroke refreshes the preview, and the
+// caret stays in the edit.
+TEST_F(ConfigForm, TypingRefreshesThePreviewAndKeepsTheFocus) {
+    const std::string path = Picture("p.png", 400, 200);
+    RequestPreview(&View(), "File", path);
+    View().showOriginal = false;
+    RequestPreview(&View(), "File", path);
+    Click(1036);
+    Click(1047); // width by pixel, "100"
+    int refreshes = 0;
+    QObject::connect(frame->progressDlg, &QDialog::finished, [&] { ++refreshes; });
+    QLineEdit* edit = Form().Edit(1050);
+    QApplication::setActiveWindow(frame.get());
+    edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, "150");
+    EXPECT_EQ(refreshes, 3); // 1, 15, 150
+    EXPECT_EQ(Settings().resizeWidthValue, 150);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    std::lock_guard lock(imageLock);
+    EXPECT_EQ(View().displayImage.Width(), 150);
+    EXPECT_EQ(View().displayImage.Height(), 75);
+}
+
+TEST_F(ConfigForm, CtrlCInAnEditHidesThePane) {
+    QLineEdit* edit = Form().Edit(1012);
+    Click(1035);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(frame->configPane->isHidden());
+}
+
+} // namespace
