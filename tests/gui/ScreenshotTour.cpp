@@ -13,6 +13,7 @@
 #include "TwFileListView.h"
 #include "TwProgressDlg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
@@ -91,6 +92,18 @@ int main(int argc, char** argv) {
     frame.OnCmdMsg(CommandIds::kResize);
     Settle();
     Shot("6-after-batch");
+
+    // The form with every operation switched on, then in a small window with scroll bars.
+    TwConfigView* form = frame.configPane->view;
+    for (const int id : {1030, 1031, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1053}) {
+        form->Button(id)->click();
+    }
+    Settle();
+    Shot("7-form-every-operation");
+    frame.showNormal();
+    frame.setGeometry(40, 40, 1100, 760);
+    Settle(800);
+    Shot("8-small-window-form-scrolls");
     SetMessagePresenter(nullptr);
     return 0;
 }
