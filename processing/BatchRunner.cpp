@@ -36,14 +36,7 @@ int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOn
     progress->SetProgress(B + 0.05 * S);
 
     const int n = int(items.size());
-    ProcessRequest perFile;
-    perFile.stageName = request.stageName;
-    perFile.filePath = request.filePath;
-    perFile.requestMode = request.requestMode;
-    perFile.mainFrame = request.mainFrame;
-    perFile.childView = request.childView;
-    perFile.progressDlg = request.progressDlg;
-    perFile.configView = request.configView;
+    ProcessRequest perFile = PartOf(request);
     perFile.progressBase = float(B);
     perFile.progressSpan = n > 0 ? float(0.95 * S / n) : 0.0f;
 

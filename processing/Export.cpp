@@ -23,15 +23,8 @@ std::string ExportPathFor(const ProcessingSettings& settings, const std::string&
 }
 
 int ProcessAndExport(const ProcessRequest& request, PreviewView* view) {
-    ProcessRequest local;
-    local.stageName = request.stageName;
-    local.filePath = request.filePath;
+    ProcessRequest local = PartOf(request);
     local.progressBase = request.progressBase;
-    local.requestMode = request.requestMode;
-    local.mainFrame = request.mainFrame;
-    local.childView = request.childView;
-    local.progressDlg = request.progressDlg;
-    local.configView = request.configView;
     local.progressSpan = float(0.9 * request.progressSpan);
 
     const double B = request.progressBase;

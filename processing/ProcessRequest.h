@@ -30,6 +30,21 @@ struct ProcessRequest {
     ProcessingSettingsOwner* configView = nullptr;
 };
 
+// A request for a part of the work of `from` (one file of a batch, the pipeline of one
+// export): the defaults, then the stage, the file, the mode and the five pointers of
+// `from`. The progress slice is the caller's to set; the file list is not copied.
+inline ProcessRequest PartOf(const ProcessRequest& from) {
+    ProcessRequest part;
+    part.stageName = from.stageName;
+    part.filePath = from.filePath;
+    part.requestMode = from.requestMode;
+    part.mainFrame = from.mainFrame;
+    part.childView = from.childView;
+    part.progressDlg = from.progressDlg;
+    part.configView = from.configView;
+    return part;
+}
+
 // The main window as the worker sees it: disabled while a run goes on.
 //
 // Threading: called on the worker thread; a window implementation carries it out on the
