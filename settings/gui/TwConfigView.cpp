@@ -30,7 +30,7 @@ using S = ProcessingSettings;
 
 enum class Kind { Check, Radio, Push, Group, Edit, UpDown, Combo, Icon };
 
-struct ControlSpec {
+struct TemplateControl {
     int id;
     Kind kind;
     const char* caption;
@@ -39,9 +39,9 @@ struct ControlSpec {
 };
 
 // Template 101 in its order (the order is the creation order and the tab order).
-const std::vector<ControlSpec>& Template() {
+const std::vector<TemplateControl>& Template() {
     const Picture none = Picture::CircleX;
-    static const std::vector<ControlSpec> controls = {
+    static const std::vector<TemplateControl> controls = {
         {1030, Kind::Check, "Flip", 42, 30, 66, 10, none},
         {1031, Kind::Check, "Horizontally", 42, 48, 66, 10, none},
         {1032, Kind::Check, "Vertically", 42, 66, 66, 10, none},
@@ -223,15 +223,15 @@ void TwConfigView::BuildForm() {
     form->setFixedSize(toPixels(0, 0, 764, 226).size());
     std::vector<QWidget*> groupBoxes;
     QButtonGroup* pendingGroup = nullptr;
-    for (const ControlSpec& spec : Template()) {
-        QRect rect = toPixels(spec.x, spec.y, spec.width, spec.height);
+    for (const TemplateControl& entry : Template()) {
+        QRect rect = toPixels(entry.x, entry.y, entry.width, entry.height);
         QWidget* widget = nullptr;
-        switch (spec.kind) {
+        switch (entry.kind) {
         case Kind::Check:
-            widget = new QCheckBox(spec.caption, form);
+            widget = new QCheckBox(entry.caption, form);
             break;
         case Kind::Radio: {
-            auto* radio = new QRadioButton(spec.caption, form);
+            auto* radio = new QRadioButton(entry.caption, form);
             // Radio buttons are reached with the mouse and the arrow keys, not with Tab.
             radio->setFocusPolicy(Qt::ClickFocus);
             // Pairs: the second button of a pair joins the group the first one opened.
@@ -246,10 +246,10 @@ void TwConfigView::BuildForm() {
             break;
         }
         case Kind::Push:
-            widget = new QPushButton(spec.caption, form);
+            widget = new QPushButton(entry.caption, form);
             break;
         case Kind::Group: {
-            auto* box = new QGroupBox(spec.caption, form);
+            auto* box = new QGroupBox(entry.caption, form);
             box->setAttribute(Qt::WA_TransparentForMouseEvents);
             box->setFocusPolicy(Qt::NoFocus);
             groupBoxes.push_back(box);
@@ -258,14 +258,14 @@ void TwConfigView::BuildForm() {
         }
         case Kind::Edit: {
             auto* edit = new QLineEdit(form);
-            edit->setReadOnly(spec.id == 1056);
+            edit->setReadOnly(entry.id == 1056);
             widget = edit;
             break;
         }
         case Kind::UpDown: {
             auto* buddy = qobject_cast<QLineEdit*>(ordered.back());
             auto* upDown = new TwUpDown(buddy, form);
-            upDowns[spec.id] = upDown;
+            upDowns[entry.id] = upDown;
             widget = upDown;
             break;
         }
@@ -282,26 +282,26 @@ void TwConfigView::BuildForm() {
         }
         case Kind::Icon: {
             auto* icon = new QLabel(form);
-            icon->setPixmap(FormIcons::Draw(spec.picture, form->devicePixelRatioF()));
+            icon->setPixmap(FormIcons::Draw(entry.picture, form->devicePixelRatioF()));
             icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             rect.setSize(QSize(16, 16));
             widget = icon;
             break;
         }
         }
-        if (spec.kind == Kind::Edit || spec.kind == Kind::Push) {
+        if (entry.kind == Kind::Edit || entry.kind == Kind::Push) {
             // Single-line controls keep at least the height their font needs.
             rect.setHeight(std::max(rect.height(), widget->sizeHint().height() - 4));
         }
-        if (spec.kind == Kind::Check || spec.kind == Kind::Radio) {
+        if (entry.kind == Kind::Check || entry.kind == Kind::Radio) {
             rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
             rect.setWidth(std::max(rect.width(), widget->sizeHint().width()));
-            rect.moveTop(rect.top() - (rect.height() - int(std::lround(spec.height * uy))) / 2);
+            rect.moveTop(rect.top() - (rect.height() - int(std::lround(entry.height * uy))) / 2);
         }
         widget->setGeometry(rect);
-        widget->setObjectName(QString("Control%1").arg(spec.id));
-        if (spec.id != -1) {
-            controls[spec.id] = widget;
+        widget->setObjectName(QString("Control%1").arg(entry.id));
+        if (entry.id != -1) {
+            controls[entry.id] = widget;
         }
         ordered.push_back(widget);
     }
