@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// The inner loops of rotation and resize for 3-byte pixels, in one plain and one AVX2
-// form. Both compute, per byte, a*(1-fx)*(1-fy) + 0.5 + b*(1-fx)*fy + c*fx*(1-fy) + d*fx*fy
+// The inner loops of rotation, resize and mirroring for 3-byte pixels, in one plain and one
+// AVX2 form. Both compute, per byte, a*(1-fx)*(1-fy) + 0.5 + b*(1-fx)*fy + c*fx*(1-fy) + d*fx*fy
 // in double precision in exactly that order, then truncate: the AVX2 form does the same
 // IEEE operations on the three bytes of a pixel at once, so both give the same bytes.
 //
@@ -40,11 +40,15 @@ struct ResizeColumns {
 using ResizeRowFn = void (*)(const uint8_t* rowA, const uint8_t* rowB, const ResizeColumns& columns,
                              double gy, double fy, int width, uint8_t* out);
 
+// Mirrors one row of `width` 3-byte pixels left to right (pixel bytes only).
+using MirrorRowFn = void (*)(const uint8_t* in, uint8_t* out, int width);
+
 struct KernelSet {
     const char* name;
     RotateInteriorFn rotateInterior;
     RotateDeepFn rotateDeep;
     ResizeRowFn resizeRow;
+    MirrorRowFn mirrorRow;
 };
 
 const KernelSet& Scalar();

@@ -1,17 +1,17 @@
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "../TwTool.h"
+#include "BilinearKernels.h"
 
 #include <cstring>
 
 namespace {
 
-// Mirrors one row of `width` pixels of `bytes` bytes each.
-template <int Bytes> void MirrorRow(const uint8_t* in, uint8_t* out, int width, int bytes) {
-    const int pixelBytes = Bytes > 0 ? Bytes : bytes;
-    const uint8_t* from = in + size_t(width - 1) * pixelBytes;
-    for (int x = 0; x < width; ++x, out += pixelBytes, from -= pixelBytes) {
-        std::memcpy(out, from, size_t(pixelBytes));
+// Mirrors one row of `width` pixels of `bytes` bytes each (3-byte pixels take the kernels).
+void MirrorRow(const uint8_t* in, uint8_t* out, int width, int bytes) {
+    const uint8_t* from = in + size_t(width - 1) * bytes;
+    for (int x = 0; x < width; ++x, out += bytes, from -= bytes) {
+        std::memcpy(out, from, size_t(bytes));
     }
 }
 
@@ -32,6 +32,7 @@ bool TwTool::Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vert
     }
     const int bytes = bits / 8;
     const size_t rowBytes = size_t(width) * bytes;
+    const BilinearKernels::MirrorRowFn mirror = BilinearKernels::Active().mirrorRow;
     RowParallel::For(height, 256, [&](int begin, int end) {
         for (int row = begin; row < end; ++row) {
             const uint8_t* in = source->Row(vertical ? height - 1 - row : row);
@@ -40,9 +41,9 @@ bool TwTool::Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vert
                 // Only the pixel bytes: the padding of the new row stays zero.
                 std::memcpy(out, in, rowBytes);
             } else if (bytes == 3) {
-                MirrorRow<3>(in, out, width, bytes);
+                mirror(in, out, width);
             } else {
-                MirrorRow<0>(in, out, width, bytes);
+                MirrorRow(in, out, width, bytes);
             }
         }
     });

@@ -75,7 +75,28 @@ void ResizeRow(const uint8_t* rowA, const uint8_t* rowB,
     KernelLoops::ResizeRow(rowA, rowB, columns, gy, fy, width, out, Avx2Blend{});
 }
 
-const BilinearKernels::KernelSet kAvx2{"avx2", RotateInterior, RotateDeep, ResizeRow};
+// Five pixels (15 bytes) at a time, their order reversed by one byte shuffle. Each store
+// writes 16 bytes; the 16th lands on a byte of this row that a later store or the plain tail
+// writes again, so nothing outside the row's pixels is ever written.
+void MirrorRow(const uint8_t* in, uint8_t* out, int width) {
+    const __m128i reverse = _mm_setr_epi8(12, 13, 14, 9, 10, 11, 6, 7, 8, 3, 4, 5, 0, 1, 2, -1);
+    int done = 0;
+    for (; width - done >= 6; done += 5) {
+        const uint8_t* from = in + size_t(width - done - 5) * 3;
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(done) * 3),
+                         _mm_shuffle_epi8(pixels, reverse));
+    }
+    for (; done < width; ++done) {
+        const uint8_t* from = in + size_t(width - 1 - done) * 3;
+        uint8_t* to = out + size_t(done) * 3;
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+    }
+}
+
+const BilinearKernels::KernelSet kAvx2{"avx2", RotateInterior, RotateDeep, ResizeRow, MirrorRow};
 
 } // namespace
 

@@ -38,7 +38,17 @@ void ResizeRow(const uint8_t* rowA, const uint8_t* rowB,
     KernelLoops::ResizeRow(rowA, rowB, columns, gy, fy, width, out, ScalarBlend{});
 }
 
-const BilinearKernels::KernelSet kScalar{"scalar", RotateInterior, RotateDeep, ResizeRow};
+void MirrorRow(const uint8_t* in, uint8_t* out, int width) {
+    const uint8_t* from = in + size_t(width - 1) * 3;
+    for (int x = 0; x < width; ++x, out += 3, from -= 3) {
+        out[0] = from[0];
+        out[1] = from[1];
+        out[2] = from[2];
+    }
+}
+
+const BilinearKernels::KernelSet kScalar{"scalar", RotateInterior, RotateDeep, ResizeRow,
+                                         MirrorRow};
 
 std::atomic<const BilinearKernels::KernelSet*> active{nullptr};
 
