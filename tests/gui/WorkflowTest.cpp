@@ -207,3 +207,24 @@ TEST_F(GuiTest, SettingChangesDoNothingWithoutAProcessedPreview) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GuiTest, ProgressDialogShowsOneTickAndTruncatesThePercentage) {
+    TwProgressDlg& dialog = *frame->progressDlg;
+    dialog.request.requestMode = 99; // a mode the worker does nothing for
+    dialog.request.mainFrame = frame.get();
+    dialog.request.progressDlg = &dialog;
+    dialog.progressPercent = 99.9f;
+    dialog.SetProgressText("/some/file.jpg");
+    bool wasVisible = false;
+    QTimer::singleShot(0, [&] { wasVisible = dialog.isVisible(); });
+    EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
+    EXPECT_TRUE(wasVisible);
+    EXPECT_EQ(dialog.ShownPercent(), 99);
+    EXPECT_EQ(dialog.ShownText(), "/some/file.jpg");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(frame->isEnabled());
+}
+
+} // namespace
