@@ -54,7 +54,3 @@ void TwUpDown::resizeEvent(QResizeEvent*) {
     upButton->setGeometry(0, 0, width(), half);
     downButton->setGeometry(0, half, width(), height() - half);
 }
-
-void TwUpDown::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-}
