@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
          false},
     };
 
-    std::printf("%-18s %10s %10s %10s %10s %9s %9s %9s\n", "operation", "ref ms", "1 thr ms",
-                "all ms", "ns/px all", "x ref", "memcpy ms", "x memcpy");
+    std::printf("%-18s %10s %10s %10s %10s %8s %10s %9s %10s %9s\n", "operation", "ref ms",
+                "1 thr ms", "all ms", "ns/px all", "x ref", "memcpy ms", "x memcpy", "fresh ms",
+                "x fresh");
     for (const Operation& op : operations) {
         TwDIB target;
         RowParallel::SetThreadCount(1);
@@ -90,15 +91,23 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+        // Two baselines: a memcpy of the same bytes into memory touched before, and one into
+        // a freshly created image, which is what every operation writes into.
         double copy = 0;
+        double fresh = 0;
         if (op.compareWithMemcpy) {
-            std::vector<uint8_t> bytes(target.BlockSize());
-            copy = MedianMilliseconds(
-                5, [&] { std::memcpy(bytes.data(), photo.Bits(), bytes.size() - 40); });
+            const size_t bytes = size_t(target.Height()) * target.RowStride();
+            std::vector<uint8_t> warm(bytes);
+            copy = MedianMilliseconds(5, [&] { std::memcpy(warm.data(), photo.Bits(), bytes); });
+            fresh = MedianMilliseconds(5, [&] {
+                TwDIB block;
+                block.Create(target.Width(), target.Height(), 24);
+                std::memcpy(block.Bits(), photo.Bits(), bytes);
+            });
         }
-        std::printf("%-18s %10.1f %10.1f %10.1f %10.2f %9.2f %9.1f %9.2f\n", op.name, reference,
-                    one, all, all * 1e6 / pixels, withReference ? reference / all : 0.0, copy,
-                    copy > 0 ? all / copy : 0.0);
+        std::printf("%-18s %10.1f %10.1f %10.1f %10.2f %8.2f %10.1f %9.2f %10.1f %9.2f\n", op.name,
+                    reference, one, all, all * 1e6 / pixels, withReference ? reference / all : 0.0,
+                    copy, copy > 0 ? all / copy : 0.0, fresh, fresh > 0 ? all / fresh : 0.0);
     }
     return 0;
 }
