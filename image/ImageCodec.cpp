@@ -1,6 +1,7 @@
 #include "ImageCodec.h"
 
 #include "TwDIB.h"
+#include "codecs/ByteBuffer.h"
 #include "codecs/Decoders.h"
 #include "codecs/Encoders.h"
 #include "codecs/FileBytes.h"
@@ -16,15 +17,15 @@ constexpr ImageEncoderInfo kEncoders[] = {
     {"TIFF", EncoderId::Tiff}, {"PNG", EncoderId::Png},
 };
 
-bool StartsWith(const std::vector<uint8_t>& bytes, const char* magic, size_t length) {
-    return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+bool StartsWith(const ByteBuffer& bytes, const char* magic, size_t length) {
+    return bytes.Size() >= length && std::memcmp(bytes.Data(), magic, length) == 0;
 }
 
 // The decoder is chosen by the file's content: a photo saved with the wrong extension
 // still opens, and a file that only pretends to be an image is refused by its decoder.
-bool Decode(const std::vector<uint8_t>& bytes, TwDIB* out) {
-    const uint8_t* data = bytes.data();
-    const size_t size = bytes.size();
+bool Decode(const ByteBuffer& bytes, TwDIB* out) {
+    const uint8_t* data = bytes.Data();
+    const size_t size = bytes.Size();
     if (StartsWith(bytes, "\xFF\xD8\xFF", 3)) {
         return DecodeJpeg(data, size, out);
     }
@@ -66,7 +67,7 @@ bool ToBgr24(const TwDIB& image, TwDIB* out) {
     return true;
 }
 
-bool Encode(EncoderId encoder, const TwDIB& image, std::vector<uint8_t>* bytes) {
+bool Encode(EncoderId encoder, const TwDIB& image, ByteBuffer* bytes) {
     switch (encoder) {
     case EncoderId::Bmp:
         return EncodeBmp(image, bytes);
@@ -93,8 +94,8 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target) {
     if (target == nullptr) {
         return false;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(filePath, &bytes) || bytes.empty()) {
+    ByteBuffer bytes;
+    if (!ReadWholeFile(filePath, &bytes) || bytes.Size() == 0) {
         return false;
     }
     TwDIB decoded;
@@ -121,11 +122,11 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath) {
         }
         source = &converted;
     }
-    std::vector<uint8_t> bytes;
+    ByteBuffer bytes;
     if (!Encode(encoder, *source, &bytes)) {
         return false;
     }
-    return WriteFileAtomically(filePath, bytes.data(), bytes.size());
+    return WriteFileAtomically(filePath, bytes.Data(), bytes.Size());
 }
 
 bool FindEncoderForPath(const std::string& filePath, EncoderId* encoder) {

@@ -1,4 +1,5 @@
 #include "../TwDIB.h"
+#include "ByteBuffer.h"
 #include "Encoders.h"
 
 #include <cstring>
@@ -15,14 +16,17 @@ void PutLittleEndian(uint8_t* at, uint32_t value, int bytes) {
 
 // A BMP file is the 14-byte file header followed by the packed bitmap exactly as it lies in
 // memory: header, colour table and bottom-up rows.
-bool EncodeBmp(const TwDIB& image, std::vector<uint8_t>* out) {
+bool EncodeBmp(const TwDIB& image, ByteBuffer* out) {
     const size_t blockSize = image.BlockSize();
     const uint64_t fileSize = 14 + uint64_t(blockSize);
     if (blockSize == 0 || fileSize > UINT32_MAX) {
         return false;
     }
-    out->resize(size_t(fileSize));
-    uint8_t* file = out->data();
+    out->Clear();
+    if (!out->Resize(size_t(fileSize))) {
+        return false;
+    }
+    uint8_t* file = out->Data();
     file[0] = 'B';
     file[1] = 'M';
     PutLittleEndian(file + 2, uint32_t(fileSize), 4);

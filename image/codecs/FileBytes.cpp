@@ -1,5 +1,7 @@
 #include "FileBytes.h"
 
+#include "ByteBuffer.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +14,7 @@ constexpr uint64_t kMaxFileBytes = uint64_t{2} << 30;
 
 } // namespace
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
+bool ReadWholeFile(const std::string& path, ByteBuffer* bytes) {
     // O_NONBLOCK keeps open() from waiting for a writer when the path names a FIFO.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -22,10 +24,13 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
               static_cast<uint64_t>(st.st_size) <= kMaxFileBytes;
     if (ok) {
-        bytes->resize(static_cast<size_t>(st.st_size));
+        // Read straight into the room: no clearing of bytes that are about to be overwritten.
+        const size_t size = static_cast<size_t>(st.st_size);
+        bytes->Clear();
+        ok = bytes->Reserve(size);
         size_t done = 0;
-        while (done < bytes->size()) {
-            const ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
+        while (ok && done < size) {
+            const ssize_t n = ::read(fd, bytes->Data() + done, size - done);
             if (n < 0 && errno == EINTR) {
                 continue;
             }
@@ -35,7 +40,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
             done += static_cast<size_t>(n);
         }
         // A file that shrank while we read it is treated as what was read.
-        bytes->resize(done);
+        ok = ok && bytes->Commit(done);
     }
     ::close(fd);
     return ok;

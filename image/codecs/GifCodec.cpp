@@ -1,5 +1,6 @@
 #include "../DecodeLimits.h"
 #include "../TwDIB.h"
+#include "ByteBuffer.h"
 #include "ColorQuantizer.h"
 #include "Decoders.h"
 #include "Encoders.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <gif_lib.h>
+#include <vector>
 
 namespace {
 
@@ -155,14 +157,13 @@ bool DecodeGif(const uint8_t* data, size_t size, TwDIB* out) {
 namespace {
 
 int WriteToVector(GifFileType* gif, const GifByteType* data, int count) {
-    auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
-    out->insert(out->end(), data, data + count);
-    return count;
+    auto* out = static_cast<ByteBuffer*>(gif->UserData);
+    return out->Append(data, size_t(count)) ? count : 0;
 }
 
 } // namespace
 
-bool EncodeGif(const TwDIB& image, std::vector<uint8_t>* out) {
+bool EncodeGif(const TwDIB& image, ByteBuffer* out) {
     const int width = image.Width();
     const int height = image.Height();
     if (width > 65535 || height > 65535) {
@@ -186,7 +187,7 @@ bool EncodeGif(const TwDIB& image, std::vector<uint8_t>* out) {
     if (map == nullptr) {
         return false;
     }
-    out->clear();
+    out->Clear();
     int error = 0;
     GifFileType* gif = EGifOpen(out, WriteToVector, &error);
     bool ok = gif != nullptr && EGifPutScreenDesc(gif, width, height, bits, 0, map) == GIF_OK &&

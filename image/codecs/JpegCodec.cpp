@@ -1,5 +1,6 @@
 #include "../DecodeLimits.h"
 #include "../TwDIB.h"
+#include "ByteBuffer.h"
 #include "Decoders.h"
 #include "Encoders.h"
 
@@ -68,19 +69,22 @@ bool DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out) {
                          out->RowStride(), height, TJPF_BGR, flags) == 0;
 }
 
-bool EncodeJpeg(const TwDIB& image, std::vector<uint8_t>* out) {
+bool EncodeJpeg(const TwDIB& image, ByteBuffer* out) {
     TjHandle tj(tjInitCompress());
     if (!tj) {
         return false;
     }
-    unsigned char* jpeg = nullptr;
-    unsigned long jpegSize = 0;
+    // Compress straight into the output buffer, sized for the worst case, so the encoded
+    // file is never reallocated or copied.
+    const unsigned long bound = tjBufSize(image.Width(), image.Height(), TJSAMP_420);
+    out->Clear();
+    if (bound == static_cast<unsigned long>(-1) || !out->Reserve(bound)) {
+        return false;
+    }
+    unsigned char* jpeg = out->Data();
+    unsigned long jpegSize = bound;
     const int rc =
         tjCompress2(tj.get(), image.Bits(), image.Width(), image.RowStride(), image.Height(),
-                    TJPF_BGR, &jpeg, &jpegSize, TJSAMP_420, 75, TJFLAG_BOTTOMUP);
-    if (rc == 0) {
-        out->assign(jpeg, jpeg + jpegSize);
-    }
-    tjFree(jpeg);
-    return rc == 0;
+                    TJPF_BGR, &jpeg, &jpegSize, TJSAMP_420, 75, TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC);
+    return rc == 0 && jpeg == out->Data() && out->Commit(jpegSize);
 }

@@ -1,5 +1,6 @@
 #include "../DecodeLimits.h"
 #include "../TwDIB.h"
+#include "ByteBuffer.h"
 #include "Decoders.h"
 #include "Encoders.h"
 #include "PixelConvert.h"
@@ -169,8 +170,10 @@ bool DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
 namespace {
 
 void WriteToVector(png_structp png, png_bytep data, size_t count) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + count);
+    auto* out = static_cast<ByteBuffer*>(png_get_io_ptr(png));
+    if (!out->Append(data, count)) {
+        png_error(png, "out of memory");
+    }
 }
 
 void FlushNothing(png_structp) {}
@@ -200,7 +203,7 @@ struct PngWriter {
 
 } // namespace
 
-bool EncodePng(const TwDIB& image, std::vector<uint8_t>* out) {
+bool EncodePng(const TwDIB& image, ByteBuffer* out) {
     PngWriter writer;
     writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
     if (writer.png == nullptr) {
@@ -210,8 +213,10 @@ bool EncodePng(const TwDIB& image, std::vector<uint8_t>* out) {
     if (writer.info == nullptr) {
         return false;
     }
-    out->clear();
-    out->reserve(image.BlockSize() / 2);
+    out->Clear();
+    if (!out->Reserve(image.BlockSize() / 2 + 4096)) {
+        return false;
+    }
     png_set_write_fn(writer.png, out, WriteToVector, FlushNothing);
     return WritePng(writer.png, writer.info, image);
 }

@@ -1,5 +1,6 @@
 #include "../DecodeLimits.h"
 #include "../TwDIB.h"
+#include "ByteBuffer.h"
 #include "Decoders.h"
 #include "Encoders.h"
 
@@ -7,17 +8,18 @@
 #include <cstring>
 #include <memory>
 #include <tiffio.h>
+#include <vector>
 
 namespace {
 
 // A growable in-memory file behind libtiff's client interface, for reading and writing.
 struct MemoryFile {
-    std::vector<uint8_t>* owned = nullptr; // set when writing
-    const uint8_t* data = nullptr;         // set when reading
+    ByteBuffer* owned = nullptr;   // set when writing
+    const uint8_t* data = nullptr; // set when reading
     size_t size = 0;
     size_t position = 0;
 
-    const uint8_t* Bytes() const { return owned ? owned->data() : data; }
+    const uint8_t* Bytes() const { return owned ? owned->Data() : data; }
 };
 
 tmsize_t MemRead(thandle_t handle, void* buffer, tmsize_t count) {
@@ -37,10 +39,10 @@ tmsize_t MemWrite(thandle_t handle, void* buffer, tmsize_t count) {
         return -1;
     }
     const size_t end = file->position + static_cast<size_t>(count);
-    if (end > file->owned->size()) {
-        file->owned->resize(end);
+    if (end > file->owned->Size() && !file->owned->Resize(end)) {
+        return -1;
     }
-    std::memcpy(file->owned->data() + file->position, buffer, static_cast<size_t>(count));
+    std::memcpy(file->owned->Data() + file->position, buffer, static_cast<size_t>(count));
     file->position = end;
     file->size = std::max(file->size, end);
     return count;
@@ -60,8 +62,10 @@ toff_t MemSeek(thandle_t handle, toff_t offset, int whence) {
         return static_cast<toff_t>(-1);
     }
     file->position = static_cast<size_t>(target);
-    if (file->owned && file->position > file->owned->size()) {
-        file->owned->resize(file->position);
+    if (file->owned && file->position > file->owned->Size()) {
+        if (!file->owned->Resize(file->position)) {
+            return static_cast<toff_t>(-1);
+        }
         file->size = file->position;
     }
     return file->position;
@@ -150,8 +154,8 @@ bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out) {
     return true;
 }
 
-bool EncodeTiff(const TwDIB& image, std::vector<uint8_t>* out) {
-    out->clear();
+bool EncodeTiff(const TwDIB& image, ByteBuffer* out) {
+    out->Clear();
     MemoryFile file;
     file.owned = out;
     {
@@ -188,6 +192,5 @@ bool EncodeTiff(const TwDIB& image, std::vector<uint8_t>* out) {
             return false;
         }
     }
-    out->resize(file.size);
-    return true;
+    return out->Resize(file.size);
 }
