@@ -390,7 +390,7 @@ void TwConfigView::OnInitialUpdate() {
         Button(v.pixelId)->setChecked(settings.*v.byPixel);
         Button(v.percentId)->setChecked(!(settings.*v.byPixel));
         // Written text is checked like typed text: it passes, is stored and notified.
-        Edit(v.editId)->setText(QString::number(settings.*v.value));
+        RestoreText(Edit(v.editId), QString::number(settings.*v.value));
         UpDown(v.upDownId)->SetRange(0, v.Bound(settings));
     }
     Button(1057)->setChecked(settings.overwriteOriginal);
@@ -428,13 +428,23 @@ void TwConfigView::OnUnitSwitch(int pixelId) {
     settings.*v.byPixel = Button(v.pixelId)->isChecked() ? 1 : 0;
     settings.*v.value = v.margin ? 0 : 100;
     // The edit's own handler checks, stores and notifies this text first.
-    Edit(v.editId)->setText(QString::number(settings.*v.value));
+    RestoreText(Edit(v.editId), QString::number(settings.*v.value));
     UpDown(v.upDownId)->SetRange(0, v.Bound(settings));
     Button(v.percentId)->setChecked(!(settings.*v.byPixel));
     NotifyStageChanged(v.stage);
 }
 
 void TwConfigView::RestoreText(QLineEdit* edit, const QString& text) {
+    // Every text the form writes is checked as if typed, also when it equals what the edit
+    // shows already (Qt reports no change then; the check and the notification still run).
+    if (edit->text() == text) {
+        for (const Value& v : Values()) {
+            if (Edit(v.editId) == edit) {
+                OnValueEdit(v.editId);
+                return;
+            }
+        }
+    }
     edit->setText(text);
 }
 

@@ -56,6 +56,7 @@ private:
     void OnExportMode();
     void OnChooseFolder();
     void ApplyEnableRules();
+    // Writes a value edit's text the way the form does: always through the edit's check.
     void RestoreText(QLineEdit* edit, const QString& text);
 
     QWidget* form;

@@ -265,3 +265,23 @@ TEST_F(ConfigForm, CtrlCInAnEditHidesThePane) {
 }
 
 } // namespace
+
+namespace {
+
+// With a processed image shown: a unit switch refreshes twice (the reset text, then the
+// switch itself); the export choice refreshes nothing.
+TEST_F(ConfigForm, UnitSwitchRefreshesTwiceAndExportModeNever) {
+    const std::string path = Picture("p.png", 40, 20);
+    View().showOriginal = false;
+    RequestPreview(&View(), "File", path);
+    Click(1035);
+    int refreshes = 0;
+    QObject::connect(frame->progressDlg, &QDialog::finished, [&] { ++refreshes; });
+    Click(1010);
+    EXPECT_EQ(refreshes, 2);
+    Click(1053);
+    Click(1057);
+    EXPECT_EQ(refreshes, 2);
+}
+
+} // namespace
