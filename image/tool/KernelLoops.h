@@ -5,19 +5,30 @@
 // The row loops shared by the kernel sets; `Blend` is the pixel function of one set.
 namespace KernelLoops {
 
+// Where an interior source position falls: the top-left neighbour (column ix, row iy) and
+// the fractions. Only for 0 < x < W - 1 and 0 < y < H - 1: no edge rule applies there and
+// fx, fy are never negative.
+struct InteriorPosition {
+    const uint8_t* a; // neighbour a; b is a row above, c a pixel right, d both
+    double fx;
+    double fy;
+
+    InteriorPosition(const uint8_t* bits, int stride, int bytes, float x, float y) {
+        const int ix = int(x);
+        const int iy = int(y);
+        fx = double(x) - ix;
+        fy = double(y) - iy;
+        a = bits + long(iy) * stride + long(ix) * bytes;
+    }
+};
+
 template <typename Blend>
 inline void RotateInterior(const BilinearKernels::RotateSource& source, const float* xs,
                            const float* ys, int first, int last, uint8_t* row, Blend blend) {
     for (int j = first; j < last; ++j) {
-        const float x = xs[j];
-        const float y = ys[j];
-        const int ix = int(x);
-        const int iy = int(y);
-        const double fx = double(x) - ix;
-        const double fy = double(y) - iy;
-        const uint8_t* pa = source.bits + long(iy) * source.stride + long(ix) * 3;
-        const uint8_t* pb = pa + source.stride;
-        blend(pa, pb, pa + 3, pb + 3, 1 - fx, fx, 1 - fy, fy, row + long(j) * 3);
+        const InteriorPosition p(source.bits, source.stride, 3, xs[j], ys[j]);
+        const uint8_t* pb = p.a + source.stride;
+        blend(p.a, pb, p.a + 3, pb + 3, 1 - p.fx, p.fx, 1 - p.fy, p.fy, row + long(j) * 3);
     }
 }
 
@@ -26,17 +37,12 @@ template <typename WeightedBlend>
 inline void RotateDeep(const BilinearKernels::RotateSource& source, const float* xs,
                        const float* ys, int first, int last, uint8_t* row, WeightedBlend blend) {
     for (int j = first; j < last; ++j) {
-        const float x = xs[j];
-        const float y = ys[j];
-        const int ix = int(x);
-        const int iy = int(y);
-        const double fx = double(x) - ix;
-        const double fy = double(y) - iy;
-        const double gx = 1 - fx;
-        const double gy = 1 - fy;
-        const uint8_t* pa = source.bits + long(iy) * source.stride + long(ix) * 3;
-        const uint8_t* pb = pa + source.stride;
-        blend(pa, pb, pa + 3, pb + 3, gx * gy, gx * fy, fx * gy, fx * fy, row + long(j) * 3);
+        const InteriorPosition p(source.bits, source.stride, 3, xs[j], ys[j]);
+        const uint8_t* pb = p.a + source.stride;
+        const double gx = 1 - p.fx;
+        const double gy = 1 - p.fy;
+        blend(p.a, pb, p.a + 3, pb + 3, gx * gy, gx * p.fy, p.fx * gy, p.fx * p.fy,
+              row + long(j) * 3);
     }
 }
 

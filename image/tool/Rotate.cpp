@@ -2,6 +2,7 @@
 #include "../TwDIB.h"
 #include "../TwTool.h"
 #include "BilinearKernels.h"
+#include "KernelLoops.h"
 #include "RotateGeometry.h"
 
 #include <cstring>
@@ -76,19 +77,13 @@ inline void SampleAnywhere(const Source& src, float x, float y, uint8_t* out) {
 // kernel sets instead.)
 inline void SampleInside(const Source& src, float x, float y, uint8_t* out) {
     const int bytes = src.bytes;
-    const int ix = int(x);
-    const int iy = int(y);
-    const double fx = double(x) - ix;
-    const double fy = double(y) - iy;
-    const double gx = 1 - fx;
-    const double gy = 1 - fy;
-    const uint8_t* pa = src.bits + size_t(iy) * src.stride + size_t(ix) * bytes;
-    const uint8_t* pb = pa + src.stride;
-    const uint8_t* pc = pa + bytes;
-    const uint8_t* pd = pb + bytes;
+    const KernelLoops::InteriorPosition p(src.bits, src.stride, bytes, x, y);
+    const double gx = 1 - p.fx;
+    const double gy = 1 - p.fy;
+    const uint8_t* pb = p.a + src.stride;
     for (int k = 0; k < bytes; ++k) {
-        out[k] = uint8_t(
-            int(pa[k] * gx * gy + 0.5 + pb[k] * gx * fy + pc[k] * fx * gy + pd[k] * fx * fy));
+        out[k] = uint8_t(int(p.a[k] * gx * gy + 0.5 + pb[k] * gx * p.fy +
+                             p.a[bytes + k] * p.fx * gy + pb[bytes + k] * p.fx * p.fy));
     }
 }
 
