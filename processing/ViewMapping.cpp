@@ -13,6 +13,15 @@ int Truncate(double value) {
     return value < kLimit ? int(value) : int(kLimit);
 }
 
+float FitFactor(int W, int H, int cw, int ch) {
+    if (W == 0 || H == 0) {
+        return 0;
+    }
+    const double byWidth = (cw - 30) / double(W);
+    const double byHeight = (ch - 30) / double(H);
+    return float(byHeight < byWidth ? byHeight : byWidth);
+}
+
 Layout ComputeLayout(const Params& p) {
     const int cw = p.clientWidth;
     const int ch = p.clientHeight;

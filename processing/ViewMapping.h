@@ -27,6 +27,10 @@ struct Params {
 // kept in a range where the drawing arithmetic cannot overflow.
 int Truncate(double value);
 
+// The zoom factor that fits an image into the client with a 30-pixel margin; 0 for an empty
+// image. Rounded to a 32-bit float, as zoom factors are stored.
+float FitFactor(int imageWidth, int imageHeight, int clientWidth, int clientHeight);
+
 struct Layout {
     int zoomedWidth = 0;
     int zoomedHeight = 0;
