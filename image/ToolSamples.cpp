@@ -49,6 +49,11 @@ private:
 // Inverse mapping with bilinear sampling, white outside; written term by term as the
 // operation defines it (float rounding points as float variables, the rest double).
 class RotateSource : public Source {
+    struct Taps {
+        double fx, fy;
+        const uint8_t *a, *b, *c, *d; // null outside the picture: white
+    };
+
 public:
     RotateSource(const Raster& raster, const RotateGeometry& g) : raster(raster), s(g.s), c(g.c) {
         width = g.newWidth;
@@ -68,6 +73,24 @@ public:
         const double r6 = double(float(NW - 1)) * s * 0.5;
         const double r7 = double(float(NH - 1)) * c * 0.5;
         const double r8 = (H - 1) * 0.5;
+        // The sampled positions of a screen row lie far apart in the source, so every
+        // neighbour is a cache miss: positions are worked out kLookahead pixels before they
+        // are blended, and their memory is asked for then, so the misses overlap.
+        constexpr int kLookahead = 24;
+        std::vector<Taps> taps(static_cast<size_t>(count));
+        auto blend = [&](int k) {
+            const Taps& t = taps[size_t(k)];
+            const double fx = t.fx;
+            const double fy = t.fy;
+            for (int ch = 0; ch < 3; ++ch) {
+                const double a = t.a ? t.a[ch] : 255;
+                const double bb = t.b ? t.b[ch] : 255;
+                const double cc = t.c ? t.c[ch] : 255;
+                const double d = t.d ? t.d[ch] : 255;
+                out[3 * k + ch] = uint8_t(int(a * (1 - fx) * (1 - fy) + 0.5 + bb * (1 - fx) * fy +
+                                              cc * fx * (1 - fy) + d * fx * fy));
+            }
+        };
         for (int k = 0; k < count; ++k) {
             const int j = columns[k];
             const float x = float(double(float(j)) * c + r1 - r2 - r3 + r4);
@@ -96,22 +119,24 @@ public:
             if (H - 1 <= y && y < H) {
                 iy = iy1 = H - 1;
             }
-            const bool hasA = 0 <= x && x < W && 0 <= y && y < H;
-            const bool hasB = 0 <= x && x < W && -1 < y && y <= H - 1;
-            const bool hasC = -1 < x && x <= W - 1 && 0 <= y && y < H;
-            const bool hasD = -1 < x && x <= W - 1 && -1 < y && y <= H - 1;
-            const uint8_t* pa = hasA ? raster.At(ix, iy) : nullptr;
-            const uint8_t* pb = hasB ? raster.At(ix, iy1) : nullptr;
-            const uint8_t* pc = hasC ? raster.At(ix1, iy) : nullptr;
-            const uint8_t* pd = hasD ? raster.At(ix1, iy1) : nullptr;
-            for (int ch = 0; ch < 3; ++ch) {
-                const double a = pa ? pa[ch] : 255;
-                const double bb = pb ? pb[ch] : 255;
-                const double cc = pc ? pc[ch] : 255;
-                const double d = pd ? pd[ch] : 255;
-                out[3 * k + ch] = uint8_t(int(a * (1 - fx) * (1 - fy) + 0.5 + bb * (1 - fx) * fy +
-                                              cc * fx * (1 - fy) + d * fx * fy));
+            Taps& t = taps[size_t(k)];
+            t.fx = fx;
+            t.fy = fy;
+            t.a = 0 <= x && x < W && 0 <= y && y < H ? raster.At(ix, iy) : nullptr;
+            t.b = 0 <= x && x < W && -1 < y && y <= H - 1 ? raster.At(ix, iy1) : nullptr;
+            t.c = -1 < x && x <= W - 1 && 0 <= y && y < H ? raster.At(ix1, iy) : nullptr;
+            t.d = -1 < x && x <= W - 1 && -1 < y && y <= H - 1 ? raster.At(ix1, iy1) : nullptr;
+            for (const uint8_t* p : {t.a, t.b, t.c, t.d}) {
+                if (p != nullptr) {
+                    __builtin_prefetch(p);
+                }
             }
+            if (k >= kLookahead) {
+                blend(k - kLookahead);
+            }
+        }
+        for (int k = std::max(0, count - kLookahead); k < count; ++k) {
+            blend(k);
         }
     }
 

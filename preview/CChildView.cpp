@@ -352,6 +352,7 @@ void CChildView::paintEvent(QPaintEvent*) {
     }
     QPainter painter(viewport());
     painter.drawImage(0, 0, backBuffer);
+    emit framePainted(ShownGeneration());
 }
 
 void CChildView::resizeEvent(QResizeEvent* event) {

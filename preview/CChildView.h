@@ -62,7 +62,14 @@ public:
     void OnRefreshFinished(uint64_t generation);
     void OnRefreshAbandoned(uint64_t generation);
     bool ShowsSample() const { return sample != nullptr; }
+    // The refresh whose result (or sample) the last paint showed; 0 before any.
+    uint64_t ShownGeneration() const { return sample ? sampleGeneration : displayGeneration; }
 
+signals:
+    // A frame has been put on screen (for measuring how fast the preview follows input).
+    void framePainted(uint64_t generation);
+
+public:
     // The fit factor for the current image and client size.
     float FitFactor();
 

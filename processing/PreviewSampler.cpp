@@ -7,6 +7,8 @@
 #include "StageSizes.h"
 #include "ToolSamples.h"
 
+#include <cstdint>
+
 namespace PreviewSampler {
 
 namespace {
@@ -16,7 +18,8 @@ constexpr int kRotateOrder = 2;
 constexpr int kCuttingOrder = 3;
 constexpr int kReSizeOrder = 4;
 
-// The stage chain from startOrder on, over the newest cached image before it.
+// The stage chain from startOrder on, over the newest cached image before it. A stage that
+// fails ends the chain before it: the pipeline then shows that stage's input.
 std::unique_ptr<ToolSamples::Source> BuildChain(const StageCache& cache, int startOrder,
                                                 const ProcessingSettings& s) {
     // The cached result that the first recomputed stage reads.
@@ -41,6 +44,9 @@ std::unique_ptr<ToolSamples::Source> BuildChain(const StageCache& cache, int sta
     if (startOrder <= kRotateOrder && s.rotateEnabled) {
         chain = ToolSamples::Rotate(base, mirrorH, mirrorV, s.rotateClockwise != 0,
                                     s.rotateAngle);
+        if (chain == nullptr) {
+            return ToolSamples::Image(base, mirrorH, mirrorV);
+        }
     } else {
         chain = ToolSamples::Image(base, mirrorH, mirrorV);
     }
@@ -49,20 +55,21 @@ std::unique_ptr<ToolSamples::Source> BuildChain(const StageCache& cache, int sta
     }
     if (startOrder <= kCuttingOrder && StageSizes::CutEnabled(s)) {
         StageSizes::Margins m;
-        if (!StageSizes::CutMargins(s, chain->Width(), chain->Height(), &m)) {
-            return nullptr;
+        const int width = chain->Width();
+        const int height = chain->Height();
+        if (!StageSizes::CutMargins(s, width, height, &m) ||
+            int64_t(width) - m.left - m.right <= 0 || int64_t(height) - m.top - m.bottom <= 0 ||
+            m.left < 0 || m.right < 0 || m.top < 0 || m.bottom < 0) {
+            return chain;
         }
         chain = ToolSamples::Cut(std::move(chain), m.left, m.top, m.right, m.bottom);
-        if (chain == nullptr) {
-            return nullptr;
-        }
     }
     if (startOrder <= kReSizeOrder && StageSizes::ResizeEnabled(s)) {
         int newWidth = 0;
         int newHeight = 0;
         if (!StageSizes::ResizeTarget(s, chain->Width(), chain->Height(), &newWidth,
                                       &newHeight)) {
-            return nullptr;
+            return chain;
         }
         chain = ToolSamples::Resize(std::move(chain), newWidth, newHeight);
     }

@@ -29,8 +29,9 @@ using Placement = std::function<ViewMapping::Params(int resultWidth, int resultH
 
 // Computes the shown pixels of the result of running the stages from `startOrder` (1 Flip
 // .. 4 ReSize) with `settings` on the cached images (the stages before startOrder are taken
-// as cached). Null when there is nothing to sample: no usable cached input, a stage that
-// would fail, nothing on screen, or the calling thread's cancellation flag was set.
+// as cached). When a stage would fail, the pipeline shows that stage's input, and so does
+// the sample. Null when there is nothing to sample: no usable cached input, nothing on
+// screen, or the calling thread's cancellation flag was set.
 //
 // Threading: the cache's images must not change during the call; uses the row pool.
 std::unique_ptr<Sample> Compute(const StageCache& cache, int startOrder,

@@ -41,6 +41,7 @@ PreviewRefresher::~PreviewRefresher() {
         std::lock_guard lock(mutex);
         stopping = true;
         cancel.store(true);
+        abandon.store(true);
     }
     wake.notify_all();
     worker.join();
@@ -85,6 +86,7 @@ void PreviewRefresher::Cancel() {
             pending.reset();
         }
         cancel.store(true);
+        abandon.store(true);
     }
     dialogDelay.stop();
 }
@@ -119,6 +121,7 @@ void PreviewRefresher::WorkerLoop() {
         undoneOrder = 0;
         running = true;
         cancel.store(false);
+        abandon.store(false);
         lock.unlock();
         RunJob(*job);
         lock.lock();
@@ -134,7 +137,9 @@ void PreviewRefresher::RunJob(Job& job) {
     const ScopedMessageCapture capture(&messages);
 
     // The screen's pixels first: for a change typed into the form this is all the user
-    // waits for.
+    // waits for. They cost a screen's worth of work whatever the image, so a newer value
+    // lets them finish (the user sees each value); only Esc or a run that needs the images
+    // stops them.
     const ViewState state = job.state;
     const auto placement = [&state](int width, int height) {
         ViewMapping::Params p{width,          height,       state.clientWidth, state.clientHeight,
@@ -149,10 +154,21 @@ void PreviewRefresher::RunJob(Job& job) {
         p.scrollY = std::clamp(p.scrollY, 0, std::max(0, totalHeight - state.clientHeight));
         return p;
     };
-    std::shared_ptr<const PreviewSampler::Sample> sample =
-        PreviewSampler::Compute(*job.view, job.startOrder, job.settings.settings, placement);
+    std::shared_ptr<const PreviewSampler::Sample> sample;
+    {
+        const RowParallel::ScopedCancellation sampleCancellation(&abandon);
+        sample =
+            PreviewSampler::Compute(*job.view, job.startOrder, job.settings.settings, placement);
+    }
+    if (sample != nullptr && !abandon.load()) {
+        // Shown even when a newer value has come meanwhile: it is newer than what is up.
+        QMetaObject::invokeMethod(
+            this, [this, generation, sample] { emit SampleReady(generation, sample); },
+            Qt::QueuedConnection);
+    }
     if (cancel.load()) {
-        // The cache is untouched, but this change is not in it either.
+        // Superseded or abandoned before the stage images were touched; this change is not
+        // in them either.
         {
             std::lock_guard lock(mutex);
             undoneOrder = Earliest(undoneOrder, job.startOrder);
@@ -160,16 +176,6 @@ void PreviewRefresher::RunJob(Job& job) {
         QMetaObject::invokeMethod(this, [this, generation] { OnRunEnded(generation, false, {}); },
                                   Qt::QueuedConnection);
         return;
-    }
-    if (sample != nullptr) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, sample] {
-                if (generation == latest) {
-                    emit SampleReady(generation, sample);
-                }
-            },
-            Qt::QueuedConnection);
     }
 
     ProcessRequest request;

@@ -116,6 +116,7 @@ private:
     int undoneOrder = 0; // earliest stage an abandoned run left half-done; 0 for none
     bool running = false;
     bool stopping = false;
-    std::atomic<bool> cancel{false};
+    std::atomic<bool> cancel{false};  // a newer value came, or abandon
+    std::atomic<bool> abandon{false}; // Esc, or another run needs the stage images
     std::thread worker;
 };

@@ -132,14 +132,50 @@ INSTANTIATE_TEST_SUITE_P(, PreviewSamplerTest,
                                     std::to_string(std::get<1>(info.param));
                          });
 
-TEST(PreviewSampler, NothingToSampleWhenAStageWouldFailOrNothingIsLoaded) {
+TEST(PreviewSampler, NothingToSampleWhenNothingIsLoaded) {
     PipelineRig rig;
     auto place = [](int w, int h) { return ViewMapping::Params{w, h, 100, 100, 1.0, 0, 0}; };
     EXPECT_EQ(PreviewSampler::Compute(rig.view, 1, rig.config.settings, place), nullptr);
-    MakePattern(&rig.view.originalImage, 10, 10);
-    rig.config.settings.cutLeftEnabled = 1;
-    rig.config.settings.cutLeftValue = 10; // nothing left
-    EXPECT_EQ(PreviewSampler::Compute(rig.view, 3, rig.config.settings, place), nullptr);
+}
+
+// A failing stage shows its input, in the pipeline and in the sample alike.
+TEST(PreviewSampler, AFailingStageSamplesWhatThePipelineShows) {
+    const std::function<void(ProcessingSettings&)> failing[] = {
+        [](ProcessingSettings& s) { // nothing left after the cut
+            Turn(s, 20, true);
+            s.cutLeftEnabled = 1;
+            s.cutLeftValue = 500;
+        },
+        [](ProcessingSettings& s) { // width 1 px, the height follows to 0
+            Flip(s, true, false);
+            s.resizeWidthEnabled = 1;
+            s.resizeWidthByPixel = 1;
+            s.resizeWidthValue = 1;
+        },
+    };
+    for (const auto& set : failing) {
+        PipelineRig rig;
+        MakePattern(&rig.view.originalImage, 40, 20, 3);
+        rig.view.currentFile = "pattern";
+        set(rig.config.settings);
+        ASSERT_EQ(RunPipeline(rig.Request(StageNames::kFlip), &rig.view), 0);
+        const auto sample = PreviewSampler::Compute(
+            rig.view, 1, rig.config.settings,
+            [](int w, int h) { return ViewMapping::Params{w, h, 300, 300, 1.0, 0, 0}; });
+        ASSERT_NE(sample, nullptr);
+        const TwDIB& shown = rig.view.displayImage;
+        ASSERT_EQ(sample->params.imageWidth, shown.Width());
+        ASSERT_EQ(sample->params.imageHeight, shown.Height());
+        const ViewMapping::Samples map = ViewMapping::Map(sample->params);
+        for (int y = 0; y < sample->height; ++y) {
+            for (int x = 0; x < sample->width; ++x) {
+                const Bgr want = PixelAt(shown, map.columns[size_t(x)], map.rows[size_t(y)]);
+                const uint32_t got = sample->pixels[size_t(y) * size_t(sample->width) + size_t(x)];
+                ASSERT_EQ(Bgr({int(got & 0xff), int(got >> 8 & 0xff), int(got >> 16 & 0xff)}),
+                          want);
+            }
+        }
+    }
 }
 
 TEST(PreviewSampler, ACancelledSampleIsNoSample) {
