@@ -55,14 +55,16 @@ bool DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out) {
                             &subsampling, &colorspace) != 0) {
         return false;
     }
-    if (!DecodeLimits::Acceptable(width, height) || !out->Create(width, height, 24)) {
+    const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
+    if (!DecodeLimits::Acceptable(width, height, cmyk ? 4 : 0) ||
+        !out->Create(width, height, 24)) {
         return false;
     }
     // Rows are written bottom-up straight into the bitmap, with the bitmap's own stride.
     // Warnings (a truncated or damaged stream) stop the decode and count as failure, and
     // the number of progressive scans is bounded so a hostile file cannot keep us busy.
     const int flags = TJFLAG_BOTTOMUP | TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
-    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) {
+    if (cmyk) {
         return DecodeCmyk(tj.get(), data, size, flags, out);
     }
     return tjDecompress2(tj.get(), data, static_cast<unsigned long>(size), out->Bits(), width,

@@ -1,0 +1,323 @@
+// Files made to hurt: run-length BMPs that skip pixels or stop early, formats that are not
+// ours under our names, and damaged files of every format decoded twice over memory that
+// earlier work has left dirty.
+#include "ImageCodec.h"
+#include "TempDir.h"
+#include "TestImages.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+void PutLittleEndian(std::string* bytes, uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) {
+        bytes->push_back(char(value >> (8 * i)));
+    }
+}
+
+// A BMP with a 40-byte header, the colour table (B, G, R) and the given pixel data.
+std::string MakeBmp(int width, int height, int bits, int compression,
+                    const std::vector<Bgr>& table, const std::string& pixels) {
+    std::string info;
+    PutLittleEndian(&info, 40, 4);
+    PutLittleEndian(&info, uint32_t(width), 4);
+    PutLittleEndian(&info, uint32_t(height), 4);
+    PutLittleEndian(&info, 1, 2);
+    PutLittleEndian(&info, uint32_t(bits), 2);
+    PutLittleEndian(&info, uint32_t(compression), 4);
+    PutLittleEndian(&info, uint32_t(pixels.size()), 4);
+    PutLittleEndian(&info, 2835, 4);
+    PutLittleEndian(&info, 2835, 4);
+    PutLittleEndian(&info, uint32_t(table.size()), 4);
+    PutLittleEndian(&info, 0, 4);
+    for (const Bgr& entry : table) {
+        info += {char(entry.b), char(entry.g), char(entry.r), 0};
+    }
+    std::string file = "BM";
+    PutLittleEndian(&file, uint32_t(14 + info.size() + pixels.size()), 4);
+    PutLittleEndian(&file, 0, 4);
+    PutLittleEndian(&file, uint32_t(14 + info.size()), 4);
+    return file + info + pixels;
+}
+
+std::string Codes(std::initializer_list<int> bytes) {
+    std::string codes;
+    for (const int byte : bytes) {
+        codes.push_back(char(byte));
+    }
+    return codes;
+}
+
+constexpr int kRle8 = 1;
+constexpr int kRle4 = 2;
+const Bgr kBlack{0, 0, 0};
+// Entry 0 is not black, so a pixel left at index 0 would show.
+const std::vector<Bgr> kTable{{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
+
+struct RleCase {
+    const char* name;
+    std::string file;
+    // Expected pixels, storage rows from the bottom; empty when the file must be refused.
+    std::vector<std::vector<Bgr>> rows;
+};
+
+std::vector<RleCase> RleCases() {
+    const Bgr a = kTable[0], b = kTable[1], c = kTable[2];
+    // 4 x 3 pixels: two of row 0, then a move to (1, 1), one pixel, the end. Everything else
+    // is skipped and black.
+    const std::string skipping =
+        Codes({2, 1, 0, 0, 0, 2, 1, 0, 1, 2, 0, 1});
+    // 60 x 40 pixels, one run per row, then the end: whole, and with most of it missing.
+    std::string tall;
+    for (int row = 0; row < 40; ++row) {
+        tall += Codes({60, row % 3, 0, 0});
+    }
+    tall += Codes({0, 1});
+    std::vector<std::vector<Bgr>> tallRows(40);
+    for (int row = 0; row < 40; ++row) {
+        tallRows[size_t(row)].assign(60, kTable[size_t(row % 3)]);
+    }
+    return {
+        {"rle8-skips-and-ends-early", MakeBmp(4, 3, 8, kRle8, kTable, skipping),
+         {{b, b, kBlack, kBlack}, {kBlack, c, kBlack, kBlack}, {kBlack, kBlack, kBlack, kBlack}}},
+        {"rle8-end-of-line-only", MakeBmp(3, 2, 8, kRle8, kTable, Codes({1, 2, 0, 0, 0, 0})),
+         {{c, kBlack, kBlack}, {kBlack, kBlack, kBlack}}},
+        {"rle8-absolute-odd-count-padded",
+         MakeBmp(3, 1, 8, kRle8, kTable, Codes({0, 3, 2, 0, 1, 0, 0, 1})), {{c, a, b}}},
+        {"rle8-run-past-row-end-is-clipped", MakeBmp(3, 1, 8, kRle8, kTable, Codes({5, 1, 0, 1})),
+         {{b, b, b}}},
+        {"rle8-index-beyond-table-is-black",
+         MakeBmp(2, 1, 8, kRle8, kTable, Codes({1, 7, 1, 200, 0, 1})), {{kBlack, kBlack}}},
+        {"rle8-last-pixel-without-end-code", MakeBmp(2, 1, 8, kRle8, kTable, Codes({2, 2})),
+         {{c, c}}},
+        {"rle8-delta-past-the-top", MakeBmp(2, 2, 8, kRle8, kTable, Codes({1, 1, 0, 2, 0, 9})),
+         {{b, kBlack}, {kBlack, kBlack}}},
+        {"rle4-runs-and-absolute-nibbles",
+         MakeBmp(5, 2, 4, kRle4, kTable, Codes({3, 0x12, 0, 0, 0, 5, 0x12, 0x01, 0x20, 0x00, 0, 1})),
+         {{b, c, b, kBlack, kBlack}, {b, c, a, b, c}}},
+        {"rle8-whole-tall", MakeBmp(60, 40, 8, kRle8, kTable, tall), tallRows},
+        // Refused: the data ends while rows are still to come.
+        {"rle8-truncated-after-first-row", MakeBmp(4, 3, 8, kRle8, kTable, Codes({4, 1, 0, 0})),
+         {}},
+        {"rle8-80-percent-missing",
+         MakeBmp(60, 40, 8, kRle8, kTable, tall.substr(0, tall.size() / 5)), {}},
+        {"rle8-absolute-run-cut-short", MakeBmp(4, 1, 8, kRle8, kTable, Codes({0, 4, 1, 1})), {}},
+        {"rle8-delta-cut-short", MakeBmp(4, 2, 8, kRle8, kTable, Codes({0, 2, 1})), {}},
+        {"rle8-no-data", MakeBmp(4, 2, 8, kRle8, kTable, ""), {}},
+        // Refused: run-length pictures are bottom-up, at the depth of their codes.
+        {"rle8-top-down", MakeBmp(2, -1, 8, kRle8, kTable, Codes({2, 1, 0, 1})), {}},
+        {"rle8-at-4-bits", MakeBmp(2, 1, 4, kRle8, kTable, Codes({2, 1, 0, 1})), {}},
+        {"rle4-at-8-bits", MakeBmp(2, 1, 8, kRle4, kTable, Codes({2, 1, 0, 1})), {}},
+        {"rle8-table-beyond-file", MakeBmp(2, 1, 8, kRle8, std::vector<Bgr>(300), "").substr(0, 80),
+         {}},
+    };
+}
+
+class RunLengthBmp : public ::testing::TestWithParam<RleCase> {};
+
+TEST_P(RunLengthBmp, DecodesSkippedPixelsAsBlackAndRefusesMissingRows) {
+    const RleCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.File("picture.bmp");
+    WriteFileBytes(path, c.file);
+    TwDIB image;
+    const bool loaded = LoadImageFile(path, &image);
+    if (c.rows.empty()) {
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(image.IsEmpty());
+        return;
+    }
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(image.Height(), int(c.rows.size()));
+    ASSERT_EQ(image.Width(), int(c.rows[0].size()));
+    for (int row = 0; row < image.Height(); ++row) {
+        for (int x = 0; x < image.Width(); ++x) {
+            EXPECT_EQ(PixelAt(image, x, row), c.rows[size_t(row)][size_t(x)])
+                << "x " << x << ", row " << row;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RunLengthBmp, ::testing::ValuesIn(RleCases()),
+                         [](const auto& info) { return TestName(info.param.name); });
+
+// Files of formats the program is not for, under every name it writes, and its own formats
+// under each other's names.
+struct FormatCase {
+    const char* name;
+    std::function<std::string()> bytes; // empty text: this machine cannot make such a file
+    bool ours;
+};
+
+std::string WrittenByQt(const char* format) {
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 30, 60));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.canWrite() || !writer.write(picture)) {
+        return "";
+    }
+    return data.toStdString();
+}
+
+std::string WrittenByUs(const char* name) {
+    TempDir dir;
+    TwDIB image;
+    MakePattern(&image, 4, 3);
+    EXPECT_TRUE(SaveImageFile(&image, dir.File(name)));
+    return ReadFileBytes(dir.File(name));
+}
+
+std::vector<FormatCase> FormatCases() {
+    return {
+        {"svg-drawing-a-local-file",
+         [] {
+             return std::string(
+                 "<svg xmlns='http://www.w3.org/2000/svg' "
+                 "xmlns:xlink='http://www.w3.org/1999/xlink' width='4' height='3'>"
+                 "<image xlink:href='file:///etc/hostname' width='4' height='3'/>"
+                 "<rect width='4' height='3' fill='red'/></svg>");
+         },
+         false},
+        {"xpm", [] { return WrittenByQt("xpm"); }, false},
+        {"xbm", [] { return WrittenByQt("xbm"); }, false},
+        {"ppm", [] { return WrittenByQt("ppm"); }, false},
+        {"ico", [] { return WrittenByQt("ico"); }, false},
+        {"webp", [] { return WrittenByQt("webp"); }, false},
+        {"tga", [] { return WrittenByQt("tga"); }, false},
+        {"wbmp", [] { return WrittenByQt("wbmp"); }, false},
+        {"jpeg", [] { return WrittenByUs("a.jpg"); }, true},
+        {"png", [] { return WrittenByUs("a.png"); }, true},
+        {"gif", [] { return WrittenByUs("a.gif"); }, true},
+        {"tiff", [] { return WrittenByUs("a.tif"); }, true},
+        {"bmp", [] { return WrittenByUs("a.bmp"); }, true},
+    };
+}
+
+class FormatWhitelist : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatWhitelist, OnlyOurFormatsAreReadWhateverTheName) {
+    const FormatCase& c = GetParam();
+    const std::string bytes = c.bytes();
+    if (bytes.empty()) {
+        GTEST_SKIP() << "no writer for " << c.name << " on this machine";
+    }
+    TempDir dir;
+    for (const char* name : {"holiday.png", "holiday.jpg", "holiday.bmp", "holiday.gif",
+                             "holiday.tif", "holiday.svg", "holiday"}) {
+        const std::string path = dir.File(name);
+        WriteFileBytes(path, bytes);
+        TwDIB image;
+        MakeGrey(&image, 1, 1, {7});
+        EXPECT_EQ(LoadImageFile(path, &image), c.ours) << name;
+        if (!c.ours) {
+            EXPECT_EQ(FirstBytes(image), std::vector<int>{7}) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, FormatWhitelist, ::testing::ValuesIn(FormatCases()),
+                         [](const auto& info) { return TestName(info.param.name); });
+
+// Leaves freed heap blocks of many sizes filled with one byte value, so that a decoder that
+// hands out memory it never wrote shows that byte.
+void DirtyTheHeap(uint8_t value) {
+    std::vector<void*> blocks;
+    for (size_t size = 16; size <= (size_t{1} << 16); size *= 2) {
+        for (int n = 0; n < 4; ++n) {
+            for (const size_t odd : {size, size + size / 3}) {
+                void* block = std::malloc(odd);
+                std::memset(block, value, odd);
+                blocks.push_back(block);
+            }
+        }
+    }
+    for (void* block : blocks) {
+        std::free(block);
+    }
+}
+
+// Hostile files of every format: valid ones, cut at many points, and with flipped bits.
+std::vector<std::pair<std::string, std::string>> HostileFiles() {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::pair<std::string, std::string>> valid;
+    for (const char* name : {"v.jpg", "v.png", "v.gif", "v.tif", "v.bmp"}) {
+        valid.emplace_back(name, WrittenByUs(name));
+    }
+    for (const RleCase& c : RleCases()) {
+        valid.emplace_back(std::string(c.name) + ".bmp", c.file);
+    }
+    QImage alpha(5, 4, QImage::Format_ARGB32);
+    alpha.fill(qRgba(90, 180, 20, 100));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    alpha.save(&buffer, "PNG");
+    valid.emplace_back("alpha.png", png.toStdString());
+
+    for (const auto& [name, bytes] : valid) {
+        files.emplace_back(name, bytes);
+        for (const int percent : {20, 50, 80, 95}) {
+            files.emplace_back("cut" + std::to_string(percent) + "-" + name,
+                               bytes.substr(0, bytes.size() * size_t(percent) / 100));
+        }
+        std::string flipped = bytes;
+        for (size_t i = 13; i < flipped.size(); i += 11) {
+            flipped[i] = char(flipped[i] ^ (1 << (i % 8)));
+        }
+        files.emplace_back("flipped-" + name, flipped);
+    }
+    return files;
+}
+
+// The same file gives the same picture (or the same refusal) on every run, whatever the
+// memory it is decoded into held before.
+TEST(HostileFiles, DecodeTheSameOverDirtyMemory) {
+    TempDir dir;
+    int loaded = 0;
+    for (const auto& [name, bytes] : HostileFiles()) {
+        const std::string path = dir.File(name);
+        WriteFileBytes(path, bytes);
+        TwDIB first;
+        TwDIB second;
+        DirtyTheHeap(0xA5);
+        const bool firstOk = LoadImageFile(path, &first);
+        DirtyTheHeap(0x5A);
+        const bool secondOk = LoadImageFile(path, &second);
+        EXPECT_EQ(firstOk, secondOk) << name;
+        EXPECT_TRUE(SameBlock(first, second)) << name;
+        loaded += firstOk ? 1 : 0;
+    }
+    // The valid files among them load.
+    EXPECT_GE(loaded, 15);
+}
+
+// A truncated BMP of the old OS/2 kind is refused like the others.
+TEST(HostileFiles, TruncatedOldHeaderBmpIsRefused) {
+    std::string file = "BM";
+    PutLittleEndian(&file, 0, 4);
+    PutLittleEndian(&file, 0, 4);
+    PutLittleEndian(&file, 26, 4);
+    PutLittleEndian(&file, 12, 4);
+    PutLittleEndian(&file, 4, 2); // width
+    PutLittleEndian(&file, 4, 2); // height
+    PutLittleEndian(&file, 1, 2);
+    PutLittleEndian(&file, 24, 2);
+    TempDir dir;
+    const std::string path = dir.File("old.bmp");
+    WriteFileBytes(path, file + std::string(4 * 12 - 10, '\x40'));
+    TwDIB image;
+    EXPECT_FALSE(LoadImageFile(path, &image));
+    WriteFileBytes(path, file + std::string(4 * 12, '\x40'));
+    ASSERT_TRUE(LoadImageFile(path, &image));
+    EXPECT_EQ(PixelAt(image, 3, 3), (Bgr{0x40, 0x40, 0x40}));
+}
+
+} // namespace
