@@ -2,6 +2,7 @@
 
 #include "ImageCodec.h"
 #include "ImageLock.h"
+#include "MemoryBudget.h"
 #include "ProcessRequest.h"
 #include "ProcessingSettings.h"
 #include "ProgressState.h"
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -34,6 +36,7 @@ constexpr int kRotateOrder = 2;
 constexpr int kCuttingOrder = 3;
 constexpr int kReSizeOrder = 4;
 constexpr double kMaxNewSize = 20000;
+constexpr const char* kLoadFileError = "Load file error : %s";
 
 // A cut margin in pixels: the value itself by pixel, else the integer product of the
 // dimension and the percentage times 0.01, truncated. False when the margin cannot be
@@ -66,9 +69,62 @@ double FollowRatio(int byPixel, int value, int dimension) {
     return byPixel ? value / double(dimension) : value * 0.01;
 }
 
+// Bytes held by the six images of the cache.
+uint64_t HeldBytes(const StageCache& cache) {
+    return cache.displayImage.BlockSize() + cache.originalImage.BlockSize() +
+           cache.flippedImage.BlockSize() + cache.rotatedImage.BlockSize() +
+           cache.cutImage.BlockSize() + cache.resizedImage.BlockSize();
+}
+
+// The memory rule of a stage (MemoryBudget.h): its new image of width x height pixels,
+// counted twice for the copy the run publishes, beside every image the cache still holds.
+// The stage's own target is freed first, as the stage replaces it anyway.
+bool StageFits(const StageCache& cache, TwDIB* target, int64_t width, int64_t height) {
+    target->Free();
+    if (width <= 0 || height <= 0) {
+        return true; // the stage refuses such a size itself, with nothing allocated
+    }
+    const MemoryBudget::HeldScope held(HeldBytes(cache));
+    return MemoryBudget::Allows(2 * MemoryBudget::ImageBytes(uint64_t(width), uint64_t(height)));
+}
+
+int RunStages(const ProcessRequest& request, PreviewView* view, const char** failMessage);
+
 } // namespace
 
+// Running out of memory is a failure of the step under way, never the end of the program:
+// every image operation reports it as its own failure, and anything else that cannot get
+// memory (a path, a message) ends the run here as that step's failure, with the cache
+// emptied, the lock released and the message shown when it can still be made.
 int RunPipeline(const ProcessRequest& request, PreviewView* view) {
+    const char* failMessage = kLoadFileError;
+    try {
+        return RunStages(request, view, &failMessage);
+    } catch (const std::exception&) {
+        {
+            std::lock_guard lock(imageLock);
+            view->FreeAll();
+        }
+        try {
+            std::string file = request.filePath;
+            if (failMessage != kLoadFileError) {
+                std::lock_guard lock(imageLock);
+                file = view->currentFile;
+            }
+            ShowUserMessage(FormatUserMessage(failMessage, file));
+        } catch (const std::exception&) {
+            // Not even the message can be made; the caller still learns of the failure.
+        }
+        if (request.progressDlg != nullptr) {
+            request.progressDlg->SetProgress(double(request.progressBase) + request.progressSpan);
+        }
+        return 0;
+    }
+}
+
+namespace {
+
+int RunStages(const ProcessRequest& request, PreviewView* view, const char** failMessage) {
     std::unique_lock lock(imageLock);
 
     std::string stage = request.stageName;
@@ -90,10 +146,13 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view) {
 
     if (stage == StageNames::kFile) {
         view->currentFile = filePath;
+        // Every image is replaced by this run or freed by its failure: give their memory
+        // back before the new picture needs it.
+        view->FreeAll();
         if (!LoadImageFile(filePath, &view->originalImage)) {
             view->FreeAll();
             lock.unlock();
-            ShowUserMessage(FormatUserMessage("Load file error : %s", filePath));
+            ShowUserMessage(FormatUserMessage(kLoadFileError, filePath));
             report(B + S);
             return 0;
         }
@@ -111,6 +170,25 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view) {
     const int order = StageOrder(stage);
     // An enabled stage is recomputed when the run starts at it or before it.
     auto recompute = [&](int stageOrder) { return order >= kFlipOrder && order <= stageOrder; };
+    const bool cutEnabled = settings.cutLeftEnabled || settings.cutRightEnabled ||
+                            settings.cutTopEnabled || settings.cutBottomEnabled;
+    const bool resizeEnabled = settings.resizeWidthEnabled || settings.resizeHeightEnabled;
+    // The images this run rewrites (its stages and the published copy) go before the first
+    // new one is made, so the old and new pictures are never held together.
+    if (order >= kFlipOrder) {
+        const std::pair<bool, TwDIB*> rewritten[] = {
+            {settings.flipEnabled && recompute(kFlipOrder), &view->flippedImage},
+            {settings.rotateEnabled && recompute(kRotateOrder), &view->rotatedImage},
+            {cutEnabled && recompute(kCuttingOrder), &view->cutImage},
+            {resizeEnabled && recompute(kReSizeOrder), &view->resizedImage},
+            {true, &view->displayImage},
+        };
+        for (const auto& [freed, image] : rewritten) {
+            if (freed) {
+                image->Free();
+            }
+        }
+    }
 
     TwDIB* input = &view->originalImage;
     // A failed stage: show its input, free its image and every later one, then tell the
@@ -129,9 +207,11 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view) {
 
     report(B + 0.2 * S);
     if (settings.flipEnabled) {
+        *failMessage = "Flip process error : %s";
         if (recompute(kFlipOrder) &&
-            !TwTool::Flip(input, &view->flippedImage, settings.flipHorizontal,
-                          settings.flipVertical)) {
+            (!StageFits(*view, &view->flippedImage, input->Width(), input->Height()) ||
+             !TwTool::Flip(input, &view->flippedImage, settings.flipHorizontal,
+                           settings.flipVertical))) {
             return fail("Flip process error : %s", {&view->flippedImage, &view->rotatedImage,
                                                     &view->cutImage, &view->resizedImage});
         }
@@ -140,9 +220,15 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view) {
 
     report(B + 0.4 * S);
     if (settings.rotateEnabled) {
+        *failMessage = "Rotate process error : %s";
+        int newWidth = 0;
+        int newHeight = 0;
+        TwTool::RotatedSize(input->Width(), input->Height(), settings.rotateClockwise,
+                            settings.rotateAngle, &newWidth, &newHeight);
         if (recompute(kRotateOrder) &&
-            !TwTool::Rotate(input, &view->rotatedImage, settings.rotateClockwise,
-                            settings.rotateAngle)) {
+            (!StageFits(*view, &view->rotatedImage, newWidth, newHeight) ||
+             !TwTool::Rotate(input, &view->rotatedImage, settings.rotateClockwise,
+                             settings.rotateAngle))) {
             return fail("Rotate process error : %s",
                         {&view->rotatedImage, &view->cutImage, &view->resizedImage});
         }
@@ -150,8 +236,8 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view) {
     }
 
     report(B + 0.6 * S);
-    if (settings.cutLeftEnabled || settings.cutRightEnabled || settings.cutTopEnabled ||
-        settings.cutBottomEnabled) {
+    if (cutEnabled) {
+        *failMessage = "Cut process error : %s";
         if (recompute(kCuttingOrder)) {
             const int W = input->Width();
             const int H = input->Height();
@@ -168,7 +254,10 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view) {
                           &top) &&
                 CutAmount(settings.cutBottomEnabled, settings.cutBottomByPixel,
                           settings.cutBottomValue, H, &bottom);
-            if (!representable || !TwTool::Cut(input, &view->cutImage, left, top, right, bottom)) {
+            if (!representable ||
+                !StageFits(*view, &view->cutImage, int64_t(W) - left - right,
+                           int64_t(H) - top - bottom) ||
+                !TwTool::Cut(input, &view->cutImage, left, top, right, bottom)) {
                 return fail("Cut process error : %s", {&view->cutImage, &view->resizedImage});
             }
         }
@@ -176,7 +265,8 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view) {
     }
 
     report(B + 0.8 * S);
-    if (settings.resizeWidthEnabled || settings.resizeHeightEnabled) {
+    if (resizeEnabled) {
+        *failMessage = "Resize process error : %s";
         if (recompute(kReSizeOrder)) {
             const int W = input->Width();
             const int H = input->Height();
@@ -194,6 +284,7 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view) {
             const bool sizeOk = newWidth >= 1 && newWidth <= kMaxNewSize && newHeight >= 1 &&
                                 newHeight <= kMaxNewSize;
             if (!sizeOk ||
+                !StageFits(*view, &view->resizedImage, int64_t(newWidth), int64_t(newHeight)) ||
                 !TwTool::Resize(input, &view->resizedImage, int(newWidth), int(newHeight))) {
                 return fail("Resize process error : %s", {&view->resizedImage});
             }
@@ -206,3 +297,5 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view) {
     report(B + S);
     return 1;
 }
+
+} // namespace

@@ -215,6 +215,13 @@ static bool RotateImage(const TwDIB* source, TwDIB* target, bool clockwise, floa
     return true;
 }
 
+void TwTool::RotatedSize(int width, int height, bool clockwise, float angle, int* newWidth,
+                         int* newHeight) {
+    const RotateGeometry geometry(width, height, clockwise, angle);
+    *newWidth = geometry.newWidth;
+    *newHeight = geometry.newHeight;
+}
+
 bool TwTool::Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle) {
     return RunGuarded(target, [&] { return RotateImage(source, target, clockwise, angle); });
 }
