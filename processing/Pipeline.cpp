@@ -97,7 +97,19 @@ int RunStages(const ProcessRequest& request, PreviewView* view, const char** fai
 // memory (a path, a message) ends the run here as that step's failure, with the cache
 // emptied, the lock released and the message shown when it can still be made.
 int RunPipeline(const ProcessRequest& request, PreviewView* view) {
+    // Until a stage is under way, a failure belongs to the stage the request starts at.
     const char* failMessage = kLoadFileError;
+    const std::pair<const char*, const char*> stageMessages[] = {
+        {StageNames::kFlip, "Flip process error : %s"},
+        {StageNames::kRotate, "Rotate process error : %s"},
+        {StageNames::kCutting, "Cut process error : %s"},
+        {StageNames::kReSize, "Resize process error : %s"},
+    };
+    for (const auto& [stageName, message] : stageMessages) {
+        if (request.stageName == stageName) {
+            failMessage = message;
+        }
+    }
     try {
         return RunStages(request, view, &failMessage);
     } catch (const std::exception&) {

@@ -12,8 +12,5 @@ bool DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out);
 bool DecodePng(const uint8_t* data, size_t size, TwDIB* out);
 bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out);
 bool DecodeGif(const uint8_t* data, size_t size, TwDIB* out);
-// Every BMP variant: run-length files decoded here, the others by Qt's BMP reader once
-// their rows are known to be complete.
+// Every BMP variant, run-length files included.
 bool DecodeBmp(const uint8_t* data, size_t size, TwDIB* out);
-// Qt's BMP reader and nothing else of Qt's; for DecodeBmp only.
-bool DecodeBmpWithQt(const uint8_t* data, size_t size, TwDIB* out);

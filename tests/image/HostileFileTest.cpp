@@ -45,6 +45,30 @@ std::string MakeBmp(int width, int height, int bits, int compression,
     return file + info + pixels;
 }
 
+// A BMP with any header size from 40 to 124: the bit masks go after a 40-byte header, or
+// into the longer header at its place for them.
+std::string MakeMaskedBmp(uint32_t headerSize, int width, int height, int bits, int compression,
+                          const std::vector<uint32_t>& masks, const std::string& pixels) {
+    std::string info;
+    for (const uint32_t field : {headerSize, uint32_t(width), uint32_t(height)}) {
+        PutLittleEndian(&info, field, 4);
+    }
+    PutLittleEndian(&info, 1, 2);
+    PutLittleEndian(&info, uint32_t(bits), 2);
+    for (const uint32_t field : {uint32_t(compression), uint32_t(pixels.size()), 0u, 0u, 0u, 0u}) {
+        PutLittleEndian(&info, field, 4);
+    }
+    for (const uint32_t mask : masks) {
+        PutLittleEndian(&info, mask, 4);
+    }
+    info.resize(std::max<size_t>(info.size(), headerSize), '\0');
+    std::string file = "BM";
+    PutLittleEndian(&file, uint32_t(14 + info.size() + pixels.size()), 4);
+    PutLittleEndian(&file, 0, 4);
+    PutLittleEndian(&file, uint32_t(14 + info.size()), 4);
+    return file + info + pixels;
+}
+
 std::string Codes(std::initializer_list<int> bytes) {
     std::string codes;
     for (const int byte : bytes) {
@@ -145,6 +169,107 @@ TEST_P(RunLengthBmp, DecodesSkippedPixelsAsBlackAndRefusesMissingRows) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, RunLengthBmp, ::testing::ValuesIn(RleCases()),
                          [](const auto& info) { return TestName(info.param.name); });
+
+struct BmpCase {
+    const char* name;
+    std::string file;
+    std::vector<Bgr> pixels; // storage order; empty when the file must be refused
+};
+
+std::string Words(std::initializer_list<uint32_t> values, int bytes) {
+    std::string out;
+    for (const uint32_t value : values) {
+        PutLittleEndian(&out, value, bytes);
+    }
+    return out;
+}
+
+std::vector<BmpCase> BmpCases() {
+    const Bgr white{255, 255, 255};
+    return {
+        // 5-5-5 without masks; 31 steps scale to 255, 16 of 31 to 132.
+        {"rgb16-555", MakeMaskedBmp(40, 2, 1, 16, 0, {}, Words({0x7FFF, 0x0010}, 2)),
+         {white, {132, 0, 0}}},
+        {"bitfields16-565",
+         MakeMaskedBmp(40, 3, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, Words({0xF800, 0x0400, 0x001F}, 2) +
+                                                                     std::string(2, '\0')),
+         {{0, 0, 255}, {0, 130, 0}, {255, 0, 0}}},
+        {"rgb32-top-byte-ignored", MakeMaskedBmp(40, 1, 1, 32, 0, {}, Words({0x00102030}, 4)),
+         {{0x30, 0x20, 0x10}}},
+        {"alphabitfields32-v3-header",
+         MakeMaskedBmp(56, 2, 1, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+                       Words({0x80FF0000, 0x00FFFFFF}, 4)),
+         {{0, 0, 128}, {0, 0, 0}}},
+        {"alphabitfields32-after-header",
+         MakeMaskedBmp(40, 1, 1, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, Words({0xFF0000FF}, 4)),
+         {{255, 0, 0}}},
+        {"rgb24-top-down",
+         MakeMaskedBmp(40, 1, -2, 24, 0, {}, std::string("\x01\x02\x03\0\x04\x05\x06\0", 8)),
+         {{4, 5, 6}, {1, 2, 3}}},
+        {"bitfields-at-24-bits", MakeMaskedBmp(40, 1, 1, 24, 3, {1, 2, 4}, std::string(4, '\0')), {}},
+        {"bitfields-masks-missing", MakeMaskedBmp(40, 1, 1, 16, 3, {}, "").substr(0, 56), {}},
+        {"rgb16-truncated", MakeMaskedBmp(40, 4, 4, 16, 0, {}, std::string(30, '\x11')), {}},
+        {"embedded-png", MakeMaskedBmp(40, 1, 1, 24, 5, {}, "\x89PNG\r\n\x1A\n"), {}},
+        {"depth-7", MakeMaskedBmp(40, 1, 1, 7, 0, {}, std::string(4, '\0')), {}},
+    };
+}
+
+class BmpVariants : public ::testing::TestWithParam<BmpCase> {};
+
+TEST_P(BmpVariants, DecodeEveryDepthAndMaskExactly) {
+    const BmpCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.File("variant.bmp");
+    WriteFileBytes(path, c.file);
+    TwDIB image;
+    const bool loaded = LoadImageFile(path, &image);
+    if (c.pixels.empty()) {
+        EXPECT_FALSE(loaded);
+        return;
+    }
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(image.Width() * image.Height(), int(c.pixels.size()));
+    for (int row = 0; row < image.Height(); ++row) {
+        for (int x = 0; x < image.Width(); ++x) {
+            EXPECT_EQ(PixelAt(image, x, row), c.pixels[size_t(row * image.Width() + x)])
+                << "x " << x << ", row " << row;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, BmpVariants, ::testing::ValuesIn(BmpCases()),
+                         [](const auto& info) { return TestName(info.param.name); });
+
+// BMPs that Qt writes (1-bit, 8-bit with a table, 24-bit) decode to the pixels Qt reads.
+TEST(BmpVariants, FilesWrittenByQtDecodeAsQtReadsThem) {
+    QImage colour(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            colour.setPixel(x, y, qRgb(x * 30, y * 50, (x + y) * 20));
+        }
+    }
+    const QImage pictures[] = {colour, colour.convertToFormat(QImage::Format_Mono),
+                               colour.convertToFormat(QImage::Format_Indexed8),
+                               colour.convertToFormat(QImage::Format_Grayscale8)};
+    TempDir dir;
+    for (const QImage& picture : pictures) {
+        const std::string path = dir.File("qt.bmp");
+        ASSERT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
+        const QImage expected(QString::fromStdString(path), "BMP");
+        ASSERT_FALSE(expected.isNull());
+        TwDIB image;
+        ASSERT_TRUE(LoadImageFile(path, &image)) << picture.format();
+        ASSERT_EQ(image.Width(), 7);
+        ASSERT_EQ(image.Height(), 5);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                const QRgb want = expected.pixel(x, y);
+                EXPECT_EQ(PixelAt(image, x, 4 - y), (Bgr{qBlue(want), qGreen(want), qRed(want)}))
+                    << picture.format() << " at " << x << ", " << y;
+            }
+        }
+    }
+}
 
 // Files of formats the program is not for, under every name it writes, and its own formats
 // under each other's names.
