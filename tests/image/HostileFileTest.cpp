@@ -351,6 +351,84 @@ TEST_P(FormatWhitelist, OnlyOurFormatsAreReadWhateverTheName) {
 INSTANTIATE_TEST_SUITE_P(Formats, FormatWhitelist, ::testing::ValuesIn(FormatCases()),
                          [](const auto& info) { return TestName(info.param.name); });
 
+// JPEG files whose picture is complete but whose end is not: readable; files with rows or
+// scans missing: refused.
+std::string QtJpeg(bool progressive) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            picture.setPixel(x, y, qRgb(x * 4, y * 5, (x ^ y) * 3));
+        }
+    }
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.setQuality(90);
+    EXPECT_TRUE(writer.write(picture));
+    return data.toStdString();
+}
+
+struct JpegCase {
+    const char* name;
+    std::function<std::string(const std::string& baseline, const std::string& progressive)> make;
+    bool fromProgressive;
+    bool readable;
+};
+
+std::vector<JpegCase> JpegCases() {
+    auto withoutEnd = [](const std::string& file) { return file.substr(0, file.size() - 2); };
+    // Two stray bytes before the second DQT or the SOF marker, where other readers skip them.
+    auto strayBeforeMarker = [](const std::string& file, const char* marker) {
+        const size_t at = file.find(marker, 2);
+        return file.substr(0, at) + std::string("\x12\x34", 2) + file.substr(at);
+    };
+    return {
+        {"baseline-whole", [](const std::string& b, const std::string&) { return b; }, false, true},
+        {"baseline-without-end-marker",
+         [=](const std::string& b, const std::string&) { return withoutEnd(b); }, false, true},
+        {"baseline-stray-bytes-before-sof",
+         [=](const std::string& b, const std::string&) { return strayBeforeMarker(b, "\xFF\xC0"); },
+         false, true},
+        {"baseline-stray-bytes-before-sos",
+         [=](const std::string& b, const std::string&) { return strayBeforeMarker(b, "\xFF\xDA"); },
+         false, true},
+        {"baseline-rows-missing",
+         [](const std::string& b, const std::string&) { return b.substr(0, b.size() * 7 / 10); },
+         false, false},
+        {"progressive-without-end-marker",
+         [=](const std::string&, const std::string& p) { return withoutEnd(p); }, true, true},
+        {"progressive-last-scan-missing",
+         [](const std::string&, const std::string& p) { return p.substr(0, p.rfind("\xFF\xDA")); },
+         true, false},
+        {"progressive-cut-inside-a-scan",
+         [](const std::string&, const std::string& p) { return p.substr(0, p.size() * 6 / 10); },
+         true, false},
+    };
+}
+
+class JpegEnds : public ::testing::TestWithParam<JpegCase> {};
+
+TEST_P(JpegEnds, ACompletePictureIsReadWhateverFollowsIt) {
+    const JpegCase& c = GetParam();
+    const std::string baseline = QtJpeg(false);
+    const std::string progressive = QtJpeg(true);
+    TempDir dir;
+    WriteFileBytes(dir.File("whole.jpg"), c.fromProgressive ? progressive : baseline);
+    WriteFileBytes(dir.File("case.jpg"), c.make(baseline, progressive));
+    TwDIB whole;
+    ASSERT_TRUE(LoadImageFile(dir.File("whole.jpg"), &whole));
+    TwDIB image;
+    ASSERT_EQ(LoadImageFile(dir.File("case.jpg"), &image), c.readable);
+    if (c.readable) {
+        EXPECT_TRUE(SameBlock(image, whole));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, JpegEnds, ::testing::ValuesIn(JpegCases()),
+                         [](const auto& info) { return TestName(info.param.name); });
+
 // Leaves freed heap blocks of many sizes filled with one byte value, so that a decoder that
 // hands out memory it never wrote shows that byte.
 void DirtyTheHeap(uint8_t value) {
