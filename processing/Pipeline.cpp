@@ -6,68 +6,23 @@
 #include "ProcessRequest.h"
 #include "ProcessingSettings.h"
 #include "ProgressState.h"
+#include "RowParallel.h"
 #include "StageCache.h"
 #include "StageNames.h"
+#include "StageSizes.h"
 #include "TwTool.h"
 #include "UserMessages.h"
 
-#include <climits>
-#include <cmath>
 #include <initializer_list>
 #include <utility>
 
 namespace {
 
-// The position of a stage name in the pipeline; -1 for anything that is not one of the
-// five names exactly.
-int StageOrder(const std::string& stage) {
-    const char* names[] = {StageNames::kFile, StageNames::kFlip, StageNames::kRotate,
-                           StageNames::kCutting, StageNames::kReSize};
-    for (int order = 0; order < 5; ++order) {
-        if (stage == names[order]) {
-            return order;
-        }
-    }
-    return -1;
-}
-
 constexpr int kFlipOrder = 1;
 constexpr int kRotateOrder = 2;
 constexpr int kCuttingOrder = 3;
 constexpr int kReSizeOrder = 4;
-constexpr double kMaxNewSize = 20000;
 constexpr const char* kLoadFileError = "Load file error : %s";
-
-// A cut margin in pixels: the value itself by pixel, else the integer product of the
-// dimension and the percentage times 0.01, truncated. False when the margin cannot be
-// represented (only settings the form would refuse get there).
-bool CutAmount(int enabled, int byPixel, int value, int dimension, int* amount) {
-    if (!enabled) {
-        *amount = 0;
-        return true;
-    }
-    if (byPixel) {
-        *amount = value;
-        return true;
-    }
-    const double pixels = double(int64_t(dimension) * value) * 0.01;
-    if (!(pixels >= INT_MIN && pixels <= INT_MAX)) {
-        return false;
-    }
-    *amount = int(pixels);
-    return true;
-}
-
-// A new size by its own settings: the value by pixel, else the integer product of the
-// dimension and the percentage times 0.01, truncated.
-double OwnSize(int byPixel, int value, int dimension) {
-    return byPixel ? double(value) : std::trunc(double(int64_t(dimension) * value) * 0.01);
-}
-
-// The factor by which a dimension set by pixel or percent changes its side.
-double FollowRatio(int byPixel, int value, int dimension) {
-    return byPixel ? value / double(dimension) : value * 0.01;
-}
 
 // Bytes held by the six images of the cache.
 uint64_t HeldBytes(const StageCache& cache) {
@@ -88,15 +43,21 @@ bool StageFits(const StageCache& cache, TwDIB* target, int64_t width, int64_t he
     return MemoryBudget::Allows(2 * MemoryBudget::ImageBytes(uint64_t(width), uint64_t(height)));
 }
 
-int RunStages(const ProcessRequest& request, PreviewView* view, const char** failMessage);
+int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
+              const char** failMessage);
 
 } // namespace
+
+int RunPipeline(const ProcessRequest& request, PreviewView* view) {
+    PipelineControl control;
+    return RunPipeline(request, view, &control);
+}
 
 // Running out of memory is a failure of the step under way, never the end of the program:
 // every image operation reports it as its own failure, and anything else that cannot get
 // memory (a path, a message) ends the run here as that step's failure, with the cache
 // emptied, the lock released and the message shown when it can still be made.
-int RunPipeline(const ProcessRequest& request, PreviewView* view) {
+int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineControl* control) {
     // Until a stage is under way, a failure belongs to the stage the request starts at.
     const char* failMessage = kLoadFileError;
     const std::pair<const char*, const char*> stageMessages[] = {
@@ -111,7 +72,7 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view) {
         }
     }
     try {
-        return RunStages(request, view, &failMessage);
+        return RunStages(request, view, control, &failMessage);
     } catch (const std::exception&) {
         {
             std::lock_guard lock(imageLock);
@@ -136,8 +97,24 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view) {
 
 namespace {
 
-int RunStages(const ProcessRequest& request, PreviewView* view, const char** failMessage) {
-    std::unique_lock lock(imageLock);
+int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
+              const char** failMessage) {
+    control->cancelled = false;
+    std::unique_lock lock(imageLock, std::defer_lock);
+    // A batch holds the lock for the whole run; the live preview only while it changes what
+    // the view shows.
+    auto lockForDisplay = [&] {
+        if (!lock.owns_lock()) {
+            lock.lock();
+        }
+    };
+    auto unlockAfterDisplay = [&] {
+        if (!control->holdLockForRun && lock.owns_lock()) {
+            lock.unlock();
+        }
+    };
+    lockForDisplay();
+    const RowParallel::ScopedCancellation cancellation(control->cancel);
 
     std::string stage = request.stageName;
     const std::string filePath = request.filePath;
@@ -158,10 +135,21 @@ int RunStages(const ProcessRequest& request, PreviewView* view, const char** fai
 
     if (stage == StageNames::kFile) {
         view->currentFile = filePath;
-        // Every image is replaced by this run or freed by its failure: give their memory
-        // back before the new picture needs it.
-        view->FreeAll();
-        if (!LoadImageFile(filePath, &view->originalImage)) {
+        // Every stage image is replaced by this run or freed by its failure: give their
+        // memory back before the new picture needs it. The shown image stays until the
+        // new one replaces it.
+        for (TwDIB* image : {&view->originalImage, &view->flippedImage, &view->rotatedImage,
+                             &view->cutImage, &view->resizedImage}) {
+            image->Free();
+        }
+        unlockAfterDisplay();
+        bool loaded = false;
+        {
+            const MemoryBudget::HeldScope held(HeldBytes(*view));
+            loaded = LoadImageFile(filePath, &view->originalImage);
+        }
+        if (!loaded) {
+            lockForDisplay();
             view->FreeAll();
             lock.unlock();
             ShowUserMessage(FormatUserMessage(kLoadFileError, filePath));
@@ -169,6 +157,7 @@ int RunStages(const ProcessRequest& request, PreviewView* view, const char** fai
             return 0;
         }
         if (view->showOriginal) {
+            lockForDisplay();
             view->displayImage.CopyFrom(&view->originalImage);
             view->flippedImage.Free();
             view->rotatedImage.Free();
@@ -179,33 +168,40 @@ int RunStages(const ProcessRequest& request, PreviewView* view, const char** fai
         }
         stage = StageNames::kFlip;
     }
-    const int order = StageOrder(stage);
+    unlockAfterDisplay();
+    const int order = StageNames::StageOrder(stage);
     // An enabled stage is recomputed when the run starts at it or before it.
     auto recompute = [&](int stageOrder) { return order >= kFlipOrder && order <= stageOrder; };
-    const bool cutEnabled = settings.cutLeftEnabled || settings.cutRightEnabled ||
-                            settings.cutTopEnabled || settings.cutBottomEnabled;
-    const bool resizeEnabled = settings.resizeWidthEnabled || settings.resizeHeightEnabled;
-    // The images this run rewrites (its stages and the published copy) go before the first
-    // new one is made, so the old and new pictures are never held together.
-    if (order >= kFlipOrder) {
-        const std::pair<bool, TwDIB*> rewritten[] = {
-            {settings.flipEnabled && recompute(kFlipOrder), &view->flippedImage},
-            {settings.rotateEnabled && recompute(kRotateOrder), &view->rotatedImage},
-            {cutEnabled && recompute(kCuttingOrder), &view->cutImage},
-            {resizeEnabled && recompute(kReSizeOrder), &view->resizedImage},
-            {true, &view->displayImage},
-        };
-        for (const auto& [freed, image] : rewritten) {
-            if (freed) {
-                image->Free();
-            }
+    // The stage images this run rewrites go before the first new one is made, so the old
+    // and new pictures are never held together.
+    const std::pair<bool, TwDIB*> rewritten[] = {
+        {settings.flipEnabled && recompute(kFlipOrder), &view->flippedImage},
+        {settings.rotateEnabled && recompute(kRotateOrder), &view->rotatedImage},
+        {StageSizes::CutEnabled(settings) && recompute(kCuttingOrder), &view->cutImage},
+        {StageSizes::ResizeEnabled(settings) && recompute(kReSizeOrder), &view->resizedImage},
+    };
+    for (const auto& [freed, image] : rewritten) {
+        if (freed) {
+            image->Free();
         }
     }
 
     TwDIB* input = &view->originalImage;
     // A failed stage: show its input, free its image and every later one, then tell the
-    // user, with the lock released.
+    // user, with the lock released. An abandoned one only frees: its image is half-written,
+    // and the next run recomputes from its stage.
     auto fail = [&](const char* message, std::initializer_list<TwDIB*> freed) {
+        if (control->cancel != nullptr && control->cancel->load()) {
+            for (TwDIB* image : freed) {
+                image->Free();
+            }
+            control->cancelled = true;
+            if (lock.owns_lock()) {
+                lock.unlock();
+            }
+            return 0;
+        }
+        lockForDisplay();
         view->displayImage.CopyFrom(input);
         for (TwDIB* image : freed) {
             image->Free();
@@ -216,7 +212,6 @@ int RunStages(const ProcessRequest& request, PreviewView* view, const char** fai
         report(B + S);
         return 0;
     };
-
     report(B + 0.2 * S);
     if (settings.flipEnabled) {
         *failMessage = "Flip process error : %s";
@@ -248,28 +243,14 @@ int RunStages(const ProcessRequest& request, PreviewView* view, const char** fai
     }
 
     report(B + 0.6 * S);
-    if (cutEnabled) {
+    if (StageSizes::CutEnabled(settings)) {
         *failMessage = "Cut process error : %s";
         if (recompute(kCuttingOrder)) {
-            const int W = input->Width();
-            const int H = input->Height();
-            int left = 0;
-            int right = 0;
-            int top = 0;
-            int bottom = 0;
-            const bool representable =
-                CutAmount(settings.cutLeftEnabled, settings.cutLeftByPixel, settings.cutLeftValue,
-                          W, &left) &&
-                CutAmount(settings.cutRightEnabled, settings.cutRightByPixel,
-                          settings.cutRightValue, W, &right) &&
-                CutAmount(settings.cutTopEnabled, settings.cutTopByPixel, settings.cutTopValue, H,
-                          &top) &&
-                CutAmount(settings.cutBottomEnabled, settings.cutBottomByPixel,
-                          settings.cutBottomValue, H, &bottom);
-            if (!representable ||
-                !StageFits(*view, &view->cutImage, int64_t(W) - left - right,
-                           int64_t(H) - top - bottom) ||
-                !TwTool::Cut(input, &view->cutImage, left, top, right, bottom)) {
+            StageSizes::Margins m;
+            if (!StageSizes::CutMargins(settings, input->Width(), input->Height(), &m) ||
+                !StageFits(*view, &view->cutImage, int64_t(input->Width()) - m.left - m.right,
+                           int64_t(input->Height()) - m.top - m.bottom) ||
+                !TwTool::Cut(input, &view->cutImage, m.left, m.top, m.right, m.bottom)) {
                 return fail("Cut process error : %s", {&view->cutImage, &view->resizedImage});
             }
         }
@@ -277,27 +258,15 @@ int RunStages(const ProcessRequest& request, PreviewView* view, const char** fai
     }
 
     report(B + 0.8 * S);
-    if (resizeEnabled) {
+    if (StageSizes::ResizeEnabled(settings)) {
         *failMessage = "Resize process error : %s";
         if (recompute(kReSizeOrder)) {
-            const int W = input->Width();
-            const int H = input->Height();
-            double newWidth = OwnSize(settings.resizeWidthByPixel, settings.resizeWidthValue, W);
-            double newHeight = OwnSize(settings.resizeHeightByPixel, settings.resizeHeightValue, H);
-            if (!settings.resizeWidthEnabled) {
-                newWidth = std::trunc(
-                    FollowRatio(settings.resizeHeightByPixel, settings.resizeHeightValue, H) * W);
-            } else if (!settings.resizeHeightEnabled) {
-                newHeight = std::trunc(
-                    FollowRatio(settings.resizeWidthByPixel, settings.resizeWidthValue, W) * H);
-            }
-            // A follower of an empty input divides by zero and is not a number; such a size
-            // and any size outside 1..20000 fail before anything is converted or resized.
-            const bool sizeOk = newWidth >= 1 && newWidth <= kMaxNewSize && newHeight >= 1 &&
-                                newHeight <= kMaxNewSize;
-            if (!sizeOk ||
-                !StageFits(*view, &view->resizedImage, int64_t(newWidth), int64_t(newHeight)) ||
-                !TwTool::Resize(input, &view->resizedImage, int(newWidth), int(newHeight))) {
+            int newWidth = 0;
+            int newHeight = 0;
+            if (!StageSizes::ResizeTarget(settings, input->Width(), input->Height(), &newWidth,
+                                          &newHeight) ||
+                !StageFits(*view, &view->resizedImage, newWidth, newHeight) ||
+                !TwTool::Resize(input, &view->resizedImage, newWidth, newHeight)) {
                 return fail("Resize process error : %s", {&view->resizedImage});
             }
         }
@@ -305,6 +274,7 @@ int RunStages(const ProcessRequest& request, PreviewView* view, const char** fai
     }
 
     report(B + 0.9 * S);
+    lockForDisplay();
     view->displayImage.CopyFrom(input);
     report(B + S);
     return 1;

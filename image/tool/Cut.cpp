@@ -35,7 +35,8 @@ static bool CutImage(const TwDIB* source, TwDIB* target, int left, int top, int 
             std::memcpy(target->Row(row), source->Row(bottom + row) + skip, rowBytes);
         }
     });
-    return true;
+    // An abandoned run leaves a half-written target, which is not a result.
+    return !RowParallel::Cancelled();
 }
 
 bool TwTool::Cut(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom) {

@@ -48,7 +48,8 @@ static bool FlipImage(const TwDIB* source, TwDIB* target, bool horizontal, bool 
             }
         }
     });
-    return true;
+    // An abandoned run leaves a half-written target, which is not a result.
+    return !RowParallel::Cancelled();
 }
 
 bool TwTool::Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical) {

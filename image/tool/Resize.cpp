@@ -95,7 +95,8 @@ static bool ResizeImage(const TwDIB* source, TwDIB* target, int newWidth, int ne
             }
         }
     });
-    return true;
+    // An abandoned run leaves a half-written target, which is not a result.
+    return !RowParallel::Cancelled();
 }
 
 bool TwTool::Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight) {

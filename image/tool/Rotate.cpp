@@ -212,7 +212,8 @@ static bool RotateImage(const TwDIB* source, TwDIB* target, bool clockwise, floa
             RotateRows<0>(src, target, geometry, begin, end);
         }
     });
-    return true;
+    // An abandoned run leaves a half-written target, which is not a result.
+    return !RowParallel::Cancelled();
 }
 
 void TwTool::RotatedSize(int width, int height, bool clockwise, float angle, int* newWidth,
