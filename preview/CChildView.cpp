@@ -212,7 +212,7 @@ void CChildView::DrawFrame(QImage* buffer) {
     const int right = l.target.left() + l.target.width();
     const int bottom = l.target.top() + l.target.height();
     if (l.offsetX > 0 || l.offsetY > 0) {
-        painter.fillRect(buffer->rect(), kBackground);
+        painter.fillRect(QRect(QPoint(0, 0), viewport()->size()), kBackground);
         // A one-pixel black frame just outside the picture's area, filled with the
         // background: from (offX - 1, offY - 1) to (right + 1, bottom + 1), exclusive.
         painter.setPen(QPen(Qt::black, 0));
@@ -238,11 +238,19 @@ void CChildView::DrawFrame(QImage* buffer) {
     }
 }
 
+// The back buffer has the window's size in device pixels: on a high-density screen the
+// picture is drawn at the screen's own resolution, not scaled up afterwards.
+void CChildView::NewBackBuffer() {
+    const qreal ratio = viewport()->devicePixelRatioF();
+    backBuffer = QImage(viewport()->size() * ratio, QImage::Format_RGB32);
+    backBuffer.setDevicePixelRatio(ratio);
+    backBuffer.fill(kBackground);
+}
+
 void CChildView::paintEvent(QPaintEvent*) {
-    const QSize client = viewport()->size();
-    if (backBuffer.size() != client) {
-        backBuffer = QImage(client, QImage::Format_RGB32);
-        backBuffer.fill(kBackground);
+    if (backBuffer.size() != viewport()->size() * viewport()->devicePixelRatioF() ||
+        backBuffer.devicePixelRatio() != viewport()->devicePixelRatioF()) {
+        NewBackBuffer();
     }
     // A running pipeline holds the lock for its whole run: show the last frame meanwhile
     // and try again shortly instead of blocking the user-interface thread.
@@ -263,8 +271,7 @@ void CChildView::paintEvent(QPaintEvent*) {
 
 void CChildView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    backBuffer = QImage(viewport()->size(), QImage::Format_RGB32);
-    backBuffer.fill(kBackground);
+    NewBackBuffer();
     // The scroll range keeps the total size last set; only the page follows the window.
     SetScrollSizes(scrollTotal.width(), scrollTotal.height());
 }

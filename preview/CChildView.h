@@ -70,6 +70,7 @@ private:
     // The image size under imageLock.
     QSize DisplaySize();
     void DrawFrame(QImage* buffer);
+    void NewBackBuffer();
 
     QImage backBuffer;
     QSize scrollTotal; // the total size of the scrolled area, as last set

@@ -11,6 +11,9 @@ namespace ThemedIcon {
 
 namespace {
 
+QPixmap RenderDevicePixels(const QString& resource, QSize size, qreal ratio,
+                           const QPalette& palette);
+
 // Draws an SVG resource at whatever size and ratio it is asked for, in the palette of the
 // moment (the palette can change while the program runs).
 class SvgEngine : public QIconEngine {
@@ -20,12 +23,12 @@ public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        QPixmap picture = scaledPixmap(rect.size(), mode, state, ratio);
-        painter->drawPixmap(rect, picture);
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return scaledPixmap(size, mode, state, 1.0);
     }
+    // `size` counts device pixels; `scale` is the ratio the picture is shown at.
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State,
                          qreal scale) override {
         const QPalette palette = QGuiApplication::palette();
@@ -40,7 +43,7 @@ public:
         if (QPixmapCache::find(key, &picture)) {
             return picture;
         }
-        picture = Render(resource, size, scale, palette);
+        picture = RenderDevicePixels(resource, size, scale, palette);
         if (mode == QIcon::Disabled && !picture.isNull()) {
             picture = Faded(picture);
         }
@@ -78,6 +81,13 @@ bool IsDark(const QPalette& palette) {
 }
 
 QPixmap Render(const QString& resource, QSize size, qreal ratio, const QPalette& palette) {
+    return RenderDevicePixels(resource, (QSizeF(size) * ratio).toSize(), ratio, palette);
+}
+
+namespace {
+
+QPixmap RenderDevicePixels(const QString& resource, QSize size, qreal ratio,
+                           const QPalette& palette) {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
@@ -90,14 +100,16 @@ QPixmap Render(const QString& resource, QSize size, qreal ratio, const QPalette&
     if (!renderer.isValid() || size.isEmpty()) {
         return {};
     }
-    QPixmap picture(size * ratio);
+    QPixmap picture(size);
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size) / ratio));
     return picture;
 }
+
+} // namespace
 
 QIcon FromSvg(const QString& resource) {
     return QIcon(new SvgEngine(resource));
