@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -146,5 +147,43 @@ TEST(ThemedIcons, ADisabledPictureIsGreyAndFaint) {
     EXPECT_EQ(middle.green(), middle.blue());
     EXPECT_LT(middle.alpha(), normal.pixelColor(16, 4).alpha());
 }
+
+// The PNG sizes of the application's icon for the desktop are kept beside its SVG; they must
+// show the SVG as it is now (scripts/render-icons.sh makes them anew).
+class HicolorIcon : public ::testing::TestWithParam<int> {};
+
+TEST_P(HicolorIcon, MatchesTheSvg) {
+    const int size = GetParam();
+    const QString path = QStringLiteral(QUILLMAR_SOURCE_DIR
+                                        "/app/resources/icons/hicolor/%1x%1/apps/quillmar.png")
+                             .arg(size);
+    QImage stored;
+    ASSERT_TRUE(stored.load(path)) << qPrintable(path);
+    stored = stored.convertToFormat(QImage::Format_ARGB32);
+    QSvgRenderer renderer(QStringLiteral(QUILLMAR_SOURCE_DIR "/app/resources/quillmar.svg"));
+    ASSERT_TRUE(renderer.isValid());
+    QImage drawn(size, size, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, size, size));
+    painter.end();
+    drawn = drawn.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(stored.size(), drawn.size());
+    int worst = 0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const QRgb a = stored.pixel(x, y);
+            const QRgb b = drawn.pixel(x, y);
+            worst = std::max({worst, std::abs(qAlpha(a) - qAlpha(b)),
+                              qAlpha(a) == 0 ? 0 : std::abs(qRed(a) - qRed(b)),
+                              qAlpha(a) == 0 ? 0 : std::abs(qGreen(a) - qGreen(b)),
+                              qAlpha(a) == 0 ? 0 : std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    EXPECT_LE(worst, 3) << size;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HicolorIcon, ::testing::Values(16, 22, 24, 32, 48, 64, 128, 256));
 
 } // namespace
