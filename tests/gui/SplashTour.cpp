@@ -53,7 +53,7 @@ QPalette DarkPalette() {
 int main(int argc, char** argv) {
     CQuillmarApp app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [dark]\n", argv[0]);
         return 2;
     }
     outputFolder = QString::fromLocal8Bit(argv[1]);
