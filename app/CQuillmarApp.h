@@ -5,9 +5,10 @@
 
 class CMainFrame;
 class GuiMessagePresenter;
+class TwSplashWnd;
 
-// The application: starts the toolkit, creates and shows the main frame maximised, and
-// tears everything down in order at exit. The program takes no command-line options and
+// The application: starts the toolkit, creates and shows the main frame maximised with
+// the splash window over it for three seconds, and tears everything down in order at exit. The program takes no command-line options and
 // ignores any it is given.
 //
 // Threading: user-interface thread.
@@ -20,8 +21,13 @@ public:
     bool InitInstance();
     int ExitInstance();
     CMainFrame* MainFrame() const { return mainFrame.get(); }
+    TwSplashWnd* SplashWnd() const { return splashWnd.get(); }
+
+    // "&About ...": the splash window again, for ten seconds.
+    void OnAppAbout();
 
 private:
     std::unique_ptr<CMainFrame> mainFrame;
+    std::unique_ptr<TwSplashWnd> splashWnd;
     std::unique_ptr<GuiMessagePresenter> messages;
 };

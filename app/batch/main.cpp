@@ -4,6 +4,7 @@
 #include "ConsoleBatch.h"
 #include "ProcessRequest.h"
 #include "ProgressState.h"
+#include "QuillmarBuildInfo.h"
 #include "StageNames.h"
 #include "codecs/SafeFileWriter.h"
 

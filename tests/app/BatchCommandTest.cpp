@@ -1,6 +1,7 @@
 // quillmar-batch end to end, on real files in a temporary folder.
 #include "BatchOptions.h"
 #include "ImageCodec.h"
+#include "QuillmarBuildInfo.h"
 #include "TempDir.h"
 #include "TestImages.h"
 
@@ -222,7 +223,7 @@ TEST(BatchCommand, HelpAndVersion) {
     EXPECT_NE(run.out.find("--output-folder DIR"), std::string::npos);
     run = RunBatch(dir, {"--version"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "quillmar-batch 1.0.0.3\n");
+    EXPECT_EQ(run.out, "quillmar-batch " QUILLMAR_VERSION "\n");
 }
 
 // Two interrupts in a row end the program at once; whatever moment they hit, every
