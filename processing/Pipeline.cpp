@@ -13,6 +13,7 @@
 #include "TwTool.h"
 #include "UserMessages.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -187,6 +188,30 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
     }
 
     TwDIB* input = &view->originalImage;
+    // Makes `shown` what the view shows. A batch copies under the lock it holds anyway. The
+    // live preview copies outside the lock, in bands it can abandon, and swaps the copy in:
+    // a paint never waits for a whole copy, and an abandoned copy leaves the last complete
+    // picture up. False when abandoned.
+    auto publish = [&](const TwDIB* shown) {
+        if (!control->holdLockForRun && shown->BitCount() == 24 && !shown->IsEmpty()) {
+            TwDIB copy;
+            if (copy.Create(shown->Width(), shown->Height(), 24)) {
+                const size_t rowBytes = size_t(shown->RowStride());
+                RowParallel::For(shown->Height(), 256, [&](int begin, int end) {
+                    std::memcpy(copy.Row(begin), shown->Row(begin), rowBytes * size_t(end - begin));
+                });
+                if (RowParallel::Cancelled()) {
+                    return false;
+                }
+                lockForDisplay();
+                view->displayImage.Swap(copy);
+                return true; // the old picture is released with `copy`
+            }
+        }
+        lockForDisplay();
+        view->displayImage.CopyFrom(shown);
+        return true;
+    };
     // A failed stage: show its input, free its image and every later one, then tell the
     // user, with the lock released. An abandoned one only frees: its image is half-written,
     // and the next run recomputes from its stage.
@@ -201,8 +226,13 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
             }
             return 0;
         }
-        lockForDisplay();
-        view->displayImage.CopyFrom(input);
+        if (!publish(input)) {
+            for (TwDIB* image : freed) {
+                image->Free();
+            }
+            control->cancelled = true;
+            return 0;
+        }
         for (TwDIB* image : freed) {
             image->Free();
         }
@@ -274,8 +304,10 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
     }
 
     report(B + 0.9 * S);
-    lockForDisplay();
-    view->displayImage.CopyFrom(input);
+    if (!publish(input)) {
+        control->cancelled = true;
+        return 0;
+    }
     report(B + S);
     return 1;
 }
