@@ -6,7 +6,10 @@
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "PreviewRefresher.h"
+<<<<<<< HEAD
+=======
 #include "QuillmarBuildInfo.h"
+>>>>>>> issue13-splash
 #include "RequestPreview.h"
 #include "StageNames.h"
 #include "TwConfigPane.h"
