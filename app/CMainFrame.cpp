@@ -6,10 +6,7 @@
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "PreviewRefresher.h"
-<<<<<<< HEAD
-=======
 #include "QuillmarBuildInfo.h"
->>>>>>> issue13-splash
 #include "RequestPreview.h"
 #include "StageNames.h"
 #include "TwConfigPane.h"
