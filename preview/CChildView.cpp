@@ -101,6 +101,10 @@ int CChildView::ClientHeight() const {
     return viewport()->height();
 }
 
+double CChildView::DevicePixelRatio() const {
+    return viewport()->devicePixelRatioF();
+}
+
 int CChildView::ScrollX() const {
     return horizontalScrollBar()->value();
 }
@@ -238,14 +242,16 @@ void CChildView::RepaintNow() {
     viewport()->repaint();
 }
 
+// In device pixels: the back buffer has the screen's resolution, so that a high-density
+// screen shows the picture's detail instead of pixels scaled up.
 ViewMapping::Params CChildView::MappingFor(int imageWidth, int imageHeight) const {
-    return ViewMapping::Params{imageWidth,
-                               imageHeight,
-                               viewport()->width(),
-                               viewport()->height(),
-                               double(zoomFactor),
-                               horizontalScrollBar()->value(),
-                               verticalScrollBar()->value()};
+    return ViewMapping::OnDevicePixels(ViewMapping::Params{imageWidth, imageHeight,
+                                                           viewport()->width(),
+                                                           viewport()->height(),
+                                                           double(zoomFactor),
+                                                           horizontalScrollBar()->value(),
+                                                           verticalScrollBar()->value()},
+                                       DevicePixelRatio());
 }
 
 CChildView::Layout CChildView::ComputeLayout(int W, int H, int sx, int sy) const {
@@ -327,11 +333,14 @@ void CChildView::DrawSample(QImage* buffer) {
     });
 }
 
+void CChildView::NewBackBuffer() {
+    backBuffer = QImage(viewport()->size() * DevicePixelRatio(), QImage::Format_RGB32);
+    backBuffer.fill(kBackground);
+}
+
 void CChildView::paintEvent(QPaintEvent*) {
-    const QSize client = viewport()->size();
-    if (backBuffer.size() != client) {
-        backBuffer = QImage(client, QImage::Format_RGB32);
-        backBuffer.fill(kBackground);
+    if (backBuffer.size() != viewport()->size() * DevicePixelRatio()) {
+        NewBackBuffer();
     }
     if (sample != nullptr) {
         DrawSample(&backBuffer);
@@ -350,15 +359,15 @@ void CChildView::paintEvent(QPaintEvent*) {
             });
         }
     }
+    // One buffer pixel on each device pixel.
     QPainter painter(viewport());
-    painter.drawImage(0, 0, backBuffer);
+    painter.drawImage(QRect(QPoint(0, 0), viewport()->size()), backBuffer);
     emit framePainted(ShownGeneration());
 }
 
 void CChildView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    backBuffer = QImage(viewport()->size(), QImage::Format_RGB32);
-    backBuffer.fill(kBackground);
+    NewBackBuffer();
     // The scroll range keeps the total size last set; only the page follows the window.
     SetScrollSizes(scrollTotal.width(), scrollTotal.height());
 }

@@ -53,6 +53,7 @@ public:
     void ResetScrolling() override;
     int ClientWidth() const override;
     int ClientHeight() const override;
+    double DevicePixelRatio() const override;
     int ScrollX() const override;
     int ScrollY() const override;
     void ShowCleared() override;
@@ -102,6 +103,8 @@ private:
                    const std::function<void(int y, uint32_t* out)>& pictureRow);
     void DrawDisplayImage(QImage* buffer);
     void DrawSample(QImage* buffer);
+    // The back buffer: the client's size in device pixels.
+    void NewBackBuffer();
 
     QImage backBuffer;
     QSize scrollTotal; // the total size of the scrolled area, as last set

@@ -1,6 +1,7 @@
 #include "ViewMapping.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace ViewMapping {
@@ -20,6 +21,19 @@ float FitFactor(int W, int H, int cw, int ch) {
     const double byWidth = (cw - 30) / double(W);
     const double byHeight = (ch - 30) / double(H);
     return float(byHeight < byWidth ? byHeight : byWidth);
+}
+
+Params OnDevicePixels(const Params& p, double ratio) {
+    if (ratio == 1) {
+        return p;
+    }
+    Params device = p;
+    device.clientWidth = int(std::lround(p.clientWidth * ratio));
+    device.clientHeight = int(std::lround(p.clientHeight * ratio));
+    device.zoom = p.zoom * ratio;
+    device.scrollX = Truncate(p.scrollX * ratio);
+    device.scrollY = Truncate(p.scrollY * ratio);
+    return device;
 }
 
 Layout ComputeLayout(const Params& p) {

@@ -51,6 +51,11 @@ struct Layout {
 
 Layout ComputeLayout(const Params& p);
 
+// The same placement counted in device pixels, for a screen with `ratio` device pixels per
+// pixel: the picture covers the same area of the screen, and each of its pixels is picked
+// for a device pixel of its own. A ratio of 1 changes nothing.
+Params OnDevicePixels(const Params& p, double ratio);
+
 // The image pixel of every screen pixel of the target area, nearest neighbour at the pixel
 // centres: `columns[x]` for the target's column x (left to right), `rows[y]` the storage row
 // for the target's row y (top to bottom on screen). Empty when nothing is drawn.

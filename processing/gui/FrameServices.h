@@ -26,6 +26,7 @@ public:
     virtual int ClientHeight() const = 0;
     virtual int ScrollX() const = 0;
     virtual int ScrollY() const = 0;
+    virtual double DevicePixelRatio() const = 0;
     // The shown image has gone: paint the empty preview now.
     virtual void ShowCleared() = 0;
 

@@ -158,7 +158,7 @@ PreviewRefresher::Outcome PreviewRefresher::RunJob(Job& job) {
         const int totalHeight = std::max(0, ViewMapping::Truncate(height * p.zoom));
         p.scrollX = std::clamp(p.scrollX, 0, std::max(0, totalWidth - state.clientWidth));
         p.scrollY = std::clamp(p.scrollY, 0, std::max(0, totalHeight - state.clientHeight));
-        return p;
+        return ViewMapping::OnDevicePixels(p, state.devicePixelRatio);
     };
     std::shared_ptr<const PreviewSampler::Sample> sample;
     {

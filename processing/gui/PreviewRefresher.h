@@ -50,6 +50,7 @@ public:
         float zoom = 1;
         int scrollX = 0;
         int scrollY = 0;
+        double devicePixelRatio = 1; // the view's screen: samples are taken per device pixel
     };
 
     explicit PreviewRefresher(QObject* parent = nullptr);

@@ -77,6 +77,7 @@ void RequestPreview(InteractivePreview* view, const std::string& stageName,
         state.zoom = view->CurrentZoom();
         state.scrollX = view->ScrollX();
         state.scrollY = view->ScrollY();
+        state.devicePixelRatio = view->DevicePixelRatio();
         frame->Refresher()->Request(view, stageName, *CurrentSettings(frame), state);
         return;
     }

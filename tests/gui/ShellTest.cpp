@@ -118,4 +118,37 @@ TEST_F(Shell, APhotoAtActualSizeIsDrawnPixelSharp) {
     }
 }
 
+// At half size on a screen of double density, every image pixel has a device pixel of its
+// own: nothing of the photo is lost to a back buffer of the window's logical size.
+TEST_F(Shell, HalfSizeShowsEveryImagePixelOnItsOwnDevicePixel) {
+    CChildView& view = *App().MainFrame()->childView;
+    std::set<QRgb> inImage;
+    {
+        std::lock_guard lock(imageLock);
+        MakePattern(&view.displayImage, 8, 8, 7);
+        for (int row = 0; row < 8; ++row) {
+            for (int x = 0; x < 8; ++x) {
+                const Bgr p = PixelAt(view.displayImage, x, row);
+                inImage.insert(qRgb(p.r, p.g, p.b));
+            }
+        }
+    }
+    ASSERT_EQ(inImage.size(), 64u);
+    view.SetZoom(0.5f);
+    const QImage shot = view.viewport()->grab().toImage();
+    std::set<QRgb> shown;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (inImage.count(shot.pixel(x, y) | 0xff000000u) != 0) {
+                shown.insert(shot.pixel(x, y) | 0xff000000u);
+            }
+        }
+    }
+    EXPECT_EQ(shown.size(), 64u);
+    {
+        std::lock_guard lock(imageLock);
+        view.displayImage.Free();
+    }
+}
+
 } // namespace
