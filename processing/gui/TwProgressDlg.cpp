@@ -138,9 +138,12 @@ int TwProgressDlg::WorkerProc(ProcessRequest* request) {
 }
 
 void TwProgressDlg::OnTimer() {
+    // Read before the progress: a worker that has finished has reported its last figures,
+    // so the tick that ends the dialog shows them.
+    const bool running = workerRunning.load();
     progressBar->setValue(int(progressPercent.load())); // truncated toward zero
     pathText->setText(QString::fromStdString(ProgressText()));
-    if (!workerRunning.load()) {
+    if (!running) {
         timer->stop();
         accept();
     }

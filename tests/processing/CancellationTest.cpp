@@ -39,22 +39,16 @@ TEST(Cancellation, AnOperationStopsWithinABandAndReportsFailure) {
     MakePattern(&source, 2000, 1500, 2);
     std::atomic<bool> cancel{false};
     std::atomic<int> rows{0};
-    // Cancelled from another thread after the first bands have run.
-    std::thread canceller([&] {
-        while (rows.load() == 0) {
-            std::this_thread::yield();
-        }
+    const RowParallel::ScopedCancellation scope(&cancel);
+    // Abandoned by whoever runs the first rows; every thread must stop soon after.
+    RowParallel::For(100000, 1, [&](int begin, int end) {
+        rows += end - begin;
         cancel.store(true);
     });
-    const RowParallel::ScopedCancellation scope(&cancel);
-    bool finished = true;
-    RowParallel::For(100000, 1, [&](int begin, int end) { rows += end - begin; });
-    finished = !RowParallel::Cancelled();
-    canceller.join();
-    EXPECT_FALSE(finished);
-    EXPECT_LT(rows.load(), 100000);
+    EXPECT_TRUE(RowParallel::Cancelled());
+    EXPECT_LT(rows.load(), 1000);
     TwDIB target;
-    EXPECT_FALSE(TwTool::Rotate(&source, &target, true, 10.0f)); // still cancelled
+    EXPECT_FALSE(TwTool::Rotate(&source, &target, true, 10.0f)); // still abandoned
 }
 
 // The user-interface thread must be able to paint (take imageLock) while the stages of a
