@@ -285,6 +285,9 @@ TEST(BatchCommand, OneInterruptFinishesTheFileUnderWayAndSkipsTheRest) {
 // Under a small memory limit, pictures that would need more than there is fail alone: the
 // program never aborts, every file gets its line, and the files after them are done.
 TEST(BatchCommand, PicturesBeyondTheMemoryLimitFailAloneAndTheBatchGoesOn) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizers reserve terabytes of address space and cannot run under a limit";
+#endif
     TempDir dir;
     // 35 bytes that declare a 16384 x 16384 screen (805 MB as a bitmap).
     const std::string huge("GIF89a\x00\x40\x00\x40\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF"
