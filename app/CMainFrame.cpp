@@ -4,6 +4,7 @@
 #include "CommandIcons.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
+#include "FileDropTarget.h"
 #include "RequestPreview.h"
 #include "TwConfigPane.h"
 #include "TwConfigView.h"
@@ -42,6 +43,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     fileListPane = new TwFileListPane(this);
     configPane = new TwConfigPane(this);
     OnCreate();
+    ConnectDesktopInput();
     FrameServices::SetMain(this);
     // Accelerators are translated before any child control sees the key.
     qApp->installEventFilter(this);
@@ -315,4 +317,15 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     SaveWorkspace();
     QMainWindow::closeEvent(event);
+}
+
+// Files and folders dropped onto the preview are queued like those dropped onto the list,
+// and the first is shown; Ctrl + mouse wheel over the preview runs the zoom commands.
+void CMainFrame::ConnectDesktopInput() {
+    auto* previewDrops = new FileDropTarget(childView->viewport());
+    connect(previewDrops, &FileDropTarget::PathsDropped, fileListPane->view,
+            &TwFileListView::OpenPaths);
+    connect(fileListPane->view, &TwFileListView::PathsReport, this,
+            [this](const QString& text) { statusBar()->showMessage(text, 10000); });
+    connect(childView, &CChildView::CommandRequested, this, [this](int id) { OnCmdMsg(id); });
 }

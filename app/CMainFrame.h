@@ -62,6 +62,7 @@ protected:
 
 private:
     void OnCreate();
+    void ConnectDesktopInput();
     void BuildMenu();
     void BuildToolBar();
     QAction* MakeAction(int id);

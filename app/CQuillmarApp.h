@@ -7,8 +7,8 @@ class CMainFrame;
 class GuiMessagePresenter;
 
 // The application: starts the toolkit, creates and shows the main frame maximised, and
-// tears everything down in order at exit. The program takes no command-line options and
-// ignores any it is given.
+// tears everything down in order at exit. Files named on the command line are queued by
+// main (StartArguments.h) once the window is up.
 //
 // Threading: user-interface thread.
 class CQuillmarApp : public QApplication {

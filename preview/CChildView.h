@@ -57,7 +57,13 @@ public:
     };
     Layout ComputeLayout(int imageWidth, int imageHeight, int scrollX, int scrollY) const;
 
+signals:
+    // A command the view asks for through the frame's routing, so that the check marks
+    // follow (Ctrl + mouse wheel: Zoom in / Zoom out).
+    void CommandRequested(int id);
+
 protected:
+    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -74,4 +80,5 @@ private:
     QImage backBuffer;
     QSize scrollTotal; // the total size of the scrolled area, as last set
     bool paintPending = false;
+    int ctrlWheelRemainder = 0; // wheel angle not yet turned into a zoom step
 };
