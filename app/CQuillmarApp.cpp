@@ -6,11 +6,16 @@
 
 #include <QScreen>
 
+#ifndef QUILLMAR_APP_ID
+#define QUILLMAR_APP_ID "example.tarnwell.quillmar"
+#endif
+
 CQuillmarApp::CQuillmarApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Quillmar");
     setOrganizationName("TARNWELL");
     setApplicationVersion(QUILLMAR_VERSION);
-    setDesktopFileName("quillmar");
+    // The desktop entry's name: window managers match the window to its entry and icon.
+    setDesktopFileName(QUILLMAR_APP_ID);
     setWindowIcon(CommandIcons::Application());
 }
 
