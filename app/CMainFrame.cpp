@@ -5,6 +5,8 @@
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "FileDropTarget.h"
+#include "PreviewRefresher.h"
+#include "StageNames.h"
 #include "RequestPreview.h"
 #include "TwConfigPane.h"
 #include "TwConfigView.h"
@@ -20,8 +22,11 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -39,12 +44,14 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     // No parent: the worker disables this window while it runs, and a child dialog would
     // be disabled with it (Esc must still reach the dialog).
     progressDlg = new TwProgressDlg(nullptr);
+    refresher = new PreviewRefresher(this);
     childView = new CChildView(this);
+    childView->host = this;
     fileListPane = new TwFileListPane(this);
     configPane = new TwConfigPane(this);
     OnCreate();
+    WirePanes();
     ConnectDesktopInput();
-    FrameServices::SetMain(this);
     // Accelerators are translated before any child control sees the key.
     qApp->installEventFilter(this);
 }
@@ -56,9 +63,9 @@ CMainFrame::~CMainFrame() {
                          static_cast<QObject*>(fileListPane)}) {
         disconnect(bar, nullptr, this, nullptr);
     }
-    if (FrameServices::Main() == this) {
-        FrameServices::SetMain(nullptr);
-    }
+    // No refresh may outlive the view whose images it writes.
+    refresher->CancelAndWait();
+    disconnect(refresher, nullptr, childView, nullptr);
     delete progressDlg;
 }
 
@@ -82,6 +89,62 @@ void CMainFrame::OnCreate() {
         connect(pane, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommandUi);
     }
     UpdateCommandUi();
+}
+
+void CMainFrame::WirePanes() {
+    connect(configPane->view, &TwConfigView::stageChanged, this, &CMainFrame::OnStageChanged);
+    TwFileListView* list = fileListPane->view;
+    connect(list, &TwFileListView::openRequested, this, [this](const std::string& path) {
+        RequestPreview(childView, StageNames::kFile, path);
+    });
+    connect(list, &TwFileListView::filesRemoved, this, &CMainFrame::OnFilesRemoved);
+    connect(list, &TwFileListView::resizeSelectedRequested, this,
+            [this] { RunBatchRequest(this, kRequestSelected); });
+    connect(refresher, &PreviewRefresher::SampleReady, childView, &CChildView::OnSampleReady);
+    connect(refresher, &PreviewRefresher::RefreshFinished, childView,
+            &CChildView::OnRefreshFinished);
+    connect(refresher, &PreviewRefresher::RefreshAbandoned, childView,
+            &CChildView::OnRefreshAbandoned);
+}
+
+void CMainFrame::OnStageChanged(const std::string& stageName) {
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    RequestPreview(childView, stageName, "");
+    if (focus && QApplication::focusWidget() != focus) {
+        // A dialog was the active window meanwhile; make the form's window active again,
+        // then put the caret back.
+        focus->window()->activateWindow();
+        if (QApplication::activeWindow() == nullptr) {
+            // Without a window manager nobody hands the activation back.
+            QApplication::setActiveWindow(focus->window());
+        }
+        focus->setFocus();
+    }
+}
+
+void CMainFrame::OnFilesRemoved(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        if (path == childView->currentFile) {
+            RequestPreview(childView, StageNames::kFile, "NULL");
+            return;
+        }
+    }
+}
+
+void CMainFrame::BringFloatingPanesOnScreen() {
+    for (QDockWidget* pane :
+         {static_cast<QDockWidget*>(configPane), static_cast<QDockWidget*>(fileListPane)}) {
+        if (!pane->isFloating() || pane->isHidden()) {
+            continue;
+        }
+        const QRect available = screen() ? screen()->availableGeometry() : QRect();
+        QRect place = pane->frameGeometry();
+        if (available.isValid() && !available.intersects(place)) {
+            place.moveCenter(available.center());
+            pane->move(place.topLeft());
+        }
+        pane->raise();
+    }
 }
 
 QAction* CMainFrame::MakeAction(int id) {
@@ -165,10 +228,12 @@ bool CMainFrame::OnCmdMsg(int id) {
 bool CMainFrame::HandleFrameCommand(int id) {
     switch (id) {
     case CommandIds::kResize:
-        RunBatchRequest(kRequestAll);
+        RunBatchRequest(this, kRequestAll);
         return true;
     case CommandIds::kDelete:
         fileListPane->view->DeleteAllFiles();
+        // Whether or not the shown file was listed, nothing is shown any more.
+        RequestPreview(childView, StageNames::kFile, "NULL");
         return true;
     case CommandIds::kAddFiles:
         fileListPane->view->OnAddFiles();
@@ -306,6 +371,8 @@ void CMainFrame::RestoreWorkspace() {
     QSettings settings("TARNWELL", "Quillmar");
     restoreGeometry(settings.value("Workspace/Geometry").toByteArray());
     restoreState(settings.value("Workspace/State").toByteArray());
+    // Once the frame is up: a floating pane shown before it would end up beneath it.
+    QTimer::singleShot(0, this, &CMainFrame::BringFloatingPanesOnScreen);
     UpdateCommandUi();
 }
 

@@ -5,12 +5,15 @@
 
 #include <QMainWindow>
 #include <map>
+#include <string>
+#include <vector>
 
 class CChildView;
 class QAction;
 class QToolBar;
 class TwConfigPane;
 class TwFileListPane;
+class PreviewRefresher;
 class TwProgressDlg;
 
 // The program's only top-level window: menu bar, toolbar, the file list pane on the
@@ -31,6 +34,7 @@ public:
     TwConfigPane* configPane;
     CChildView* childView;
     TwProgressDlg* progressDlg;
+    PreviewRefresher* refresher;
 
     // Runs a command through the routing; false when nobody handles it.
     bool OnCmdMsg(int id);
@@ -47,6 +51,7 @@ public:
     InteractivePreview* ChildView() override;
     BatchFileList* FileListView() override;
     ProcessingSettingsOwner* ConfigView() override;
+    PreviewRefresher* Refresher() override { return refresher; }
 
     // MainFrameControl
     void EnableMainWindow(bool enable) override;
@@ -63,6 +68,13 @@ protected:
 private:
     void OnCreate();
     void ConnectDesktopInput();
+    // The panes signal what the user did; the frame carries it to the preview and the batch.
+    void WirePanes();
+    void OnStageChanged(const std::string& stageName);
+    void OnFilesRemoved(const std::vector<std::string>& paths);
+    // A pane restored floating outside every screen, or hidden behind the frame, comes back
+    // visible on top of it.
+    void BringFloatingPanesOnScreen();
     void BuildMenu();
     void BuildToolBar();
     QAction* MakeAction(int id);

@@ -3,9 +3,7 @@
 #include "CommandIds.h"
 #include "FileDropTarget.h"
 #include "ImageFileTypes.h"
-#include "FrameServices.h"
 #include "ProcessRequest.h"
-#include "RequestPreview.h"
 #include "StageNames.h"
 #include "UiThread.h"
 
@@ -108,10 +106,7 @@ PathExpansion TwFileListView::AddPaths(const QStringList& paths, bool recursive)
 PathExpansion TwFileListView::OpenPaths(const QStringList& paths, bool recursive) {
     PathExpansion expansion = AddPaths(paths, recursive);
     if (!expansion.files.isEmpty()) {
-        if (FrameServices* frame = FrameServices::Main(); frame && frame->ChildView()) {
-            RequestPreview(frame->ChildView(), StageNames::kFile,
-                           expansion.files.front().toStdString());
-        }
+        emit openRequested(expansion.files.front().toStdString());
     }
     return expansion;
 }
@@ -123,34 +118,29 @@ void TwFileListView::OnAddFiles() {
 }
 
 void TwFileListView::OnDeleteSelected() {
-    FrameServices* frame = FrameServices::Main();
-    InteractivePreview* view = frame ? frame->ChildView() : nullptr;
-    for (;;) {
-        QTreeWidgetItem* found = nullptr;
-        for (int i = 0; i < topLevelItemCount() && found == nullptr; ++i) {
-            if (topLevelItem(i)->isSelected()) {
-                found = topLevelItem(i);
-            }
+    std::vector<std::string> removed;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i) {
+        if (topLevelItem(i)->isSelected()) {
+            removed.push_back(topLevelItem(i)->text(kPathColumn).toStdString());
+            delete topLevelItem(i);
         }
-        if (found == nullptr) {
-            return;
-        }
-        if (view != nullptr && found->text(kPathColumn).toStdString() == view->currentFile) {
-            RequestPreview(view, StageNames::kFile, "NULL");
-        }
-        delete found;
+    }
+    if (!removed.empty()) {
+        emit filesRemoved(removed);
     }
 }
 
 void TwFileListView::DeleteAllFiles() {
-    clear();
-    if (FrameServices* frame = FrameServices::Main(); frame && frame->ChildView()) {
-        RequestPreview(frame->ChildView(), StageNames::kFile, "NULL");
+    std::vector<std::string> removed;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        removed.push_back(topLevelItem(i)->text(kPathColumn).toStdString());
     }
+    clear();
+    emit filesRemoved(removed);
 }
 
 void TwFileListView::OnResizeSelected() {
-    RunBatchRequest(kRequestSelected);
+    emit resizeSelectedRequested();
 }
 
 void TwFileListView::ApplyColumnWidths(int cx) {
@@ -187,10 +177,7 @@ void TwFileListView::contextMenuEvent(QContextMenuEvent* event) {
 void TwFileListView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeWidgetItem* item = itemAt(event->position().toPoint());
     if (item != nullptr) {
-        if (FrameServices* frame = FrameServices::Main(); frame && frame->ChildView()) {
-            RequestPreview(frame->ChildView(), StageNames::kFile,
-                           item->text(kPathColumn).toStdString());
-        }
+        emit openRequested(item->text(kPathColumn).toStdString());
     }
     QTreeWidget::mouseDoubleClickEvent(event);
 }
@@ -206,10 +193,7 @@ void TwFileListView::keyPressEvent(QKeyEvent* event) {
     if (modifiers == Qt::NoModifier &&
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         if (QTreeWidgetItem* item = currentItem()) {
-            if (FrameServices* frame = FrameServices::Main(); frame && frame->ChildView()) {
-                RequestPreview(frame->ChildView(), StageNames::kFile,
-                               item->text(kPathColumn).toStdString());
-            }
+            emit openRequested(item->text(kPathColumn).toStdString());
         }
         event->accept();
         return;

@@ -6,12 +6,15 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <functional>
+#include <string>
+#include <vector>
 
 // The queue of image files: one item per file with its icon, name, type, status and full
 // path (column 3, the file's identity). Files are added through the file chooser or dropped
-// from a file manager, removed (Delete),
-// opened in the preview by a double-click (or Return), and processed in a batch from the list's own
-// context menu. The list is not saved between runs.
+// from a file manager, removed (Delete), opened in the preview by a double-click (or Return),
+// and processed in a batch from the list's own context menu. The list is not saved between
+// runs. It reaches nothing else itself: it signals what the user asked for, and the frame
+// that owns it wires that to the preview and the batch.
 //
 // Threading: user-interface thread. The batch reaches it from the worker through the
 // BatchFileList calls, each carried out on the user-interface thread.
@@ -54,6 +57,12 @@ public:
     void RepaintNow() override;
 
 signals:
+    // The user opened this file (double-click, Return, or the first of paths opened).
+    void openRequested(const std::string& path);
+    // These files have left the list.
+    void filesRemoved(const std::vector<std::string>& paths);
+    // "&Resize selected files" from the context menu.
+    void resizeSelectedRequested();
     // A line for the status bar about paths just queued.
     void PathsReport(const QString& text);
 

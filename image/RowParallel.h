@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 // A small persistent pool that runs bands of image rows on all cores. Each band is a
@@ -13,6 +14,25 @@ namespace RowParallel {
 // Runs body(begin, end) over [0, rows) in bands. Small jobs (fewer than minRowsPerBand rows
 // per thread) run on the calling thread alone.
 void For(int rows, int minRowsPerBand, const std::function<void(int, int)>& body);
+
+// While one lives on a thread, the For() calls made from that thread look at `flag` between
+// bands of rows and start no new band once it is set: a result that nobody wants any more is
+// abandoned within one band's time instead of at the end of the image. The operation that
+// called For() then sees Cancelled() and reports failure; its target is half-written and
+// must be thrown away.
+class ScopedCancellation {
+public:
+    explicit ScopedCancellation(const std::atomic<bool>* flag);
+    ~ScopedCancellation();
+    ScopedCancellation(const ScopedCancellation&) = delete;
+    ScopedCancellation& operator=(const ScopedCancellation&) = delete;
+
+private:
+    const std::atomic<bool>* previous;
+};
+
+// True when the calling thread's cancellation flag (if any) is set.
+bool Cancelled();
 
 // The number of threads used, the calling one included. Defaults to the number of cores.
 int ThreadCount();

@@ -11,22 +11,15 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 namespace {
 
 const QColor kBackground(192, 192, 192);
 
-// Products and quotients with the zoom factor truncate toward zero. A fit factor of 0 or
-// below (a client of 30 pixels or less) makes them infinite or meaningless; keep them in a
-// range where the drawing arithmetic cannot overflow.
-int Truncate(double value) {
-    constexpr double kLimit = 1 << 28;
-    if (!(value > -kLimit)) {
-        return value != value ? 0 : -int(kLimit);
-    }
-    return value < kLimit ? int(value) : int(kLimit);
-}
+using ViewMapping::Truncate;
 
 } // namespace
 
@@ -94,12 +87,79 @@ QSize CChildView::DisplaySize() {
     return QSize(displayImage.Width(), displayImage.Height());
 }
 
+QSize CChildView::ShownSize() {
+    if (sample != nullptr) {
+        return QSize(sample->params.imageWidth, sample->params.imageHeight);
+    }
+    return DisplaySize();
+}
+
+int CChildView::ClientWidth() const {
+    return viewport()->width();
+}
+
+int CChildView::ClientHeight() const {
+    return viewport()->height();
+}
+
+int CChildView::ScrollX() const {
+    return horizontalScrollBar()->value();
+}
+
+int CChildView::ScrollY() const {
+    return verticalScrollBar()->value();
+}
+
+void CChildView::ShowCleared() {
+    sample.reset();
+    SetScrollSizes(0, 0);
+    RepaintNow();
+}
+
+void CChildView::OnSampleReady(uint64_t generation,
+                               std::shared_ptr<const PreviewSampler::Sample> newSample) {
+    if (generation <= displayGeneration || generation < sampleGeneration) {
+        return;
+    }
+    sample = std::move(newSample);
+    sampleGeneration = generation;
+    // The scroll range follows the coming result's size, as it will for the result.
+    if (fitToView) {
+        OnFitView();
+    } else {
+        SetZoom(zoomFactor);
+    }
+}
+
+void CChildView::OnRefreshFinished(uint64_t generation) {
+    displayGeneration = std::max(displayGeneration, generation);
+    if (sample != nullptr && sampleGeneration <= generation) {
+        sample.reset();
+    }
+    if (fitToView) {
+        OnFitView();
+    } else {
+        SetZoom(zoomFactor);
+    }
+}
+
+void CChildView::OnRefreshAbandoned(uint64_t generation) {
+    if (sample != nullptr && sampleGeneration <= generation) {
+        sample.reset();
+        if (fitToView) {
+            OnFitView();
+        } else {
+            SetZoom(zoomFactor);
+        }
+    }
+}
+
 bool CChildView::SetZoom(float z) {
     if (z > 16 || z < 0) {
         return false;
     }
     zoomFactor = z;
-    const QSize size = DisplaySize();
+    const QSize size = ShownSize();
     SetScrollSizes(std::max(0, Truncate(size.width() * double(z))),
                    std::max(0, Truncate(size.height() * double(z))));
     RepaintNow();
@@ -109,10 +169,13 @@ bool CChildView::SetZoom(float z) {
 void CChildView::SetScrollSizes(int totalWidth, int totalHeight) {
     scrollTotal = QSize(totalWidth, totalHeight);
     const QSize client = viewport()->size();
+    // A line (an arrow, a third of a wheel notch) is a hundredth of the whole, as scroll
+    // views of the desktop do by default, so a large photo at 1:1 moves visibly per notch.
+    // The page stays the client: the bar's handle is sized by it.
     horizontalScrollBar()->setPageStep(std::max(1, client.width()));
     verticalScrollBar()->setPageStep(std::max(1, client.height()));
-    horizontalScrollBar()->setSingleStep(std::max(1, client.width() / 100));
-    verticalScrollBar()->setSingleStep(std::max(1, client.height() / 100));
+    horizontalScrollBar()->setSingleStep(std::max(1, totalWidth / 100));
+    verticalScrollBar()->setSingleStep(std::max(1, totalHeight / 100));
     horizontalScrollBar()->setRange(0, std::max(0, totalWidth - client.width()));
     verticalScrollBar()->setRange(0, std::max(0, totalHeight - client.height()));
 }
@@ -141,14 +204,9 @@ void CChildView::OnActualSize() {
 }
 
 float CChildView::FitFactor() {
-    const QSize size = DisplaySize();
-    if (size.width() == 0 || size.height() == 0) {
-        return 0;
-    }
+    const QSize size = ShownSize();
     const QSize client = viewport()->size();
-    const double byWidth = (client.width() - 30) / double(size.width());
-    const double byHeight = (client.height() - 30) / double(size.height());
-    return float(byHeight < byWidth ? byHeight : byWidth);
+    return ViewMapping::FitFactor(size.width(), size.height(), client.width(), client.height());
 }
 
 void CChildView::OnFitView() {
@@ -181,62 +239,93 @@ void CChildView::RepaintNow() {
     viewport()->repaint();
 }
 
+ViewMapping::Params CChildView::MappingFor(int imageWidth, int imageHeight) const {
+    return ViewMapping::Params{imageWidth,
+                               imageHeight,
+                               viewport()->width(),
+                               viewport()->height(),
+                               double(zoomFactor),
+                               horizontalScrollBar()->value(),
+                               verticalScrollBar()->value()};
+}
+
 CChildView::Layout CChildView::ComputeLayout(int W, int H, int sx, int sy) const {
-    const QSize client = viewport()->size();
-    const int cw = client.width();
-    const int ch = client.height();
-    const double z = zoomFactor;
+    ViewMapping::Params p = MappingFor(W, H);
+    p.scrollX = sx;
+    p.scrollY = sy;
+    const ViewMapping::Layout m = ViewMapping::ComputeLayout(p);
     Layout l{};
-    l.zoomedWidth = Truncate(W * z);
-    l.zoomedHeight = Truncate(H * z);
-    l.offsetX = cw > l.zoomedWidth ? (cw - l.zoomedWidth) / 2 : 0;
-    l.offsetY = ch > l.zoomedHeight ? (ch - l.zoomedHeight) / 2 : 0;
-    const int right = l.offsetX > 0 ? l.offsetX + l.zoomedWidth : cw;
-    const int bottom = l.offsetY > 0 ? l.offsetY + l.zoomedHeight : ch;
-    l.target = QRect(QPoint(l.offsetX, l.offsetY), QPoint(right - 1, bottom - 1));
-    const int sourceLeft = Truncate(sx / z);
-    const int sourceRight = Truncate((right - l.offsetX) / z + sourceLeft);
-    const int sourceTop = Truncate(H - (sy + bottom - l.offsetY) / z);
-    const int sourceBottom = Truncate(H - sy / z);
+    l.zoomedWidth = m.zoomedWidth;
+    l.zoomedHeight = m.zoomedHeight;
+    l.offsetX = m.offsetX;
+    l.offsetY = m.offsetY;
+    l.target = QRect(m.targetLeft, m.targetTop, m.targetWidth, m.targetHeight);
     // QRect holds left, top, right and bottom here as plain numbers: x from left to right,
     // y from the lower edge (top) to the upper edge (bottom), as the bitmap counts rows.
-    l.sourceRect = QRect(QPoint(sourceLeft, sourceTop), QPoint(sourceRight - 1, sourceBottom - 1));
+    l.sourceRect = QRect(QPoint(m.sourceLeft, m.sourceTop),
+                         QPoint(m.sourceRight - 1, m.sourceBottom - 1));
     return l;
 }
 
-void CChildView::DrawFrame(QImage* buffer) {
+void CChildView::DrawFrame(QImage* buffer, const ViewMapping::Layout& l, bool picture,
+                           const std::function<void(int y, uint32_t* out)>& pictureRow) {
+    {
+        QPainter painter(buffer);
+        const int right = l.targetLeft + l.targetWidth;
+        const int bottom = l.targetTop + l.targetHeight;
+        if (l.offsetX > 0 || l.offsetY > 0) {
+            painter.fillRect(buffer->rect(), kBackground);
+            // A one-pixel black frame just outside the picture's area, filled with the
+            // background: from (offX - 1, offY - 1) to (right + 1, bottom + 1), exclusive.
+            painter.setPen(QPen(Qt::black, 0));
+            painter.setBrush(kBackground);
+            painter.drawRect(QRect(l.offsetX - 1, l.offsetY - 1, right - l.offsetX + 1,
+                                   bottom - l.offsetY + 1));
+        }
+    }
+    if (!picture) {
+        return;
+    }
+    // Straight into the buffer's rows: the picture is never scaled as a whole (a 24 MP
+    // photo would be converted on every paint), only the shown pixels are picked.
+    const int firstRow = std::max(0, -l.targetTop);
+    const int lastRow = std::min(l.targetHeight, buffer->height() - l.targetTop);
+    const int firstColumn = std::max(0, -l.targetLeft);
+    const int lastColumn = std::min(l.targetWidth, buffer->width() - l.targetLeft);
+    if (firstColumn >= lastColumn) {
+        return;
+    }
+    std::vector<uint32_t> row(size_t(l.targetWidth));
+    for (int y = firstRow; y < lastRow; ++y) {
+        pictureRow(y, row.data());
+        auto* out = reinterpret_cast<uint32_t*>(buffer->scanLine(l.targetTop + y));
+        std::copy(row.begin() + firstColumn, row.begin() + lastColumn,
+                  out + l.targetLeft + firstColumn);
+    }
+}
+
+void CChildView::DrawDisplayImage(QImage* buffer) {
     const int W = displayImage.Width();
     const int H = displayImage.Height();
-    const Layout l =
-        ComputeLayout(W, H, horizontalScrollBar()->value(), verticalScrollBar()->value());
-    QPainter painter(buffer);
-    const int right = l.target.left() + l.target.width();
-    const int bottom = l.target.top() + l.target.height();
-    if (l.offsetX > 0 || l.offsetY > 0) {
-        painter.fillRect(buffer->rect(), kBackground);
-        // A one-pixel black frame just outside the picture's area, filled with the
-        // background: from (offX - 1, offY - 1) to (right + 1, bottom + 1), exclusive.
-        painter.setPen(QPen(Qt::black, 0));
-        painter.setBrush(kBackground);
-        painter.drawRect(
-            QRect(l.offsetX - 1, l.offsetY - 1, right - l.offsetX + 1, bottom - l.offsetY + 1));
-    }
-    if (W > 0 && H > 0 && zoomFactor > 0 && displayImage.BitCount() == 24) {
-        // The rows stay where they are: the picture is wrapped, not copied, and drawn
-        // upside down because the bitmap keeps its bottom row first.
-        const QImage rows(displayImage.Bits(), W, H, displayImage.RowStride(),
-                          QImage::Format_BGR888);
-        const QRect& s = l.sourceRect;
-        const QRect source(s.left(), s.top(), s.width(), s.height());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.save();
-        painter.translate(0, l.target.top() + bottom);
-        painter.scale(1, -1);
-        painter.drawImage(
-            QRect(l.target.left(), l.target.top(), l.target.width(), l.target.height()), rows,
-            source);
-        painter.restore();
-    }
+    const ViewMapping::Samples map = ViewMapping::Map(MappingFor(W, H));
+    const bool picture = map.Drawn() && displayImage.BitCount() == 24;
+    const uint8_t* bits = displayImage.Bits();
+    const ptrdiff_t stride = displayImage.RowStride();
+    DrawFrame(buffer, map.layout, picture, [&](int y, uint32_t* out) {
+        const uint8_t* source = bits + stride * map.rows[size_t(y)];
+        for (size_t x = 0; x < map.columns.size(); ++x) {
+            const uint8_t* p = source + 3 * ptrdiff_t(map.columns[x]);
+            out[x] = 0xff000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+        }
+    });
+}
+
+void CChildView::DrawSample(QImage* buffer) {
+    const PreviewSampler::Sample& s = *sample;
+    DrawFrame(buffer, s.layout, true, [&](int y, uint32_t* out) {
+        const uint32_t* source = s.pixels.data() + size_t(y) * size_t(s.width);
+        std::copy(source, source + s.width, out);
+    });
 }
 
 void CChildView::paintEvent(QPaintEvent*) {
@@ -245,21 +334,26 @@ void CChildView::paintEvent(QPaintEvent*) {
         backBuffer = QImage(client, QImage::Format_RGB32);
         backBuffer.fill(kBackground);
     }
-    // A running pipeline holds the lock for its whole run: show the last frame meanwhile
-    // and try again shortly instead of blocking the user-interface thread.
-    std::unique_lock lock(imageLock, std::try_to_lock);
-    if (lock.owns_lock()) {
-        DrawFrame(&backBuffer);
-        lock.unlock();
-    } else if (!paintPending) {
-        paintPending = true;
-        QTimer::singleShot(50, this, [this] {
-            paintPending = false;
-            viewport()->update();
-        });
+    if (sample != nullptr) {
+        DrawSample(&backBuffer);
+    } else {
+        // A batch's pipeline holds the lock for its whole run: show the last frame meanwhile
+        // and try again shortly instead of blocking the user-interface thread.
+        std::unique_lock lock(imageLock, std::try_to_lock);
+        if (lock.owns_lock()) {
+            DrawDisplayImage(&backBuffer);
+            lock.unlock();
+        } else if (!paintPending) {
+            paintPending = true;
+            QTimer::singleShot(50, this, [this] {
+                paintPending = false;
+                viewport()->update();
+            });
+        }
     }
     QPainter painter(viewport());
     painter.drawImage(0, 0, backBuffer);
+    emit framePainted(ShownGeneration());
 }
 
 void CChildView::resizeEvent(QResizeEvent* event) {
@@ -284,7 +378,7 @@ void CChildView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     if (event->buttons() & Qt::LeftButton) {
         const QSize client = viewport()->size();
-        const QSize size = DisplaySize();
+        const QSize size = ShownSize();
         const int zw = Truncate(size.width() * double(zoomFactor));
         const int zh = Truncate(size.height() * double(zoomFactor));
         if (client.width() < zw) {
@@ -297,7 +391,8 @@ void CChildView::mouseMoveEvent(QMouseEvent* event) {
         }
         lastMousePoint = point;
     }
-    RepaintNow();
+    // A move only asks for a paint; the scroll bars' changes above paint what moved.
+    viewport()->update();
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 

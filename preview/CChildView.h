@@ -1,21 +1,28 @@
 #pragma once
 
 #include "FrameServices.h"
+#include "PreviewSampler.h"
 #include "TwTool.h"
+#include "ViewMapping.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPoint>
+#include <memory>
 
 // The preview: shows displayImage centred on light grey at the scale zoomFactor, with
 // scroll bars when the scaled picture is larger than the window, and lets the user drag
 // it. It owns the stage images the pipeline works on (StageCache), and handles the four
 // zoom commands and the two display mode commands.
 //
+// While a changed setting is being worked out in the background, the view shows the
+// screen's pixels of the coming result (a sample, exact at those pixels) and then the result
+// itself; every paint picks each screen pixel's image pixel the same way, so the two agree.
+//
 // Threading: everything runs on the user-interface thread except FitAndRepaint, which the
 // batch calls on the worker thread and which is carried out on the user-interface thread.
 // displayImage is read only under imageLock. A paint that cannot take the lock because a
-// pipeline is running shows the previous frame again and retries shortly, so the
+// batch's pipeline is running shows the previous frame again and retries shortly, so the
 // user-interface thread never waits for a whole run.
 class CChildView : public QAbstractScrollArea, public InteractivePreview {
     Q_OBJECT
@@ -44,7 +51,25 @@ public:
     void FitAndRepaint() override;
 
     void ResetScrolling() override;
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    int ScrollX() const override;
+    int ScrollY() const override;
+    void ShowCleared() override;
 
+    // The live preview's results, wired by the frame to its refresher.
+    void OnSampleReady(uint64_t generation, std::shared_ptr<const PreviewSampler::Sample> sample);
+    void OnRefreshFinished(uint64_t generation);
+    void OnRefreshAbandoned(uint64_t generation);
+    bool ShowsSample() const { return sample != nullptr; }
+    // The refresh whose result (or sample) the last paint showed; 0 before any.
+    uint64_t ShownGeneration() const { return sample ? sampleGeneration : displayGeneration; }
+
+signals:
+    // A frame has been put on screen (for measuring how fast the preview follows input).
+    void framePainted(uint64_t generation);
+
+public:
     // The fit factor for the current image and client size.
     float FitFactor();
 
@@ -75,10 +100,20 @@ private:
     void RepaintNow();
     // The image size under imageLock.
     QSize DisplaySize();
-    void DrawFrame(QImage* buffer);
+    // The size of what is shown: the sample's result while one is up, else displayImage.
+    QSize ShownSize();
+    ViewMapping::Params MappingFor(int imageWidth, int imageHeight) const;
+    // Background, frame and picture; `picture` fills the target area's rows.
+    void DrawFrame(QImage* buffer, const ViewMapping::Layout& layout, bool picture,
+                   const std::function<void(int y, uint32_t* out)>& pictureRow);
+    void DrawDisplayImage(QImage* buffer);
+    void DrawSample(QImage* buffer);
 
     QImage backBuffer;
     QSize scrollTotal; // the total size of the scrolled area, as last set
     bool paintPending = false;
+    std::shared_ptr<const PreviewSampler::Sample> sample;
+    uint64_t sampleGeneration = 0;
+    uint64_t displayGeneration = 0;
     int ctrlWheelRemainder = 0; // wheel angle not yet turned into a zoom step
 };

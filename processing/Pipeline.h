@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 struct ProcessRequest;
 class PreviewView;
 
@@ -12,3 +14,18 @@ class PreviewView;
 // Threading: runs on the worker thread and holds imageLock for the whole run; it releases
 // the lock before it shows any message.
 int RunPipeline(const ProcessRequest& request, PreviewView* view);
+
+// How a run of the live preview differs from a batch's: it can be abandoned, and it holds
+// imageLock only while it changes what the view shows (displayImage, currentFile), so the
+// user-interface thread can paint and measure the shown image while the stages are
+// computed. The stage images other than displayImage belong to the one worker that runs.
+struct PipelineControl {
+    // Set by another thread: the run stops between bands of rows, frees the images of the
+    // stage under way and of every later one, shows nothing and returns 0 with `cancelled`
+    // set. displayImage keeps the last complete result.
+    const std::atomic<bool>* cancel = nullptr;
+    bool holdLockForRun = true;
+    bool cancelled = false;
+};
+
+int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineControl* control);

@@ -5,6 +5,15 @@
 
 namespace {
 std::atomic<MessagePresenter*> presenter{nullptr};
+thread_local std::vector<std::string>* captured = nullptr;
+} // namespace
+
+ScopedMessageCapture::ScopedMessageCapture(std::vector<std::string>* into) : previous(captured) {
+    captured = into;
+}
+
+ScopedMessageCapture::~ScopedMessageCapture() {
+    captured = previous;
 }
 
 void SetMessagePresenter(MessagePresenter* newPresenter) {
@@ -12,6 +21,10 @@ void SetMessagePresenter(MessagePresenter* newPresenter) {
 }
 
 void ShowUserMessage(const std::string& text) {
+    if (captured != nullptr) {
+        captured->push_back(text);
+        return;
+    }
     if (MessagePresenter* p = presenter.load()) {
         p->ShowMessage(text);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // How a work step tells the user that it failed: one message with an OK button. The
 // window shows a message box on the user-interface thread and returns when it is closed;
@@ -15,6 +16,20 @@ public:
 };
 
 void SetMessagePresenter(MessagePresenter* presenter);
+
+// While one lives on a thread, that thread's messages are collected instead of shown: the
+// live preview decides on the user-interface thread whether a refresh's failure is still
+// worth telling (the user may have typed past the value meanwhile).
+class ScopedMessageCapture {
+public:
+    explicit ScopedMessageCapture(std::vector<std::string>* into);
+    ~ScopedMessageCapture();
+    ScopedMessageCapture(const ScopedMessageCapture&) = delete;
+    ScopedMessageCapture& operator=(const ScopedMessageCapture&) = delete;
+
+private:
+    std::vector<std::string>* previous;
+};
 void ShowUserMessage(const std::string& text);
 
 // The message template with its "%s" replaced by the argument.

@@ -34,5 +34,6 @@ bool TwTool::Cut(const TwDIB* source, TwDIB* target, int left, int top, int righ
             std::memcpy(target->Row(row), source->Row(bottom + row) + skip, rowBytes);
         }
     });
-    return true;
+    // An abandoned run leaves a half-written target, which is not a result.
+    return !RowParallel::Cancelled();
 }

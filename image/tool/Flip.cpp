@@ -47,5 +47,6 @@ bool TwTool::Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vert
             }
         }
     });
-    return true;
+    // An abandoned run leaves a half-written target, which is not a result.
+    return !RowParallel::Cancelled();
 }

@@ -94,5 +94,6 @@ bool TwTool::Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHei
             }
         }
     });
-    return true;
+    // An abandoned run leaves a half-written target, which is not a result.
+    return !RowParallel::Cancelled();
 }

@@ -211,5 +211,6 @@ bool TwTool::Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float an
             RotateRows<0>(src, target, geometry, begin, end);
         }
     });
-    return true;
+    // An abandoned run leaves a half-written target, which is not a result.
+    return !RowParallel::Cancelled();
 }

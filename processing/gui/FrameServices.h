@@ -3,7 +3,9 @@
 #include "StageCache.h"
 
 class BatchFileList;
+class FrameServices;
 class MainFrameControl;
+class PreviewRefresher;
 class TwProgressDlg;
 struct ProcessingSettingsOwner;
 
@@ -19,11 +21,21 @@ public:
     virtual bool SetZoom(float zoom) = 0;
     // Scroll sizes of 0 x 0 and the position (0, 0), as a batch starts.
     virtual void ResetScrolling() = 0;
+    // What a sample of a result must be placed like.
+    virtual int ClientWidth() const = 0;
+    virtual int ClientHeight() const = 0;
+    virtual int ScrollX() const = 0;
+    virtual int ScrollY() const = 0;
+    // The shown image has gone: paint the empty preview now.
+    virtual void ShowCleared() = 0;
+
+    // The frame that owns the view and runs its requests; set by that frame.
+    FrameServices* host = nullptr;
 };
 
-// The main frame as the requests and commands find it: the one progress dialog and the
-// three views. The frame registers itself when it is built, as the application's main
-// window; tests can register their own.
+// The main frame as the requests and commands find it: the one progress dialog, the live
+// preview's refresher and the three views. The frame hands itself to the preview view as
+// its host; nothing looks it up.
 //
 // Threading: user-interface thread.
 class FrameServices {
@@ -34,7 +46,5 @@ public:
     virtual InteractivePreview* ChildView() = 0;
     virtual BatchFileList* FileListView() = 0;
     virtual ProcessingSettingsOwner* ConfigView() = 0;
-
-    static FrameServices* Main();
-    static void SetMain(FrameServices* frame);
+    virtual PreviewRefresher* Refresher() = 0;
 };

@@ -93,6 +93,26 @@ void TwProgressDlg::OnInitDialog() {
     });
 }
 
+void TwProgressDlg::ShowWithoutBlocking() {
+    if (isVisible()) {
+        return;
+    }
+    request.requestMode = kRequestPreview;
+    setWindowModality(Qt::NonModal);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    workerRunning.store(true);
+    progressBar->setRange(0, 100);
+    timer->start();
+    OnTimer();
+    show();
+}
+
+void TwProgressDlg::EndWithoutBlocking() {
+    workerRunning.store(false);
+    timer->stop();
+    hide();
+}
+
 int TwProgressDlg::WorkerProc(ProcessRequest* request) {
     if (request->mainFrame != nullptr) {
         request->mainFrame->EnableMainWindow(false);

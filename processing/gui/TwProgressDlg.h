@@ -33,6 +33,12 @@ public:
     // up (QDialog::Accepted otherwise).
     int DoModal();
 
+    // The live preview's use: shown without a worker of its own and without taking the
+    // focus, it shows the progress that the preview's worker reports into it, until
+    // EndWithoutBlocking.
+    void ShowWithoutBlocking();
+    void EndWithoutBlocking();
+
     // The worker thread's function.
     static int WorkerProc(ProcessRequest* request);
 

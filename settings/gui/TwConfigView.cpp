@@ -1,9 +1,7 @@
 #include "TwConfigView.h"
 
 #include "FormIcons.h"
-#include "FrameServices.h"
 #include "InputValidation.h"
-#include "RequestPreview.h"
 #include "StageNames.h"
 #include "TwUpDown.h"
 #include "UserMessages.h"
@@ -511,21 +509,6 @@ void TwConfigView::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-void NotifyStageChanged(const std::string& stageName) {
-    FrameServices* frame = FrameServices::Main();
-    if (frame == nullptr || frame->ChildView() == nullptr) {
-        return;
-    }
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    RequestPreview(frame->ChildView(), stageName, "");
-    if (focus) {
-        // The progress dialog was the active window meanwhile; make the form's window
-        // active again, then put the caret back.
-        focus->window()->activateWindow();
-        if (QApplication::activeWindow() == nullptr) {
-            // Without a window manager nobody hands the activation back.
-            QApplication::setActiveWindow(focus->window());
-        }
-        focus->setFocus();
-    }
+void TwConfigView::NotifyStageChanged(const std::string& stageName) {
+    emit stageChanged(stageName);
 }

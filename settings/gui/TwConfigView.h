@@ -16,8 +16,9 @@ class TwUpDown;
 // template's positions (dialog units of the form's font), five group boxes with their
 // icons. Every change takes effect at once: the handlers validate, store the field in
 // `settings`, keep the dependent controls enabled or disabled, and ask for a preview
-// refresh from the field's stage (NotifyStageChanged). The form sits inside a scroll area,
-// so it shows scroll bars when its pane is smaller.
+// refresh from the field's stage (NotifyStageChanged, which signals stageChanged; the frame
+// that owns the form wires it to the preview). The form sits inside a scroll area, so it
+// shows scroll bars when its pane is smaller.
 //
 // Threading: user-interface thread; the worker reads `settings` only while the main window
 // is disabled.
@@ -42,6 +43,12 @@ public:
     // The folder chooser; tests replace it. An empty result means cancelled.
     std::function<QString(QWidget* owner, const QString& current)> chooseFolder;
 
+    // Tells whoever shows the preview that the settings of this stage changed.
+    void NotifyStageChanged(const std::string& stageName);
+
+signals:
+    void stageChanged(const std::string& stageName);
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -65,6 +72,3 @@ private:
     std::vector<QWidget*> ordered;
 };
 
-// Asks the preview to recompute from the stage and gives the keyboard focus back to the
-// control that had it, so the user can keep typing.
-void NotifyStageChanged(const std::string& stageName);

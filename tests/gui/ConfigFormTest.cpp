@@ -240,7 +240,7 @@ TEST_F(ConfigForm, TypingRefreshesThePreviewAndKeepsTheFocus) {
     Click(1036);
     Click(1047); // width by pixel, "100"
     int refreshes = 0;
-    QObject::connect(frame->progressDlg, &QDialog::finished, [&] { ++refreshes; });
+    QObject::connect(frame->refresher, &PreviewRefresher::RefreshStarted, [&] { ++refreshes; });
     QLineEdit* edit = Form().Edit(1050);
     QApplication::setActiveWindow(frame.get());
     edit->setFocus();
@@ -249,7 +249,7 @@ TEST_F(ConfigForm, TypingRefreshesThePreviewAndKeepsTheFocus) {
     QTest::keyClicks(edit, "150");
     EXPECT_EQ(refreshes, 3); // 1, 15, 150
     EXPECT_EQ(Settings().resizeWidthValue, 150);
-    QApplication::processEvents();
+    WaitForPreview();
     EXPECT_EQ(QApplication::focusWidget(), edit);
     std::lock_guard lock(imageLock);
     EXPECT_EQ(View().displayImage.Width(), 150);
@@ -276,7 +276,7 @@ TEST_F(ConfigForm, UnitSwitchRefreshesTwiceAndExportModeNever) {
     RequestPreview(&View(), "File", path);
     Click(1035);
     int refreshes = 0;
-    QObject::connect(frame->progressDlg, &QDialog::finished, [&] { ++refreshes; });
+    QObject::connect(frame->refresher, &PreviewRefresher::RefreshStarted, [&] { ++refreshes; });
     Click(1010);
     EXPECT_EQ(refreshes, 2);
     Click(1053);

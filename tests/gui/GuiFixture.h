@@ -3,6 +3,7 @@
 #include "CChildView.h"
 #include "CMainFrame.h"
 #include "ImageCodec.h"
+#include "PreviewRefresher.h"
 #include "TempDir.h"
 #include "TestImages.h"
 #include "TwConfigPane.h"
@@ -63,6 +64,14 @@ protected:
         return dir.File(name);
     }
     CChildView& View() { return *frame->childView; }
+    // Lets a background refresh of the preview finish and its results reach the view.
+    void WaitForPreview() {
+        for (int i = 0; i < 2000 && frame->refresher->Busy(); ++i) {
+            QTest::qWait(5);
+        }
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
     TwFileListView& List() { return *frame->fileListPane->view; }
 
     TempDir dir;

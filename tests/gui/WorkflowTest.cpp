@@ -203,6 +203,7 @@ TEST_F(GuiTest, SettingChangesDoNothingWithoutAProcessedPreview) {
     View().showOriginal = false;
     frame->configPane->view->settings.resizeWidthValue = 30;
     RequestPreview(&View(), "ReSize", "");
+    WaitForPreview();
     EXPECT_EQ(Shown(View()), QSize(3, 3));
 }
 

@@ -1,0 +1,289 @@
+#include "ToolSamples.h"
+
+#include "TwDIB.h"
+#include "tool/RotateGeometry.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ToolSamples {
+
+namespace {
+
+// Random access to a 24-bit image, mirrored as the flip would.
+struct Raster {
+    const uint8_t* bits = nullptr;
+    int stride = 0;
+    int width = 0;
+    int height = 0;
+    bool mirrorH = false;
+    bool mirrorV = false;
+
+    Raster(const TwDIB* image, bool h, bool v)
+        : bits(image->Bits()), stride(image->RowStride()), width(image->Width()),
+          height(image->Height()), mirrorH(h), mirrorV(v) {}
+
+    const uint8_t* At(int x, int row) const {
+        const int sx = mirrorH ? width - 1 - x : x;
+        const int sr = mirrorV ? height - 1 - row : row;
+        return bits + ptrdiff_t(sr) * stride + ptrdiff_t(sx) * 3;
+    }
+};
+
+class ImageSource : public Source {
+public:
+    explicit ImageSource(const Raster& raster) : raster(raster) {
+        width = raster.width;
+        height = raster.height;
+    }
+    void Row(int row, const int* columns, int count, uint8_t* out) const override {
+        for (int k = 0; k < count; ++k) {
+            std::memcpy(out + 3 * k, raster.At(columns[k], row), 3);
+        }
+    }
+
+private:
+    Raster raster;
+};
+
+// Inverse mapping with bilinear sampling, white outside; written term by term as the
+// operation defines it (float rounding points as float variables, the rest double).
+class RotateSource : public Source {
+    struct Taps {
+        double fx, fy;
+        const uint8_t *a, *b, *c, *d; // null outside the picture: white
+    };
+
+public:
+    RotateSource(const Raster& raster, const RotateGeometry& g) : raster(raster), s(g.s), c(g.c) {
+        width = g.newWidth;
+        height = g.newHeight;
+    }
+
+    void Row(int i, const int* columns, int count, uint8_t* out) const override {
+        const int W = raster.width;
+        const int H = raster.height;
+        const int NW = width;
+        const int NH = height;
+        const double r1 = double(float(i)) * s;
+        const double r2 = double(float(NW - 1)) * c * 0.5;
+        const double r3 = double(float(NH - 1)) * s * 0.5;
+        const double r4 = (W - 1) * 0.5;
+        const double r5 = double(float(i)) * c;
+        const double r6 = double(float(NW - 1)) * s * 0.5;
+        const double r7 = double(float(NH - 1)) * c * 0.5;
+        const double r8 = (H - 1) * 0.5;
+        // The sampled positions of a screen row lie far apart in the source, so every
+        // neighbour is a cache miss: positions are worked out kLookahead pixels before they
+        // are blended, and their memory is asked for then, so the misses overlap.
+        constexpr int kLookahead = 24;
+        std::vector<Taps> taps(static_cast<size_t>(count));
+        auto blend = [&](int k) {
+            const Taps& t = taps[size_t(k)];
+            const double fx = t.fx;
+            const double fy = t.fy;
+            for (int ch = 0; ch < 3; ++ch) {
+                const double a = t.a ? t.a[ch] : 255;
+                const double bb = t.b ? t.b[ch] : 255;
+                const double cc = t.c ? t.c[ch] : 255;
+                const double d = t.d ? t.d[ch] : 255;
+                out[3 * k + ch] = uint8_t(int(a * (1 - fx) * (1 - fy) + 0.5 + bb * (1 - fx) * fy +
+                                              cc * fx * (1 - fy) + d * fx * fy));
+            }
+        };
+        for (int k = 0; k < count; ++k) {
+            const int j = columns[k];
+            const float x = float(double(float(j)) * c + r1 - r2 - r3 + r4);
+            const float y = float(r5 - double(float(j)) * s + r6 - r7 + r8);
+            int ix = int(x);
+            double fx = double(x) - ix;
+            if (fx < 0) {
+                fx = fx + 1;
+            }
+            int ix1 = ix + 1;
+            int iy = int(y);
+            double fy = double(y) - iy;
+            if (fy < 0) {
+                fy = fy + 1;
+            }
+            int iy1 = iy + 1;
+            if (-1 < x && x <= 0) {
+                ix = ix1 = 0;
+            }
+            if (W - 1 <= x && x < W) {
+                ix = ix1 = W - 1;
+            }
+            if (-1 < y && y <= 0) {
+                iy = iy1 = 0;
+            }
+            if (H - 1 <= y && y < H) {
+                iy = iy1 = H - 1;
+            }
+            Taps& t = taps[size_t(k)];
+            t.fx = fx;
+            t.fy = fy;
+            t.a = 0 <= x && x < W && 0 <= y && y < H ? raster.At(ix, iy) : nullptr;
+            t.b = 0 <= x && x < W && -1 < y && y <= H - 1 ? raster.At(ix, iy1) : nullptr;
+            t.c = -1 < x && x <= W - 1 && 0 <= y && y < H ? raster.At(ix1, iy) : nullptr;
+            t.d = -1 < x && x <= W - 1 && -1 < y && y <= H - 1 ? raster.At(ix1, iy1) : nullptr;
+            for (const uint8_t* p : {t.a, t.b, t.c, t.d}) {
+                if (p != nullptr) {
+                    __builtin_prefetch(p);
+                }
+            }
+            if (k >= kLookahead) {
+                blend(k - kLookahead);
+            }
+        }
+        for (int k = std::max(0, count - kLookahead); k < count; ++k) {
+            blend(k);
+        }
+    }
+
+private:
+    Raster raster;
+    float s;
+    float c;
+};
+
+class CutSource : public Source {
+public:
+    CutSource(std::unique_ptr<Source> input, int left, int bottom, int newWidth, int newHeight)
+        : input(std::move(input)), left(left), bottom(bottom) {
+        width = newWidth;
+        height = newHeight;
+    }
+    void Row(int row, const int* columns, int count, uint8_t* out) const override {
+        std::vector<int> shifted(columns, columns + count);
+        for (int& x : shifted) {
+            x += left;
+        }
+        input->Row(row + bottom, shifted.data(), count, out);
+    }
+
+private:
+    std::unique_ptr<Source> input;
+    int left;
+    int bottom;
+};
+
+// Bilinear interpolation of scaled indices. A neighbour whose weight is exactly 0 adds an
+// exact 0 whatever its value, so it is not fetched (its own value stands in for it).
+class ResizeSource : public Source {
+public:
+    ResizeSource(std::unique_ptr<Source> input, int newWidth, int newHeight)
+        : input(std::move(input)) {
+        width = newWidth;
+        height = newHeight;
+        sx = double(newWidth) / this->input->Width();
+        sy = double(newHeight) / this->input->Height();
+    }
+
+    void Row(int i, const int* columns, int count, uint8_t* out) const override {
+        const int W = input->Width();
+        const int H = input->Height();
+        const double Y = i / sy;
+        const int iy = int(Y);
+        const double fy = Y - iy;
+        const int iy1 = iy == H - 1 ? H - 1 : iy + 1;
+        // Tap columns: ix, then ix1 where its weight is not 0.
+        std::vector<int> taps;
+        std::vector<int> first(static_cast<size_t>(count));
+        std::vector<int> second(static_cast<size_t>(count));
+        std::vector<double> weight(static_cast<size_t>(count));
+        taps.reserve(size_t(count) * 2);
+        for (int k = 0; k < count; ++k) {
+            const double X = columns[k] / sx;
+            const int ix = int(X);
+            const double fx = X - ix;
+            const int ix1 = ix == W - 1 ? W - 1 : ix + 1;
+            weight[size_t(k)] = fx;
+            first[size_t(k)] = int(taps.size());
+            taps.push_back(ix);
+            if (fx != 0) {
+                second[size_t(k)] = int(taps.size());
+                taps.push_back(ix1);
+            } else {
+                second[size_t(k)] = first[size_t(k)];
+            }
+        }
+        const int n = int(taps.size());
+        std::vector<uint8_t> rowA(size_t(n) * 3);
+        input->Row(iy, taps.data(), n, rowA.data());
+        std::vector<uint8_t> rowB;
+        const uint8_t* b = rowA.data();
+        if (fy != 0) {
+            rowB.resize(size_t(n) * 3);
+            input->Row(iy1, taps.data(), n, rowB.data());
+            b = rowB.data();
+        }
+        const double gy = 1 - fy;
+        for (int k = 0; k < count; ++k) {
+            const double fx = weight[size_t(k)];
+            const double gx = 1 - fx;
+            const uint8_t* pa = rowA.data() + 3 * first[size_t(k)];
+            const uint8_t* pb = b + 3 * first[size_t(k)];
+            const uint8_t* pc = rowA.data() + 3 * second[size_t(k)];
+            const uint8_t* pd = b + 3 * second[size_t(k)];
+            for (int ch = 0; ch < 3; ++ch) {
+                out[3 * k + ch] = uint8_t(int(pa[ch] * gx * gy + 0.5 + pb[ch] * gx * fy +
+                                              pc[ch] * fx * gy + pd[ch] * fx * fy));
+            }
+        }
+    }
+
+private:
+    std::unique_ptr<Source> input;
+    double sx = 1;
+    double sy = 1;
+};
+
+bool Usable(const TwDIB* image) {
+    return image != nullptr && !image->IsEmpty() && image->BitCount() == 24 &&
+           image->Width() > 0 && image->Height() > 0;
+}
+
+} // namespace
+
+std::unique_ptr<Source> Image(const TwDIB* image, bool mirrorHorizontal, bool mirrorVertical) {
+    if (!Usable(image)) {
+        return nullptr;
+    }
+    return std::make_unique<ImageSource>(Raster(image, mirrorHorizontal, mirrorVertical));
+}
+
+std::unique_ptr<Source> Rotate(const TwDIB* image, bool mirrorHorizontal, bool mirrorVertical,
+                               bool clockwise, float angle) {
+    if (!Usable(image)) {
+        return nullptr;
+    }
+    const RotateGeometry geometry(image->Width(), image->Height(), clockwise, angle);
+    if (geometry.newWidth <= 0 || geometry.newHeight <= 0) {
+        return nullptr;
+    }
+    return std::make_unique<RotateSource>(Raster(image, mirrorHorizontal, mirrorVertical),
+                                          geometry);
+}
+
+std::unique_ptr<Source> Cut(std::unique_ptr<Source> input, int left, int top, int right,
+                            int bottom) {
+    if (input == nullptr || left < 0 || top < 0 || right < 0 || bottom < 0) {
+        return nullptr;
+    }
+    const int64_t newWidth = int64_t(input->Width()) - left - right;
+    const int64_t newHeight = int64_t(input->Height()) - top - bottom;
+    if (newWidth <= 0 || newHeight <= 0) {
+        return nullptr;
+    }
+    return std::make_unique<CutSource>(std::move(input), left, bottom, int(newWidth),
+                                       int(newHeight));
+}
+
+std::unique_ptr<Source> Resize(std::unique_ptr<Source> input, int newWidth, int newHeight) {
+    if (input == nullptr || newWidth < 1 || newHeight < 1) {
+        return nullptr;
+    }
+    return std::make_unique<ResizeSource>(std::move(input), newWidth, newHeight);
+}
+
+} // namespace ToolSamples

@@ -1,0 +1,81 @@
+#include "ViewMapping.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace ViewMapping {
+
+int Truncate(double value) {
+    constexpr double kLimit = 1 << 28;
+    if (!(value > -kLimit)) {
+        return value != value ? 0 : -int(kLimit);
+    }
+    return value < kLimit ? int(value) : int(kLimit);
+}
+
+float FitFactor(int W, int H, int cw, int ch) {
+    if (W == 0 || H == 0) {
+        return 0;
+    }
+    const double byWidth = (cw - 30) / double(W);
+    const double byHeight = (ch - 30) / double(H);
+    return float(byHeight < byWidth ? byHeight : byWidth);
+}
+
+Layout ComputeLayout(const Params& p) {
+    const int cw = p.clientWidth;
+    const int ch = p.clientHeight;
+    const double z = p.zoom;
+    Layout l;
+    l.zoomedWidth = Truncate(p.imageWidth * z);
+    l.zoomedHeight = Truncate(p.imageHeight * z);
+    l.offsetX = cw > l.zoomedWidth ? (cw - l.zoomedWidth) / 2 : 0;
+    l.offsetY = ch > l.zoomedHeight ? (ch - l.zoomedHeight) / 2 : 0;
+    const int right = l.offsetX > 0 ? l.offsetX + l.zoomedWidth : cw;
+    const int bottom = l.offsetY > 0 ? l.offsetY + l.zoomedHeight : ch;
+    l.targetLeft = l.offsetX;
+    l.targetTop = l.offsetY;
+    l.targetWidth = right - l.offsetX;
+    l.targetHeight = bottom - l.offsetY;
+    l.sourceLeft = Truncate(p.scrollX / z);
+    l.sourceRight = Truncate((right - l.offsetX) / z + l.sourceLeft);
+    l.sourceTop = Truncate(p.imageHeight - (p.scrollY + bottom - l.offsetY) / z);
+    l.sourceBottom = Truncate(p.imageHeight - p.scrollY / z);
+    return l;
+}
+
+namespace {
+
+// Nearest neighbour at the centre of target pixel d of n spread over source [first, first+m).
+int Nearest(int d, int n, int first, int m) {
+    return first + int((int64_t(2) * d + 1) * m / (int64_t(2) * n));
+}
+
+} // namespace
+
+Samples Map(const Params& p) {
+    Samples s;
+    s.layout = ComputeLayout(p);
+    const Layout& l = s.layout;
+    const int sw = l.sourceRight - l.sourceLeft;
+    const int sh = l.sourceBottom - l.sourceTop;
+    if (p.imageWidth <= 0 || p.imageHeight <= 0 || !(p.zoom > 0) || l.targetWidth <= 0 ||
+        l.targetHeight <= 0 || sw <= 0 || sh <= 0) {
+        return s;
+    }
+    s.columns.resize(size_t(l.targetWidth));
+    for (int x = 0; x < l.targetWidth; ++x) {
+        s.columns[size_t(x)] =
+            std::clamp(Nearest(x, l.targetWidth, l.sourceLeft, sw), 0, p.imageWidth - 1);
+    }
+    // The top screen row shows the upper edge: the last storage row of the source.
+    s.rows.resize(size_t(l.targetHeight));
+    for (int y = 0; y < l.targetHeight; ++y) {
+        s.rows[size_t(y)] = std::clamp(Nearest(l.targetHeight - 1 - y, l.targetHeight,
+                                               l.sourceTop, sh),
+                                       0, p.imageHeight - 1);
+    }
+    return s;
+}
+
+} // namespace ViewMapping

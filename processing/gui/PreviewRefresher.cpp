@@ -1,0 +1,265 @@
+#include "PreviewRefresher.h"
+
+#include "FrameServices.h"
+#include "Pipeline.h"
+#include "ProcessRequest.h"
+#include "RowParallel.h"
+#include "StageNames.h"
+#include "TwProgressDlg.h"
+#include "UserMessages.h"
+#include "ViewMapping.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <algorithm>
+
+namespace {
+
+const char* StageNameOf(int order) {
+    const char* names[] = {StageNames::kFile, StageNames::kFlip, StageNames::kRotate,
+                           StageNames::kCutting, StageNames::kReSize};
+    return names[std::clamp(order, 0, 4)];
+}
+
+int Earliest(int a, int b) {
+    return a == 0 ? b : (b == 0 ? a : std::min(a, b));
+}
+
+} // namespace
+
+PreviewRefresher::PreviewRefresher(QObject* parent) : QObject(parent) {
+    dialog = new TwProgressDlg(nullptr);
+    dialogDelay.setSingleShot(true);
+    dialogDelay.setInterval(kDialogDelayMs);
+    connect(&dialogDelay, &QTimer::timeout, this, &PreviewRefresher::ShowDialogIfStillRunning);
+    sinceLatest.start();
+    worker = std::thread([this] { WorkerLoop(); });
+}
+
+PreviewRefresher::~PreviewRefresher() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+        cancel.store(true);
+        abandon.store(true);
+    }
+    wake.notify_all();
+    worker.join();
+    qApp->removeEventFilter(this);
+    delete dialog;
+}
+
+void PreviewRefresher::Request(InteractivePreview* view, const std::string& stageName,
+                               const ProcessingSettings& settings, const ViewState& state) {
+    const int order = StageNames::StageOrder(stageName);
+    if (order < 1) {
+        return;
+    }
+    auto job = std::make_unique<Job>();
+    job->generation = ++latest;
+    job->startOrder = order;
+    job->settings.settings = settings;
+    job->state = state;
+    job->view = view;
+    sinceLatest.restart();
+    {
+        std::lock_guard lock(mutex);
+        // A refresh not yet started that this one replaces may start earlier in the chain.
+        if (pending != nullptr) {
+            job->startOrder = std::min(job->startOrder, pending->startOrder);
+        }
+        pending = std::move(job);
+        cancel.store(true);
+    }
+    wake.notify_all();
+    emit RefreshStarted(latest);
+    dialogDelay.start();
+}
+
+void PreviewRefresher::Cancel() {
+    {
+        std::lock_guard lock(mutex);
+        if (pending != nullptr) {
+            // Its change is in the settings but not in the stage images: whoever comes next
+            // recomputes from its stage.
+            undoneOrder = Earliest(undoneOrder, pending->startOrder);
+            pending.reset();
+        }
+        cancel.store(true);
+        abandon.store(true);
+    }
+    dialogDelay.stop();
+}
+
+void PreviewRefresher::CancelAndWait() {
+    Cancel();
+    std::unique_lock lock(mutex);
+    idle.wait(lock, [&] { return !running && pending == nullptr; });
+    lock.unlock();
+    HideDialog();
+}
+
+void PreviewRefresher::MarkCacheComplete() {
+    std::lock_guard lock(mutex);
+    undoneOrder = 0;
+}
+
+bool PreviewRefresher::Busy() const {
+    std::lock_guard lock(mutex);
+    return running || pending != nullptr;
+}
+
+void PreviewRefresher::WorkerLoop() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [&] { return stopping || pending != nullptr; });
+        if (stopping) {
+            return;
+        }
+        std::unique_ptr<Job> job = std::move(pending);
+        job->startOrder = Earliest(job->startOrder, undoneOrder);
+        undoneOrder = 0;
+        running = true;
+        cancel.store(false);
+        abandon.store(false);
+        lock.unlock();
+        RunJob(*job);
+        lock.lock();
+        running = false;
+        idle.notify_all();
+    }
+}
+
+void PreviewRefresher::RunJob(Job& job) {
+    const uint64_t generation = job.generation;
+    const RowParallel::ScopedCancellation cancellation(&cancel);
+    std::vector<std::string> messages;
+    const ScopedMessageCapture capture(&messages);
+
+    // The screen's pixels first: for a change typed into the form this is all the user
+    // waits for. They cost a screen's worth of work whatever the image, so a newer value
+    // lets them finish (the user sees each value); only Esc or a run that needs the images
+    // stops them.
+    const ViewState state = job.state;
+    const auto placement = [&state](int width, int height) {
+        ViewMapping::Params p{width,          height,       state.clientWidth, state.clientHeight,
+                              state.zoom,     state.scrollX, state.scrollY};
+        if (state.fitToView) {
+            p.zoom = ViewMapping::FitFactor(width, height, state.clientWidth, state.clientHeight);
+        }
+        // The scroll bars keep their position within the new range.
+        const int totalWidth = std::max(0, ViewMapping::Truncate(width * p.zoom));
+        const int totalHeight = std::max(0, ViewMapping::Truncate(height * p.zoom));
+        p.scrollX = std::clamp(p.scrollX, 0, std::max(0, totalWidth - state.clientWidth));
+        p.scrollY = std::clamp(p.scrollY, 0, std::max(0, totalHeight - state.clientHeight));
+        return p;
+    };
+    std::shared_ptr<const PreviewSampler::Sample> sample;
+    {
+        const RowParallel::ScopedCancellation sampleCancellation(&abandon);
+        sample =
+            PreviewSampler::Compute(*job.view, job.startOrder, job.settings.settings, placement);
+    }
+    if (sample != nullptr && !abandon.load()) {
+        // Shown even when a newer value has come meanwhile: it is newer than what is up.
+        QMetaObject::invokeMethod(
+            this, [this, generation, sample] { emit SampleReady(generation, sample); },
+            Qt::QueuedConnection);
+    }
+    if (cancel.load()) {
+        // Superseded or abandoned before the stage images were touched; this change is not
+        // in them either.
+        {
+            std::lock_guard lock(mutex);
+            undoneOrder = Earliest(undoneOrder, job.startOrder);
+        }
+        QMetaObject::invokeMethod(this, [this, generation] { OnRunEnded(generation, false, {}); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+
+    ProcessRequest request;
+    request.requestMode = kRequestPreview;
+    request.stageName = StageNameOf(job.startOrder);
+    request.filePath = "";
+    request.progressSpan = 100.0f;
+    request.progressBase = 0.0f;
+    request.childView = job.view;
+    request.progressDlg = dialog;
+    request.configView = &job.settings;
+    PipelineControl control;
+    control.cancel = &cancel;
+    control.holdLockForRun = false;
+    RunPipeline(request, job.view, &control);
+    if (control.cancelled) {
+        // Half-done from its stage on, and its change not in the cache.
+        std::lock_guard lock(mutex);
+        undoneOrder = Earliest(undoneOrder, job.startOrder);
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, finished = !control.cancelled, messages] {
+            OnRunEnded(generation, finished, messages);
+        },
+        Qt::QueuedConnection);
+}
+
+void PreviewRefresher::OnRunEnded(uint64_t generation, bool finished,
+                                  std::vector<std::string> messages) {
+    if (!Busy()) {
+        HideDialog();
+    }
+    if (!finished) {
+        if (!Busy()) {
+            emit RefreshAbandoned(generation);
+        }
+        return;
+    }
+    emit RefreshFinished(generation);
+    if (!messages.empty()) {
+        ShowMessagesIfStanding(generation, std::move(messages));
+    }
+}
+
+void PreviewRefresher::ShowMessagesIfStanding(uint64_t generation,
+                                              std::vector<std::string> messages) {
+    if (generation != latest) {
+        return; // the user has typed past this value
+    }
+    const qint64 left = kStandingMs - sinceLatest.elapsed();
+    if (left > 0) {
+        QTimer::singleShot(int(left), this, [this, generation, messages] {
+            ShowMessagesIfStanding(generation, messages);
+        });
+        return;
+    }
+    for (const std::string& message : messages) {
+        ShowUserMessage(message);
+    }
+}
+
+void PreviewRefresher::ShowDialogIfStillRunning() {
+    if (!Busy() || dialog->isVisible()) {
+        return;
+    }
+    dialog->ShowWithoutBlocking();
+    // Esc reaches the refresh wherever the focus is: the dialog does not take it.
+    qApp->installEventFilter(this);
+}
+
+void PreviewRefresher::HideDialog() {
+    dialogDelay.stop();
+    qApp->removeEventFilter(this);
+    if (dialog->isVisible()) {
+        dialog->EndWithoutBlocking();
+    }
+}
+
+bool PreviewRefresher::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && dialog->isVisible() &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        Cancel();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,136 @@
+// The live preview while the user types: no key lost, no stale failure shown, abandoned
+// refreshes leave a complete picture, and a removed file leaves nothing behind.
+#include "CommandIds.h"
+#include "GuiFixture.h"
+#include "ImageLock.h"
+#include "RequestPreview.h"
+#include "TwConfigView.h"
+#include "TwTool.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+class LivePreview : public GuiTest {
+protected:
+    TwConfigView& Form() { return *frame->configPane->view; }
+    ProcessingSettings& Settings() { return Form().settings; }
+    void Click(int id) { Form().Button(id)->click(); }
+
+    // A processed preview of a picture large enough that a rotation takes a while.
+    std::string ShowProcessed(int width, int height) {
+        const std::string path = Picture("big.png", width, height);
+        View().showOriginal = false;
+        RequestPreview(&View(), "File", path);
+        return path;
+    }
+    void TypeSlowly(QWidget* edit, const QString& text, int msBetweenKeys) {
+        QApplication::setActiveWindow(frame.get());
+        edit->setFocus();
+        for (const QChar c : text) {
+            QTest::keyClick(edit, c.toLatin1());
+            QTest::qWait(msBetweenKeys);
+        }
+    }
+    std::unique_ptr<TwDIB> Displayed() {
+        std::lock_guard lock(imageLock);
+        auto copy = std::make_unique<TwDIB>();
+        copy->CopyFrom(&View().displayImage);
+        return copy;
+    }
+};
+
+// Each key arrives while the previous refresh still runs; every one must reach the edit,
+// the stored angle must be the typed one, and the final picture its exact result.
+TEST_F(LivePreview, KeysTypedDuringSlowRefreshesAreAllKept) {
+    ShowProcessed(1500, 1000);
+    Click(1033); // rotate, clockwise
+    WaitForPreview();
+    QLineEdit* angle = Form().AngleBox()->lineEdit();
+    angle->selectAll();
+    TypeSlowly(angle, "35.5", 10);
+    EXPECT_EQ(angle->text(), "35.5");
+    EXPECT_EQ(Settings().rotateAngle, 35.5f);
+    WaitForPreview();
+    TwDIB original;
+    ASSERT_TRUE(LoadImageFile(View().currentFile, &original));
+    TwDIB expected;
+    ASSERT_TRUE(TwTool::Rotate(&original, &expected, true, 35.5f));
+    EXPECT_TRUE(SameBlock(*Displayed(), expected));
+    EXPECT_FALSE(View().ShowsSample());
+    EXPECT_TRUE(recorder.Messages().empty());
+}
+
+TEST_F(LivePreview, AnAbandonedRefreshLeavesTheLastCompletePicture) {
+    ShowProcessed(2000, 1500);
+    const std::unique_ptr<TwDIB> before = Displayed();
+    Click(1033);
+    // Abandoned at once (as Esc in its dialog does): the half-computed rotation never shows.
+    frame->refresher->Cancel();
+    WaitForPreview();
+    EXPECT_TRUE(SameBlock(*Displayed(), *before));
+    EXPECT_FALSE(View().ShowsSample());
+    // The next change recomputes what the abandoned one left undone.
+    Click(1036); // width 100 %
+    WaitForPreview();
+    TwDIB original;
+    ASSERT_TRUE(LoadImageFile(View().currentFile, &original));
+    TwDIB expected;
+    ASSERT_TRUE(TwTool::Rotate(&original, &expected, true, 0.0f));
+    EXPECT_TRUE(SameBlock(*Displayed(), expected)) << Describe(*Displayed()) << " "
+                                                   << Describe(expected);
+}
+
+// "1920" typed into a width whose height follows: the "1" gives a height of 0, a failure
+// the user has typed past; it is never shown. A value that stands is told.
+TEST_F(LivePreview, AFailureIsToldOnlyForAValueThatStands) {
+    const std::string path = ShowProcessed(400, 200);
+    Click(1036);
+    Click(1047); // width by pixel
+    WaitForPreview();
+    QLineEdit* width = Form().Edit(1050);
+    width->selectAll();
+    TypeSlowly(width, "1920", 30);
+    EXPECT_EQ(width->text(), "1920");
+    EXPECT_EQ(Settings().resizeWidthValue, 1920);
+    WaitForPreview();
+    QTest::qWait(PreviewRefresher::kStandingMs + 200);
+    EXPECT_TRUE(recorder.Messages().empty());
+    {
+        std::lock_guard lock(imageLock);
+        EXPECT_EQ(View().displayImage.Width(), 1920);
+        EXPECT_EQ(View().displayImage.Height(), 960);
+    }
+    width->selectAll();
+    TypeSlowly(width, "1", 0);
+    WaitForPreview();
+    QTest::qWait(PreviewRefresher::kStandingMs + 200);
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(recorder.Messages()[0], "Resize process error : " + path);
+}
+
+TEST_F(LivePreview, RemovingTheShownFileClearsTheViewAndItStaysEmpty) {
+    const std::string a = Picture("a.png", 60, 40);
+    List().AddFile(QString::fromStdString(a));
+    View().showOriginal = false;
+    RequestPreview(&View(), "File", a);
+    List().topLevelItem(0)->setSelected(true);
+    List().OnDeleteSelected();
+    EXPECT_EQ(View().currentFile, "NULL");
+    // Painted empty at once: grey except the 2 x 2 dot in the middle.
+    const QImage shot = View().viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixel(5, 5), qRgb(192, 192, 192));
+    EXPECT_EQ(shot.pixel(shot.width() / 2 + 10, shot.height() / 2), qRgb(192, 192, 192));
+    // Neither display command nor a changed setting brings the file back.
+    frame->OnCmdMsg(CommandIds::kPreviewProcessed);
+    Click(1033);
+    WaitForPreview();
+    std::lock_guard lock(imageLock);
+    EXPECT_TRUE(View().displayImage.IsEmpty());
+    EXPECT_TRUE(View().originalImage.IsEmpty());
+    EXPECT_TRUE(recorder.Messages().empty());
+}
+
+} // namespace
