@@ -71,8 +71,9 @@ QString SkippedSummary(const PathExpansion& expansion) {
             return;
         }
         const QString name = QFileInfo(paths.front()).fileName();
-        parts << (paths.size() == 1 ? QString("%1 (%2)").arg(what, name.isEmpty() ? paths.front() : name)
-                                    : QString("%1 (%2 paths)").arg(what).arg(paths.size()));
+        parts << (paths.size() == 1
+                      ? QString("%1 (%2)").arg(what, name.isEmpty() ? paths.front() : name)
+                      : QString("%1 (%2 paths)").arg(what).arg(paths.size()));
     };
     describe(expansion.missing, "not found");
     describe(expansion.notImages, "not an image file");

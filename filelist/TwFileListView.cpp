@@ -92,7 +92,8 @@ PathExpansion TwFileListView::AddPaths(const QStringList& paths, bool recursive)
     for (const QString& file : expansion.files) {
         added += AddFile(file) ? 1 : 0;
     }
-    QString report = QString("%1 added").arg(added == 1 ? "1 file" : QString("%1 files").arg(added));
+    QString report =
+        QString("%1 added").arg(added == 1 ? "1 file" : QString("%1 files").arg(added));
     if (const int listed = int(expansion.files.size()) - added; listed > 0) {
         report += QString(", %1 listed already").arg(listed);
     }

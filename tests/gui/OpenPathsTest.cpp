@@ -73,12 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{0, "photo.jpg.txt", false}, FilterCase{0, "photo", false},
         FilterCase{0, "photo.webp", false}, FilterCase{0, "photo.jpgx", false},
         FilterCase{1, "a.jpg", true}, FilterCase{1, "a.JPG", true}, FilterCase{1, "a.jPeG", true},
-        FilterCase{1, "a.JPE", true}, FilterCase{1, "a.png", false},
-        FilterCase{1, "a.tif", false}, FilterCase{2, "a.BMP", true},
-        FilterCase{2, "a.jpg", false}, FilterCase{3, "a.Png", true},
-        FilterCase{3, "a.gif", false}, FilterCase{4, "a.GIF", true},
-        FilterCase{4, "a.png", false}, FilterCase{5, "a.tif", true},
-        FilterCase{5, "a.TIF", true}, FilterCase{5, "a.Tiff", true},
+        FilterCase{1, "a.JPE", true}, FilterCase{1, "a.png", false}, FilterCase{1, "a.tif", false},
+        FilterCase{2, "a.BMP", true}, FilterCase{2, "a.jpg", false}, FilterCase{3, "a.Png", true},
+        FilterCase{3, "a.gif", false}, FilterCase{4, "a.GIF", true}, FilterCase{4, "a.png", false},
+        FilterCase{5, "a.tif", true}, FilterCase{5, "a.TIF", true}, FilterCase{5, "a.Tiff", true},
         FilterCase{5, "a.jpg", false}),
     [](const auto& info) {
         std::string name = std::to_string(info.param.row) + "_" + info.param.name;
@@ -93,9 +91,9 @@ TEST(ChooserFilterRows, LabelsInOrder) {
     for (const auto& row : ImageFileTypes::Rows()) {
         labels << row.label;
     }
-    EXPECT_EQ(labels, (QStringList{"Supported files", "JPG files(*.jpg;*.jpeg;*.jpe)",
-                                   "BMP files(*.bmp)", "PNG files(*.png)", "GIF files(*.gif)",
-                                   "TIF files(*.tif;*.tiff)"}));
+    EXPECT_EQ(labels,
+              (QStringList{"Supported files", "JPG files(*.jpg;*.jpeg;*.jpe)", "BMP files(*.bmp)",
+                           "PNG files(*.png)", "GIF files(*.gif)", "TIF files(*.tif;*.tiff)"}));
     EXPECT_EQ(TwFileListView::FileFilters(), ImageFileTypes::FilterStrings());
     EXPECT_EQ(ImageFileTypes::AnyCasePattern("tiff"), "*.[tT][iI][fF][fF]");
 }
@@ -137,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"RecursiveLong", {"dir", "--recursive"}, O::Run, {"dir"}, true},
         ArgumentCase{"DashesEndOptions", {"--", "-r", "--help"}, O::Run, {"-r", "--help"}, false},
         ArgumentCase{"LoneDashIsAPath", {"-"}, O::Run, {"-"}, false},
-        ArgumentCase{"FileAddress", {"file:///p/my%20photo.jpg"}, O::Run, {"/p/my photo.jpg"},
-                     false},
+        ArgumentCase{
+            "FileAddress", {"file:///p/my%20photo.jpg"}, O::Run, {"/p/my photo.jpg"}, false},
         ArgumentCase{"Help", {"a.jpg", "--help"}, O::Help, {}, false},
         ArgumentCase{"ShortHelp", {"-h"}, O::Help, {}, false},
         ArgumentCase{"Version", {"--version"}, O::Version, {}, false},
@@ -150,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 class OpenPathsTest : public GuiTest {
 protected:
     QString Make(const std::string& name, int width, int height) {
-        std::filesystem::create_directories(
-            std::filesystem::path(dir.File(name)).parent_path());
+        std::filesystem::create_directories(std::filesystem::path(dir.File(name)).parent_path());
         return QString::fromStdString(Picture(name, width, height));
     }
     QString PathOf(const std::string& name) { return QString::fromStdString(dir.File(name)); }
@@ -176,8 +173,8 @@ protected:
             return false;
         }
         EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
-        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data,
-                        Qt::LeftButton, modifiers);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton,
+                        modifiers);
         drop.setDropAction(proposed);
         QApplication::sendEvent(target, &drop);
         // Never a move: the file manager would delete its files.
@@ -203,10 +200,10 @@ TEST_F(OpenPathsTest, FilesFolderDuplicateNonImageAndMissingPath) {
     WriteFileBytes(dir.File("notes.txt"), "not a picture");
     std::filesystem::create_directories(dir.File("empty"));
 
-    const PathExpansion result = List().OpenPaths(
-        {first, PathOf("album"), first, PathOf("notes.txt"), PathOf("gone.jpg"), PathOf("empty"),
-         b},
-        false);
+    const PathExpansion result =
+        List().OpenPaths({first, PathOf("album"), first, PathOf("notes.txt"), PathOf("gone.jpg"),
+                          PathOf("empty"), b},
+                         false);
     // The folder's image files directly inside it, sorted by name; each file once.
     EXPECT_EQ(Listed(), (QStringList{first, a, b}));
     EXPECT_EQ(result.files, (QStringList{first, a, b}));
