@@ -1,13 +1,15 @@
 #include "CMainFrame.h"
 
 #include "CChildView.h"
+#include "CQuillmarApp.h"
 #include "CommandIcons.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "FileDropTarget.h"
 #include "PreviewRefresher.h"
-#include "StageNames.h"
+#include "QuillmarBuildInfo.h"
 #include "RequestPreview.h"
+#include "StageNames.h"
 #include "TwConfigPane.h"
 #include "TwConfigView.h"
 #include "TwFileListPane.h"
@@ -21,7 +23,6 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
@@ -29,13 +30,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
-
-#ifndef QUILLMAR_HOME_PAGE
-#define QUILLMAR_HOME_PAGE "https://tarnwell.example/Quillmar/index.html"
-#endif
-#ifndef QUILLMAR_VERSION
-#define QUILLMAR_VERSION "1.0.0.3"
-#endif
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setObjectName("CMainFrame");
@@ -261,8 +255,10 @@ bool CMainFrame::HandleApplicationCommand(int id) {
         QDesktopServices::openUrl(QUrl(QUILLMAR_HOME_PAGE));
         return true;
     case CommandIds::kAbout:
-        QMessageBox::about(this, "Quillmar",
-                           "Quillmar " QUILLMAR_VERSION "\nPrepares many photographs at once.");
+        // The application's splash window is the about display.
+        if (auto* app = qobject_cast<CQuillmarApp*>(qApp)) {
+            app->OnAppAbout();
+        }
         return true;
     default:
         return false;

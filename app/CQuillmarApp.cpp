@@ -3,12 +3,10 @@
 #include "CMainFrame.h"
 #include "CommandIcons.h"
 #include "GuiMessagePresenter.h"
+#include "QuillmarBuildInfo.h"
+#include "TwSplashWnd.h"
 
 #include <QScreen>
-
-#ifndef QUILLMAR_APP_ID
-#define QUILLMAR_APP_ID "example.tarnwell.quillmar"
-#endif
 
 CQuillmarApp::CQuillmarApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Quillmar");
@@ -31,11 +29,25 @@ bool CQuillmarApp::InitInstance() {
     // from the screen's whole working area.
     mainFrame->setGeometry(mainFrame->screen()->availableGeometry());
     mainFrame->RestoreWorkspace();
+    // The splash's time runs with the event loop, so it disappears about three seconds
+    // after the frame has appeared.
+    splashWnd = std::make_unique<TwSplashWnd>();
+    if (splashWnd->LoadFromResource(TwSplashWnd::kSplashPicture)) {
+        splashWnd->CreateSplash(mainFrame.get());
+    }
+    splashWnd->Show(3000);
     mainFrame->showMaximized();
     return true;
 }
 
+void CQuillmarApp::OnAppAbout() {
+    if (splashWnd != nullptr) {
+        splashWnd->Show(10000);
+    }
+}
+
 int CQuillmarApp::ExitInstance() {
+    splashWnd.reset();
     SetMessagePresenter(nullptr);
     mainFrame.reset();
     messages.reset();

@@ -1,15 +1,23 @@
 #pragma once
 
 #include <QIcon>
+#include <QString>
 
-// The pictures of the toolbar buttons and of the application, drawn in code so that they
-// are sharp at any device pixel ratio and need no image plugin.
+// The pictures of the toolbar buttons and of the application: the desktop theme's icon of
+// the same freedesktop name where the theme has one, else the program's own SVG picture.
 namespace CommandIcons {
 
-// The 32 x 32 picture of a toolbar command (CommandIds); a null icon for unknown ones.
+// The picture of a toolbar command (CommandIds); a null icon for unknown ones.
 QIcon ForCommand(int id);
 
-// The application's icon at 16, 32 and 48 pixels.
+// The freedesktop name (empty when there is none) and the own picture of a command.
+struct Source {
+    const char* themeName;
+    const char* resource;
+};
+Source SourceOf(int id);
+
+// The application's icon.
 QIcon Application();
 
 } // namespace CommandIcons

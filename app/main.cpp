@@ -1,9 +1,11 @@
 // Quillmar: prepares many photographs at once.
 #include "CMainFrame.h"
 #include "CQuillmarApp.h"
+#include "QuillmarBuildInfo.h"
 #include "StartArguments.h"
 #include "TwFileListPane.h"
 #include "TwFileListView.h"
+#include "codecs/SafeFileWriter.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
     if (early.outcome != StartArguments::Outcome::Error && AnswerInTerminal(early, &exitCode)) {
         return exitCode;
     }
+    // A signal that ends the program while a result is written leaves no temporary file.
+    InstallTemporaryFileCleanup();
     CQuillmarApp app(argc, argv);
     const StartArguments start = ParseStartArguments(app.arguments().mid(1));
     if (AnswerInTerminal(start, &exitCode)) {

@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: preview_latency PHOTO\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     CMainFrame frame;
     frame.resize(1560, 1290);
@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
         std::vector<double> mine(probe.latencies.begin() + long(before), probe.latencies.end());
         std::sort(mine.begin(), mine.end());
         std::printf("  %-8s \"%s\": %zu paints, median %.0f ms, max %.0f ms\n", what,
-                    text.toUtf8().constData(), mine.size(), mine.empty() ? 0 : mine[mine.size() / 2],
-                    mine.empty() ? 0 : mine.back());
+                    text.toUtf8().constData(), mine.size(),
+                    mine.empty() ? 0 : mine[mine.size() / 2], mine.empty() ? 0 : mine.back());
     };
     auto click = [&](int id) {
         form.Button(id)->click();

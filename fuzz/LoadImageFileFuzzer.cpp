@@ -34,12 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(file);
     TwDIB image;
     if (LoadImageFile(path, &image)) {
-        // Touch every pixel byte so a short block would show up.
-        volatile uint8_t sum = 0;
+        // Touch every pixel byte so a short block, or a byte never written (under
+        // MemorySanitizer or valgrind), shows up. One row pointer per row keeps the loop
+        // cheap under the fuzzer's instrumentation.
+        uint8_t sum = 0;
+        const size_t rowBytes = size_t(image.Width()) * 3;
         for (int row = 0; row < image.Height(); ++row) {
-            for (int x = 0; x < image.Width() * 3; ++x) {
-                sum = uint8_t(sum + image.Row(row)[x]);
+            const uint8_t* bytes = image.Row(row);
+            for (size_t x = 0; x < rowBytes; ++x) {
+                sum = uint8_t(sum + bytes[x]);
             }
+        }
+        // A branch on the sum makes an uninitialised byte a reported error.
+        if (sum == 0x5A) {
+            static volatile int seen = 0;
+            seen = seen + 1;
         }
     }
     return 0;

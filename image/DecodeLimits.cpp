@@ -1,5 +1,7 @@
 #include "DecodeLimits.h"
 
+#include "MemoryBudget.h"
+
 #include <atomic>
 #include <climits>
 
@@ -17,11 +19,13 @@ void SetMaxPixels(uint64_t pixels) {
     maxPixels.store(pixels, std::memory_order_relaxed);
 }
 
-bool Acceptable(uint64_t width, uint64_t height) {
-    if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) {
+bool Acceptable(uint64_t width, uint64_t height, unsigned workBytesPerPixel) {
+    if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX ||
+        width * height > MaxPixels()) {
         return false;
     }
-    return width * height <= MaxPixels();
+    return MemoryBudget::Allows(2 * MemoryBudget::ImageBytes(width, height) +
+                                uint64_t(workBytesPerPixel) * width * height);
 }
 
 } // namespace DecodeLimits

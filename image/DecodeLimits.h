@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // Upper bounds that every decoder checks against a file's declared size before it
-// allocates anything, so that a hostile header cannot make the program reserve gigabytes.
+// allocates anything, so that a hostile header cannot make the program reserve gigabytes
+// or more memory than the machine and the process's limits allow.
 //
 // Threading: the limit is an atomic value; tests and the fuzzer lower it, the program
 // keeps the default.
@@ -15,7 +16,9 @@ constexpr uint64_t kDefaultMaxPixels = uint64_t{1} << 28;
 uint64_t MaxPixels();
 void SetMaxPixels(uint64_t pixels);
 
-// True when a picture of this declared size may be decoded.
-bool Acceptable(uint64_t width, uint64_t height);
+// True when a picture of this declared size may be decoded: within the pixel limit, and
+// within the memory budget (MemoryBudget.h) for the 24-bit picture, counted twice, plus
+// `workBytesPerPixel` bytes per pixel of the decoder's own buffers.
+bool Acceptable(uint64_t width, uint64_t height, unsigned workBytesPerPixel = 0);
 
 } // namespace DecodeLimits

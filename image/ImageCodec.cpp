@@ -1,5 +1,6 @@
 #include "ImageCodec.h"
 
+#include "MemoryBudget.h"
 #include "TwDIB.h"
 #include "codecs/ByteBuffer.h"
 #include "codecs/Decoders.h"
@@ -17,28 +18,59 @@ constexpr ImageEncoderInfo kEncoders[] = {
     {"TIFF", EncoderId::Tiff}, {"PNG", EncoderId::Png},
 };
 
-bool StartsWith(const ByteBuffer& bytes, const char* magic, size_t length) {
-    return bytes.Size() >= length && std::memcmp(bytes.Data(), magic, length) == 0;
+enum class FileFormat { Unknown, Jpeg, Png, Gif, Tiff, Bmp };
+
+bool StartsWith(const uint8_t* data, size_t size, const char* magic, size_t length) {
+    return size >= length && std::memcmp(data, magic, length) == 0;
 }
 
-// The decoder is chosen by the file's content: a photo saved with the wrong extension
-// still opens, and a file that only pretends to be an image is refused by its decoder.
+// The format by the first bytes of a file. Only the five formats the program is for are
+// known; anything else (SVG, WebP, icons and the rest) is not a picture to us, whatever
+// its name says.
+FileFormat FormatOf(const uint8_t* data, size_t size) {
+    if (StartsWith(data, size, "\xFF\xD8\xFF", 3)) {
+        return FileFormat::Jpeg;
+    }
+    if (StartsWith(data, size, "\x89PNG\r\n\x1A\n", 8)) {
+        return FileFormat::Png;
+    }
+    if (StartsWith(data, size, "GIF87a", 6) || StartsWith(data, size, "GIF89a", 6)) {
+        return FileFormat::Gif;
+    }
+    if (StartsWith(data, size, "II*\0", 4) || StartsWith(data, size, "MM\0*", 4) ||
+        StartsWith(data, size, "II+\0", 4) || StartsWith(data, size, "MM\0+", 4)) {
+        return FileFormat::Tiff;
+    }
+    if (StartsWith(data, size, "BM", 2)) {
+        return FileFormat::Bmp;
+    }
+    return FileFormat::Unknown;
+}
+
+bool KnownFormat(const uint8_t* head, size_t size) {
+    return FormatOf(head, size) != FileFormat::Unknown;
+}
+
+// The decoder is chosen by the file's content, so a photo saved under the wrong extension
+// still opens.
 bool Decode(const ByteBuffer& bytes, TwDIB* out) {
     const uint8_t* data = bytes.Data();
     const size_t size = bytes.Size();
-    if (StartsWith(bytes, "\xFF\xD8\xFF", 3)) {
+    switch (FormatOf(data, size)) {
+    case FileFormat::Jpeg:
         return DecodeJpeg(data, size, out);
-    }
-    if (StartsWith(bytes, "\x89PNG\r\n\x1A\n", 8)) {
+    case FileFormat::Png:
         return DecodePng(data, size, out);
-    }
-    if (StartsWith(bytes, "GIF87a", 6) || StartsWith(bytes, "GIF89a", 6)) {
+    case FileFormat::Gif:
         return DecodeGif(data, size, out);
-    }
-    if (StartsWith(bytes, "II*\0", 4) || StartsWith(bytes, "MM\0*", 4)) {
+    case FileFormat::Tiff:
         return DecodeTiff(data, size, out);
+    case FileFormat::Bmp:
+        return DecodeBmp(data, size, out);
+    case FileFormat::Unknown:
+        break;
     }
-    return DecodeWithQt(data, size, out);
+    return false;
 }
 
 // Encoders take 24-bit pictures; the rare image of another depth (only a copy of an empty
@@ -94,16 +126,23 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target) {
     if (target == nullptr) {
         return false;
     }
-    ByteBuffer bytes;
-    if (!ReadWholeFile(filePath, &bytes) || bytes.Size() == 0) {
+    // Running out of memory anywhere in here is this file's failure, not the program's end;
+    // the target is only swapped with a complete picture, so it stays as it was.
+    try {
+        ByteBuffer bytes;
+        if (!ReadImageFile(filePath, KnownFormat, &bytes)) {
+            return false;
+        }
+        const MemoryBudget::HeldScope fileBytes(bytes.Capacity());
+        TwDIB decoded;
+        if (!Decode(bytes, &decoded) || decoded.BitCount() != 24) {
+            return false;
+        }
+        target->Swap(decoded);
+        return true;
+    } catch (const std::exception&) {
         return false;
     }
-    TwDIB decoded;
-    if (!Decode(bytes, &decoded) || decoded.BitCount() != 24) {
-        return false;
-    }
-    target->Swap(decoded);
-    return true;
 }
 
 bool SaveImageFile(const TwDIB* image, const std::string& filePath) {
@@ -114,19 +153,29 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath) {
     if (!FindEncoderForPath(filePath, &encoder)) {
         return false;
     }
-    const TwDIB* source = image;
-    TwDIB converted;
-    if (image->BitCount() != 24) {
-        if (!ToBgr24(*image, &converted)) {
-            return false;
-        }
-        source = &converted;
-    }
-    ByteBuffer bytes;
-    if (!Encode(encoder, *source, &bytes)) {
+    // The encoded file may take up to the size of the picture again (plus a GIF's index
+    // image); the write itself allocates nothing, so no half-written file can follow from
+    // running out of memory.
+    if (!MemoryBudget::Allows(image->BlockSize() * (encoder == EncoderId::Gif ? 2 : 1))) {
         return false;
     }
-    return WriteFileAtomically(filePath, bytes.Data(), bytes.Size());
+    try {
+        const TwDIB* source = image;
+        TwDIB converted;
+        if (image->BitCount() != 24) {
+            if (!ToBgr24(*image, &converted)) {
+                return false;
+            }
+            source = &converted;
+        }
+        ByteBuffer bytes;
+        if (!Encode(encoder, *source, &bytes)) {
+            return false;
+        }
+        return WriteFileAtomically(filePath, bytes.Data(), bytes.Size());
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool FindEncoderForPath(const std::string& filePath, EncoderId* encoder) {

@@ -1,5 +1,6 @@
 #include "LargeBlock.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
@@ -20,14 +21,25 @@ size_t MappedSize(size_t bytes) {
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
+std::atomic<LargeBlock::AllocationGate> gate{nullptr};
+
+bool Allowed(size_t bytes) {
+    const LargeBlock::AllocationGate check = gate.load(std::memory_order_relaxed);
+    return check == nullptr || check(bytes);
+}
+
 } // namespace
 
 namespace LargeBlock {
 
+void SetAllocationGate(AllocationGate newGate) {
+    gate.store(newGate);
+}
+
 #ifdef QUILLMAR_PLAIN_ALLOCATION
 
 void* AllocateZeroed(size_t bytes) {
-    return std::calloc(bytes, 1);
+    return Allowed(bytes) ? std::calloc(bytes, 1) : nullptr;
 }
 void Release(void* block, size_t) {
     std::free(block);
@@ -36,6 +48,9 @@ void Release(void* block, size_t) {
 #else
 
 void* AllocateZeroed(size_t bytes) {
+    if (!Allowed(bytes)) {
+        return nullptr;
+    }
     if (bytes < kHugePage) {
         return std::calloc(bytes, 1);
     }

@@ -14,6 +14,11 @@ namespace LargeBlock {
 
 // Null when the memory cannot be had.
 void* AllocateZeroed(size_t bytes);
+
+// For tests: a function asked before every allocation; when it says no, the allocation
+// fails as if the memory could not be had. Null (the default) allows everything.
+using AllocationGate = bool (*)(size_t bytes);
+void SetAllocationGate(AllocationGate gate);
 // Releases a block from AllocateZeroed; `bytes` must be the size it was allocated with.
 void Release(void* block, size_t bytes);
 

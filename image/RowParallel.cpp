@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -34,13 +35,22 @@ public:
     void SetThreads(int threads) { threadCount.store(std::max(1, threads)); }
 
     void For(int rows, int minRowsPerBand, const std::function<void(int, int)>& body) {
-        const int wanted = std::min(Threads(), rows / std::max(1, minRowsPerBand));
+        int wanted = std::min(Threads(), rows / std::max(1, minRowsPerBand));
         if (wanted <= 1) {
             body(0, rows);
             return;
         }
         std::lock_guard serial(callMutex);
-        EnsureWorkers(wanted - 1);
+        try {
+            EnsureWorkers(wanted - 1);
+        } catch (const std::exception&) {
+            // No memory for another thread: the threads there are do the work.
+        }
+        wanted = std::min(wanted, int(workers.size()) + 1);
+        if (wanted <= 1) {
+            body(0, rows);
+            return;
+        }
         {
             std::lock_guard lock(mutex);
             job = &body;
@@ -55,14 +65,28 @@ public:
         std::unique_lock lock(mutex);
         done.wait(lock, [&] { return pendingBands == 0; });
         job = nullptr;
+        // A band that failed (out of memory) fails the whole call, on the calling thread.
+        if (failure) {
+            std::exception_ptr thrown = std::move(failure);
+            failure = nullptr;
+            std::rethrow_exception(thrown);
+        }
     }
 
 private:
-    static void RunBand(const std::function<void(int, int)>& body, int band, int rows, int bands) {
+    void RunBand(const std::function<void(int, int)>& body, int band, int rows, int bands) {
         const int begin = int(int64_t(rows) * band / bands);
         const int end = int(int64_t(rows) * (band + 1) / bands);
-        if (begin < end) {
+        if (begin >= end) {
+            return;
+        }
+        try {
             body(begin, end);
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            if (!failure) {
+                failure = std::current_exception();
+            }
         }
     }
 
@@ -111,6 +135,7 @@ private:
     int pendingBands = 0;
     uint64_t generation = 0;
     bool stopping = false;
+    std::exception_ptr failure; // the first exception of the current call's bands
 };
 
 RowPool& Pool() {

@@ -12,7 +12,9 @@
 namespace RowParallel {
 
 // Runs body(begin, end) over [0, rows) in bands. Small jobs (fewer than minRowsPerBand rows
-// per thread) run on the calling thread alone.
+// per thread) run on the calling thread alone. An exception thrown by a band is thrown again
+// on the calling thread once every band has ended; when no thread can be started, the
+// threads there are (at least the calling one) do the work.
 void For(int rows, int minRowsPerBand, const std::function<void(int, int)>& body);
 
 // While one lives on a thread, the For() calls made from that thread look at `flag` between

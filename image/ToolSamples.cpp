@@ -239,8 +239,8 @@ private:
 };
 
 bool Usable(const TwDIB* image) {
-    return image != nullptr && !image->IsEmpty() && image->BitCount() == 24 &&
-           image->Width() > 0 && image->Height() > 0;
+    return image != nullptr && !image->IsEmpty() && image->BitCount() == 24 && image->Width() > 0 &&
+           image->Height() > 0;
 }
 
 } // namespace

@@ -18,6 +18,10 @@ public:
     // Turns by any angle in degrees into an image just large enough for the turned picture,
     // by inverse mapping with bilinear sampling; uncovered area is white.
     static bool Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle);
+    // The size Rotate gives a picture of this size, so that a caller can see what the
+    // result will need before anything is allocated.
+    static void RotatedSize(int width, int height, bool clockwise, float angle, int* newWidth,
+                            int* newHeight);
 
     // Removes margins (pixels) at the four edges of the picture as seen on screen.
     static bool Cut(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom);

@@ -262,8 +262,8 @@ CChildView::Layout CChildView::ComputeLayout(int W, int H, int sx, int sy) const
     l.target = QRect(m.targetLeft, m.targetTop, m.targetWidth, m.targetHeight);
     // QRect holds left, top, right and bottom here as plain numbers: x from left to right,
     // y from the lower edge (top) to the upper edge (bottom), as the bitmap counts rows.
-    l.sourceRect = QRect(QPoint(m.sourceLeft, m.sourceTop),
-                         QPoint(m.sourceRight - 1, m.sourceBottom - 1));
+    l.sourceRect =
+        QRect(QPoint(m.sourceLeft, m.sourceTop), QPoint(m.sourceRight - 1, m.sourceBottom - 1));
     return l;
 }
 
@@ -279,8 +279,8 @@ void CChildView::DrawFrame(QImage* buffer, const ViewMapping::Layout& l, bool pi
             // background: from (offX - 1, offY - 1) to (right + 1, bottom + 1), exclusive.
             painter.setPen(QPen(Qt::black, 0));
             painter.setBrush(kBackground);
-            painter.drawRect(QRect(l.offsetX - 1, l.offsetY - 1, right - l.offsetX + 1,
-                                   bottom - l.offsetY + 1));
+            painter.drawRect(
+                QRect(l.offsetX - 1, l.offsetY - 1, right - l.offsetX + 1, bottom - l.offsetY + 1));
         }
     }
     if (!picture) {

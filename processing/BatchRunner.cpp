@@ -11,7 +11,7 @@
 
 namespace {
 
-int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOnly) {
+int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOnly) try {
     const double S = request.progressSpan;
     const double B = request.progressBase;
     ProgressState* progress = request.progressDlg;
@@ -49,12 +49,23 @@ int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOn
         if (progress->cancelRequested.load()) {
             break;
         }
-        perFile.filePath = list->ItemText(item, BatchFileList::kPathColumn);
-        perFile.progressBase = progress->progressPercent.load();
-        const int done = ProcessAndExport(perFile, view);
+        // A file that cannot even be started for want of memory is that file's "Error";
+        // the batch goes on with the next.
+        int done = 0;
+        try {
+            perFile.filePath = list->ItemText(item, BatchFileList::kPathColumn);
+            perFile.progressBase = progress->progressPercent.load();
+            done = ProcessAndExport(perFile, view);
+        } catch (const std::exception&) {
+            done = 0;
+        }
         list->SetItemText(item, BatchFileList::kStatusColumn, done ? "OK" : "Error");
         view->FitAndRepaint();
     }
+    return 1;
+} catch (const std::exception&) {
+    // No memory to prepare the batch (or to mark a file): what is left is not done, as
+    // after a stop.
     return 1;
 }
 

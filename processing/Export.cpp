@@ -2,6 +2,7 @@
 
 #include "ImageCodec.h"
 #include "ImageLock.h"
+#include "MemoryBudget.h"
 #include "Pipeline.h"
 #include "ProcessRequest.h"
 #include "ProcessingSettings.h"
@@ -22,7 +23,40 @@ std::string ExportPathFor(const ProcessingSettings& settings, const std::string&
     return path + name;
 }
 
+namespace {
+
+int ExportOne(const ProcessRequest& request, PreviewView* view, std::string* output);
+
+} // namespace
+
+// Running out of memory outside the image steps (which report it as their own failure)
+// fails this file with the export's message; the batch goes on with the next.
 int ProcessAndExport(const ProcessRequest& request, PreviewView* view) {
+    std::string output;
+    try {
+        return ExportOne(request, view, &output);
+    } catch (const std::exception&) {
+        try {
+            ShowUserMessage(FormatUserMessage("Export file error : %s", output));
+        } catch (const std::exception&) {
+            // Not even the message can be made; the status still says "Error".
+        }
+        if (request.progressDlg != nullptr) {
+            request.progressDlg->SetProgress(double(request.progressBase) + request.progressSpan);
+        }
+        return 0;
+    }
+}
+
+namespace {
+
+uint64_t HeldBytes(const StageCache& cache) {
+    return cache.displayImage.BlockSize() + cache.originalImage.BlockSize() +
+           cache.flippedImage.BlockSize() + cache.rotatedImage.BlockSize() +
+           cache.cutImage.BlockSize() + cache.resizedImage.BlockSize();
+}
+
+int ExportOne(const ProcessRequest& request, PreviewView* view, std::string* outputPath) {
     ProcessRequest local = PartOf(request);
     local.progressBase = request.progressBase;
     local.progressSpan = float(0.9 * request.progressSpan);
@@ -36,14 +70,22 @@ int ProcessAndExport(const ProcessRequest& request, PreviewView* view) {
     };
 
     report(B);
+    *outputPath = ExportPathFor(request.configView->settings, request.filePath);
+    const std::string& output = *outputPath;
+    // A result that could not be written in the file's format is not worth decoding.
+    if (!FindEncoderForPath(output, nullptr)) {
+        ShowUserMessage(FormatUserMessage("Export file error : %s", output));
+        report(B + S);
+        return 0;
+    }
     if (!RunPipeline(local, view)) {
         report(B + S);
         return 0;
     }
-    const std::string output = ExportPathFor(request.configView->settings, request.filePath);
     bool saved = false;
     {
         std::lock_guard lock(imageLock);
+        const MemoryBudget::HeldScope held(HeldBytes(*view));
         saved = SaveImageFile(&view->displayImage, output);
     }
     if (!saved) {
@@ -54,3 +96,5 @@ int ProcessAndExport(const ProcessRequest& request, PreviewView* view) {
     report(B + S);
     return 1;
 }
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "ImageCodec.h"
 #include "ImageLock.h"
+#include "MemoryBudget.h"
 #include "ProcessRequest.h"
 #include "ProcessingSettings.h"
 #include "ProgressState.h"
@@ -13,6 +14,7 @@
 #include "UserMessages.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -20,6 +22,29 @@ constexpr int kFlipOrder = 1;
 constexpr int kRotateOrder = 2;
 constexpr int kCuttingOrder = 3;
 constexpr int kReSizeOrder = 4;
+constexpr const char* kLoadFileError = "Load file error : %s";
+
+// Bytes held by the six images of the cache.
+uint64_t HeldBytes(const StageCache& cache) {
+    return cache.displayImage.BlockSize() + cache.originalImage.BlockSize() +
+           cache.flippedImage.BlockSize() + cache.rotatedImage.BlockSize() +
+           cache.cutImage.BlockSize() + cache.resizedImage.BlockSize();
+}
+
+// The memory rule of a stage (MemoryBudget.h): its new image of width x height pixels,
+// counted twice for the copy the run publishes, beside every image the cache still holds.
+// The stage's own target is freed first, as the stage replaces it anyway.
+bool StageFits(const StageCache& cache, TwDIB* target, int64_t width, int64_t height) {
+    target->Free();
+    if (width <= 0 || height <= 0) {
+        return true; // the stage refuses such a size itself, with nothing allocated
+    }
+    const MemoryBudget::HeldScope held(HeldBytes(cache));
+    return MemoryBudget::Allows(2 * MemoryBudget::ImageBytes(uint64_t(width), uint64_t(height)));
+}
+
+int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
+              const char** failMessage);
 
 } // namespace
 
@@ -28,7 +53,52 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view) {
     return RunPipeline(request, view, &control);
 }
 
+// Running out of memory is a failure of the step under way, never the end of the program:
+// every image operation reports it as its own failure, and anything else that cannot get
+// memory (a path, a message) ends the run here as that step's failure, with the cache
+// emptied, the lock released and the message shown when it can still be made.
 int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineControl* control) {
+    // Until a stage is under way, a failure belongs to the stage the request starts at.
+    const char* failMessage = kLoadFileError;
+    const std::pair<const char*, const char*> stageMessages[] = {
+        {StageNames::kFlip, "Flip process error : %s"},
+        {StageNames::kRotate, "Rotate process error : %s"},
+        {StageNames::kCutting, "Cut process error : %s"},
+        {StageNames::kReSize, "Resize process error : %s"},
+    };
+    for (const auto& [stageName, message] : stageMessages) {
+        if (request.stageName == stageName) {
+            failMessage = message;
+        }
+    }
+    try {
+        return RunStages(request, view, control, &failMessage);
+    } catch (const std::exception&) {
+        {
+            std::lock_guard lock(imageLock);
+            view->FreeAll();
+        }
+        try {
+            std::string file = request.filePath;
+            if (failMessage != kLoadFileError) {
+                std::lock_guard lock(imageLock);
+                file = view->currentFile;
+            }
+            ShowUserMessage(FormatUserMessage(failMessage, file));
+        } catch (const std::exception&) {
+            // Not even the message can be made; the caller still learns of the failure.
+        }
+        if (request.progressDlg != nullptr) {
+            request.progressDlg->SetProgress(double(request.progressBase) + request.progressSpan);
+        }
+        return 0;
+    }
+}
+
+namespace {
+
+int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
+              const char** failMessage) {
     control->cancelled = false;
     std::unique_lock lock(imageLock, std::defer_lock);
     // A batch holds the lock for the whole run; the live preview only while it changes what
@@ -65,12 +135,24 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineContro
 
     if (stage == StageNames::kFile) {
         view->currentFile = filePath;
+        // Every stage image is replaced by this run or freed by its failure: give their
+        // memory back before the new picture needs it. The shown image stays until the
+        // new one replaces it.
+        for (TwDIB* image : {&view->originalImage, &view->flippedImage, &view->rotatedImage,
+                             &view->cutImage, &view->resizedImage}) {
+            image->Free();
+        }
         unlockAfterDisplay();
-        if (!LoadImageFile(filePath, &view->originalImage)) {
+        bool loaded = false;
+        {
+            const MemoryBudget::HeldScope held(HeldBytes(*view));
+            loaded = LoadImageFile(filePath, &view->originalImage);
+        }
+        if (!loaded) {
             lockForDisplay();
             view->FreeAll();
             lock.unlock();
-            ShowUserMessage(FormatUserMessage("Load file error : %s", filePath));
+            ShowUserMessage(FormatUserMessage(kLoadFileError, filePath));
             report(B + S);
             return 0;
         }
@@ -90,6 +172,19 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineContro
     const int order = StageNames::StageOrder(stage);
     // An enabled stage is recomputed when the run starts at it or before it.
     auto recompute = [&](int stageOrder) { return order >= kFlipOrder && order <= stageOrder; };
+    // The stage images this run rewrites go before the first new one is made, so the old
+    // and new pictures are never held together.
+    const std::pair<bool, TwDIB*> rewritten[] = {
+        {settings.flipEnabled && recompute(kFlipOrder), &view->flippedImage},
+        {settings.rotateEnabled && recompute(kRotateOrder), &view->rotatedImage},
+        {StageSizes::CutEnabled(settings) && recompute(kCuttingOrder), &view->cutImage},
+        {StageSizes::ResizeEnabled(settings) && recompute(kReSizeOrder), &view->resizedImage},
+    };
+    for (const auto& [freed, image] : rewritten) {
+        if (freed) {
+            image->Free();
+        }
+    }
 
     TwDIB* input = &view->originalImage;
     // A failed stage: show its input, free its image and every later one, then tell the
@@ -119,9 +214,11 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineContro
     };
     report(B + 0.2 * S);
     if (settings.flipEnabled) {
+        *failMessage = "Flip process error : %s";
         if (recompute(kFlipOrder) &&
-            !TwTool::Flip(input, &view->flippedImage, settings.flipHorizontal,
-                          settings.flipVertical)) {
+            (!StageFits(*view, &view->flippedImage, input->Width(), input->Height()) ||
+             !TwTool::Flip(input, &view->flippedImage, settings.flipHorizontal,
+                           settings.flipVertical))) {
             return fail("Flip process error : %s", {&view->flippedImage, &view->rotatedImage,
                                                     &view->cutImage, &view->resizedImage});
         }
@@ -130,9 +227,15 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineContro
 
     report(B + 0.4 * S);
     if (settings.rotateEnabled) {
+        *failMessage = "Rotate process error : %s";
+        int newWidth = 0;
+        int newHeight = 0;
+        TwTool::RotatedSize(input->Width(), input->Height(), settings.rotateClockwise,
+                            settings.rotateAngle, &newWidth, &newHeight);
         if (recompute(kRotateOrder) &&
-            !TwTool::Rotate(input, &view->rotatedImage, settings.rotateClockwise,
-                            settings.rotateAngle)) {
+            (!StageFits(*view, &view->rotatedImage, newWidth, newHeight) ||
+             !TwTool::Rotate(input, &view->rotatedImage, settings.rotateClockwise,
+                             settings.rotateAngle))) {
             return fail("Rotate process error : %s",
                         {&view->rotatedImage, &view->cutImage, &view->resizedImage});
         }
@@ -141,9 +244,12 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineContro
 
     report(B + 0.6 * S);
     if (StageSizes::CutEnabled(settings)) {
+        *failMessage = "Cut process error : %s";
         if (recompute(kCuttingOrder)) {
             StageSizes::Margins m;
             if (!StageSizes::CutMargins(settings, input->Width(), input->Height(), &m) ||
+                !StageFits(*view, &view->cutImage, int64_t(input->Width()) - m.left - m.right,
+                           int64_t(input->Height()) - m.top - m.bottom) ||
                 !TwTool::Cut(input, &view->cutImage, m.left, m.top, m.right, m.bottom)) {
                 return fail("Cut process error : %s", {&view->cutImage, &view->resizedImage});
             }
@@ -153,11 +259,13 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineContro
 
     report(B + 0.8 * S);
     if (StageSizes::ResizeEnabled(settings)) {
+        *failMessage = "Resize process error : %s";
         if (recompute(kReSizeOrder)) {
             int newWidth = 0;
             int newHeight = 0;
             if (!StageSizes::ResizeTarget(settings, input->Width(), input->Height(), &newWidth,
                                           &newHeight) ||
+                !StageFits(*view, &view->resizedImage, newWidth, newHeight) ||
                 !TwTool::Resize(input, &view->resizedImage, newWidth, newHeight)) {
                 return fail("Resize process error : %s", {&view->resizedImage});
             }
@@ -171,3 +279,5 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineContro
     report(B + S);
     return 1;
 }
+
+} // namespace

@@ -42,8 +42,7 @@ std::unique_ptr<ToolSamples::Source> BuildChain(const StageCache& cache, int sta
 
     std::unique_ptr<ToolSamples::Source> chain;
     if (startOrder <= kRotateOrder && s.rotateEnabled) {
-        chain = ToolSamples::Rotate(base, mirrorH, mirrorV, s.rotateClockwise != 0,
-                                    s.rotateAngle);
+        chain = ToolSamples::Rotate(base, mirrorH, mirrorV, s.rotateClockwise != 0, s.rotateAngle);
         if (chain == nullptr) {
             return ToolSamples::Image(base, mirrorH, mirrorV);
         }
@@ -67,8 +66,7 @@ std::unique_ptr<ToolSamples::Source> BuildChain(const StageCache& cache, int sta
     if (startOrder <= kReSizeOrder && StageSizes::ResizeEnabled(s)) {
         int newWidth = 0;
         int newHeight = 0;
-        if (!StageSizes::ResizeTarget(s, chain->Width(), chain->Height(), &newWidth,
-                                      &newHeight)) {
+        if (!StageSizes::ResizeTarget(s, chain->Width(), chain->Height(), &newWidth, &newHeight)) {
             return chain;
         }
         chain = ToolSamples::Resize(std::move(chain), newWidth, newHeight);

@@ -71,9 +71,8 @@ Samples Map(const Params& p) {
     // The top screen row shows the upper edge: the last storage row of the source.
     s.rows.resize(size_t(l.targetHeight));
     for (int y = 0; y < l.targetHeight; ++y) {
-        s.rows[size_t(y)] = std::clamp(Nearest(l.targetHeight - 1 - y, l.targetHeight,
-                                               l.sourceTop, sh),
-                                       0, p.imageHeight - 1);
+        s.rows[size_t(y)] = std::clamp(
+            Nearest(l.targetHeight - 1 - y, l.targetHeight, l.sourceTop, sh), 0, p.imageHeight - 1);
     }
     return s;
 }

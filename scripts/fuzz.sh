@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Fuzzes LoadImageFile for a bounded time per format, starting from a seed corpus of each
-# format. Usage: scripts/fuzz.sh [SECONDS_PER_FORMAT] (default 300).
-# Findings land in fuzz/artifacts/; the grown corpus in fuzz/corpus-work/.
+# format. Usage: scripts/fuzz.sh [SECONDS_PER_FORMAT] [FORMAT...]
+# (default 300 seconds; formats jpg png gif tif bmp bmp-rle, where bmp-rle starts from
+# run-length BMPs only). Findings land in fuzz/artifacts/; the grown corpus in
+# fuzz/corpus-work/. Every run ends with the figures libFuzzer prints (runs, coverage).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-300}
+shift || true
+formats=("$@")
+if [ ${#formats[@]} -eq 0 ]; then
+    formats=(jpg png gif tif bmp bmp-rle)
+fi
 
 bash scripts/setup.sh
 if ! command -v clang++ >/dev/null || ! dpkg-query -W libclang-rt-14-dev >/dev/null 2>&1; then
@@ -12,15 +19,16 @@ if ! command -v clang++ >/dev/null || ! dpkg-query -W libclang-rt-14-dev >/dev/n
 fi
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQUILLMAR_FUZZ=ON -DQUILLMAR_BUILD_TESTS=OFF >/dev/null
-cmake --build build/fuzz -j "$(nproc)"
+    -DQUILLMAR_FUZZ=ON -DQUILLMAR_BUILD_TESTS=OFF -DQUILLMAR_BUILD_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j "$(nproc)" --target load_image_fuzzer make_fuzz_corpus
 
 mkdir -p fuzz/corpus-work fuzz/artifacts
 build/fuzz/fuzz/make_fuzz_corpus fuzz/corpus-work/seeds
-for format in jpg png gif tif bmp; do
+for format in "${formats[@]}"; do
     mkdir -p "fuzz/corpus-work/$format"
     echo "== $format for ${seconds}s"
     build/fuzz/fuzz/load_image_fuzzer "fuzz/corpus-work/$format" "fuzz/corpus-work/seeds/$format" \
         -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix=fuzz/artifacts/ -print_final_stats=1 2>&1 | grep -E '^(#[0-9]+ *DONE|stat::|==|SUMMARY|artifact)' || true
+        -artifact_prefix=fuzz/artifacts/ -print_final_stats=1 2>&1 |
+        grep -E '^(#[0-9]+ *DONE|stat::|==|SUMMARY|artifact|Running)' || true
 done

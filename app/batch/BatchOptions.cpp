@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,7 +160,34 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
         *error = "no file given";
         return ParseOutcome::Error;
     }
+    // Without an operation and without another folder each file would only be encoded
+    // again over itself, losing quality for nothing: surely not what was meant.
+    const bool anyOperation = settings.flipEnabled || settings.rotateEnabled ||
+                              settings.cutLeftEnabled || settings.cutRightEnabled ||
+                              settings.cutTopEnabled || settings.cutBottomEnabled ||
+                              settings.resizeWidthEnabled || settings.resizeHeightEnabled;
+    if (!anyOperation && settings.overwriteOriginal) {
+        *error = "nothing to do: give an operation or --output-folder";
+        return ParseOutcome::Error;
+    }
     return ParseOutcome::Run;
+}
+
+bool CheckOutputFolder(const ProcessingSettings& settings, std::string* error) {
+    if (settings.overwriteOriginal) {
+        return true;
+    }
+    const std::string& folder = settings.exportFolder;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        *error = "--output-folder: no such folder: " + folder;
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        *error = "--output-folder: cannot write into " + folder;
+        return false;
+    }
+    return true;
 }
 
 std::string BatchHelpText() {
@@ -186,7 +215,9 @@ OPTIONS
                              With only one of --width and --height the other side
                              follows, keeping the proportions.
     --output-folder DIR      write each result into DIR under its source name
-                             (default: overwrite each source)
+                             (default: overwrite each source); DIR must exist and
+                             be writable. Without any operation, --output-folder
+                             is required (the files are then only re-encoded).
     --help                   show this text
     --version                show the version
 
@@ -196,11 +227,13 @@ OUTPUT
     is also shown when it is a terminal.
 
     Ctrl+C stops before the next file; the file under way is finished and written
-    completely. A second Ctrl+C stops at once, leaving no half-written file.
+    completely. A second Ctrl+C, SIGTERM or SIGHUP stops at once, leaving no
+    half-written file and no temporary file.
 
 EXIT STATUS
-    0 every file is OK; 1 some file failed; 2 the command line was refused (nothing was
-    touched); 130 stopped by Ctrl+C.
+    0 every file is OK; 1 some file failed; 2 the command line was refused, or the
+    output folder is missing or not writable (nothing was touched); 130 stopped by
+    Ctrl+C; 128 + the signal's number after SIGTERM or SIGHUP.
 
 EXAMPLES
     quillmar-batch --rotate 90 --width 50% *.jpg

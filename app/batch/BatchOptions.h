@@ -14,9 +14,14 @@ struct BatchOptions {
 enum class ParseOutcome { Run, Help, Version, Error };
 
 // Values are checked with the settings form's own rules and messages; `error` then holds
-// the message, prefixed by the option ("--width: Please input digits.").
+// the message, prefixed by the option ("--width: Please input digits."). A command line
+// with no operation and no output folder is refused too.
 ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchOptions* options,
                                std::string* error);
+
+// Checks, before any file is touched, that the output folder exists and can be written
+// into; `error` then holds the reason. Always true when the files are overwritten.
+bool CheckOutputFolder(const ProcessingSettings& settings, std::string* error);
 
 // The text of --help.
 std::string BatchHelpText();

@@ -4,6 +4,7 @@
 #include "ConsoleBatch.h"
 #include "ProcessRequest.h"
 #include "ProgressState.h"
+#include "QuillmarBuildInfo.h"
 #include "StageNames.h"
 #include "codecs/SafeFileWriter.h"
 
@@ -43,6 +44,9 @@ void OnInterrupt(int) {
 }
 
 void InstallInterruptHandler() {
+    // SIGTERM, SIGHUP and the other ending signals remove a temporary file of ours and
+    // end the program at once; Ctrl+C gets its two steps below.
+    InstallTemporaryFileCleanup();
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -73,6 +77,12 @@ int main(int argc, char** argv) {
         return 2;
     case ParseOutcome::Run:
         break;
+    }
+    // A folder that cannot take the results is known now, not after every file has been
+    // decoded and processed.
+    if (!CheckOutputFolder(options.settings, &error)) {
+        std::fprintf(stderr, "quillmar-batch: %s\n", error.c_str());
+        return 2;
     }
 
     ConsoleOutput output(::isatty(STDERR_FILENO) == 1);

@@ -12,5 +12,5 @@ bool DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out);
 bool DecodePng(const uint8_t* data, size_t size, TwDIB* out);
 bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out);
 bool DecodeGif(const uint8_t* data, size_t size, TwDIB* out);
-// BMP and every other format that QtGui's image reader knows.
-bool DecodeWithQt(const uint8_t* data, size_t size, TwDIB* out);
+// Every BMP variant, run-length files included.
+bool DecodeBmp(const uint8_t* data, size_t size, TwDIB* out);

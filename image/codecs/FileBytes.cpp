@@ -1,5 +1,6 @@
 #include "FileBytes.h"
 
+#include "../MemoryBudget.h"
 #include "ByteBuffer.h"
 
 #include <cerrno>
@@ -11,10 +12,12 @@ namespace {
 
 // Image files beyond this size are not photographs the program can hold anyway.
 constexpr uint64_t kMaxFileBytes = uint64_t{2} << 30;
+// Enough for every signature we know.
+constexpr size_t kHeadBytes = 16;
 
 } // namespace
 
-bool ReadWholeFile(const std::string& path, ByteBuffer* bytes) {
+bool ReadImageFile(const std::string& path, HeadCheck headCheck, ByteBuffer* bytes) {
     // O_NONBLOCK keeps open() from waiting for a writer when the path names a FIFO.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -22,7 +25,16 @@ bool ReadWholeFile(const std::string& path, ByteBuffer* bytes) {
     }
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<uint64_t>(st.st_size) <= kMaxFileBytes;
+              st.st_size > 0 && static_cast<uint64_t>(st.st_size) <= kMaxFileBytes &&
+              MemoryBudget::Allows(static_cast<uint64_t>(st.st_size));
+    if (ok) {
+        uint8_t head[kHeadBytes];
+        ssize_t n = 0;
+        do {
+            n = ::pread(fd, head, sizeof head, 0);
+        } while (n < 0 && errno == EINTR);
+        ok = n > 0 && headCheck(head, size_t(n));
+    }
     if (ok) {
         // Read straight into the room: no clearing of bytes that are about to be overwritten.
         const size_t size = static_cast<size_t>(st.st_size);

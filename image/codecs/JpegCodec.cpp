@@ -1,11 +1,17 @@
 #include "../DecodeLimits.h"
+#include "../LargeBlock.h"
 #include "../TwDIB.h"
 #include "ByteBuffer.h"
 #include "Decoders.h"
 #include "Encoders.h"
 
+#include <csetjmp>
+#include <cstdio>
 #include <memory>
 #include <turbojpeg.h>
+// After <cstdio>: jpeglib.h needs FILE.
+#include <jerror.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -14,59 +20,155 @@ struct TjHandleCloser {
 };
 using TjHandle = std::unique_ptr<void, TjHandleCloser>;
 
-// Adobe applications store CMYK JPEGs inverted; like other readers we take the stored
-// values as inverted and multiply each colour by K.
-bool DecodeCmyk(tjhandle tj, const uint8_t* data, size_t size, int flags, TwDIB* out) {
-    const int width = out->Width();
-    const int height = out->Height();
-    std::unique_ptr<uint8_t[]> cmyk(new (std::nothrow) uint8_t[size_t(width) * height * 4]);
-    if (!cmyk) {
-        return false;
+// libjpeg reports errors by longjmp. DecodeWithLibjpeg below holds only plain pointers and
+// integers across setjmp, so no destructor is skipped by the jump.
+struct Errors {
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+    bool endOfFile; // the data ended before the end marker
+};
+
+void OnError(j_common_ptr cinfo) {
+    longjmp(reinterpret_cast<Errors*>(cinfo->err)->jump, 1);
+}
+
+// Warnings decide whether a damaged file still holds its whole picture. Two are harmless:
+// stray bytes between markers, which are skipped, and the data ending where the end marker
+// should be (the decoder then goes on as if it were there). Every other warning, among
+// them "premature end of data segment" (rows missing), fails the file at once.
+void OnMessage(j_common_ptr cinfo, int level) {
+    if (level >= 0) {
+        return; // trace messages
     }
-    if (tjDecompress2(tj, data, static_cast<unsigned long>(size), cmyk.get(), width, width * 4,
-                      height, TJPF_CMYK, flags) != 0) {
-        return false;
+    auto* errors = reinterpret_cast<Errors*>(cinfo->err);
+    switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:
+        errors->endOfFile = true;
+        return;
+    case JWRN_EXTRANEOUS_DATA:
+        return;
+    default:
+        longjmp(errors->jump, 1);
     }
-    for (int row = 0; row < height; ++row) {
-        const uint8_t* in = cmyk.get() + size_t(row) * width * 4;
-        uint8_t* bgr = out->Row(row);
-        for (int x = 0; x < width; ++x, in += 4, bgr += 3) {
-            const unsigned k = in[3];
-            bgr[0] = static_cast<uint8_t>((in[2] * k + 127) / 255);
-            bgr[1] = static_cast<uint8_t>((in[1] * k + 127) / 255);
-            bgr[2] = static_cast<uint8_t>((in[0] * k + 127) / 255);
+}
+
+// Bounds the number of progressive scans, so that a hostile file cannot keep us busy.
+void OnProgress(j_common_ptr cinfo) {
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > 500) {
+        longjmp(reinterpret_cast<Errors*>(cinfo->err)->jump, 1);
+    }
+}
+
+// Whether the data that came before the end of the file gave every coefficient its full
+// precision: then nothing of the picture is missing, only the end marker.
+bool EveryCoefficientComplete(j_decompress_ptr cinfo) {
+    if (!jpeg_has_multiple_scans(cinfo)) {
+        return true; // one scan: a missing row would have been "premature end of data"
+    }
+    if (!cinfo->progressive_mode || cinfo->coef_bits == nullptr) {
+        return false; // a later scan of a sequential file may be missing altogether
+    }
+    for (int component = 0; component < cinfo->num_components; ++component) {
+        for (int k = 0; k < DCTSIZE2; ++k) {
+            if (cinfo->coef_bits[component][k] != 0) {
+                return false;
+            }
         }
     }
+    return true;
+}
+
+// Adobe applications store CMYK JPEGs inverted; like other readers we take the stored
+// values as inverted and multiply each colour by K.
+void CmykRowToBgr(const uint8_t* in, uint8_t* bgr, int width) {
+    for (int x = 0; x < width; ++x, in += 4, bgr += 3) {
+        const unsigned k = in[3];
+        bgr[0] = static_cast<uint8_t>((in[2] * k + 127) / 255);
+        bgr[1] = static_cast<uint8_t>((in[1] * k + 127) / 255);
+        bgr[2] = static_cast<uint8_t>((in[0] * k + 127) / 255);
+    }
+}
+
+struct Decompressor {
+    jpeg_decompress_struct info{};
+    Errors errors{};
+    jpeg_progress_mgr progress{};
+    uint8_t* cmykRow = nullptr; // LargeBlock memory, one row of CMYK pixels
+    size_t cmykRowBytes = 0;
+    bool created = false;
+    ~Decompressor() {
+        LargeBlock::Release(cmykRow, cmykRowBytes);
+        if (created) {
+            jpeg_destroy_decompress(&info);
+        }
+    }
+};
+
+bool DecodeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, TwDIB* out) {
+    jpeg_decompress_struct* cinfo = &d->info;
+    if (setjmp(d->errors.jump)) {
+        return false;
+    }
+    jpeg_create_decompress(cinfo);
+    d->created = true;
+    jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) {
+        return false;
+    }
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    // A file of several scans keeps its coefficients for the whole picture while it is read.
+    const unsigned work = (cmyk ? 4 : 0) + (jpeg_has_multiple_scans(cinfo) ? 6 : 0);
+    if (!DecodeLimits::Acceptable(cinfo->image_width, cinfo->image_height, work) ||
+        !out->Create(int(cinfo->image_width), int(cinfo->image_height), 24)) {
+        return false;
+    }
+    const int width = out->Width();
+    const int height = out->Height();
+    if (cmyk) {
+        d->cmykRowBytes = size_t(width) * 4;
+        d->cmykRow = static_cast<uint8_t*>(LargeBlock::AllocateZeroed(d->cmykRowBytes));
+        if (d->cmykRow == nullptr) {
+            return false;
+        }
+    }
+    jpeg_start_decompress(cinfo);
+    if (int(cinfo->output_width) != width || int(cinfo->output_height) != height) {
+        return false;
+    }
+    while (int(cinfo->output_scanline) < height) {
+        // Rows come top first; the bitmap stores the bottom row first.
+        const int y = int(cinfo->output_scanline);
+        uint8_t* row = cmyk ? d->cmykRow : out->Row(height - 1 - y);
+        JSAMPROW rows[1] = {row};
+        if (jpeg_read_scanlines(cinfo, rows, 1) != 1) {
+            return false;
+        }
+        if (cmyk) {
+            CmykRowToBgr(d->cmykRow, out->Row(height - 1 - y), width);
+        }
+    }
+    if (d->errors.endOfFile && !EveryCoefficientComplete(cinfo)) {
+        return false;
+    }
+    jpeg_finish_decompress(cinfo);
     return true;
 }
 
 } // namespace
 
 bool DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out) {
-    TjHandle tj(tjInitDecompress());
-    if (!tj) {
+    Decompressor d;
+    d.info.err = jpeg_std_error(&d.errors.manager);
+    d.errors.manager.error_exit = OnError;
+    d.errors.manager.emit_message = OnMessage;
+    d.progress.progress_monitor = OnProgress;
+    d.info.progress = &d.progress;
+    if (!DecodeWithLibjpeg(&d, data, size, out)) {
+        out->Free();
         return false;
     }
-    int width = 0;
-    int height = 0;
-    int subsampling = 0;
-    int colorspace = 0;
-    if (tjDecompressHeader3(tj.get(), data, static_cast<unsigned long>(size), &width, &height,
-                            &subsampling, &colorspace) != 0) {
-        return false;
-    }
-    if (!DecodeLimits::Acceptable(width, height) || !out->Create(width, height, 24)) {
-        return false;
-    }
-    // Rows are written bottom-up straight into the bitmap, with the bitmap's own stride.
-    // Warnings (a truncated or damaged stream) stop the decode and count as failure, and
-    // the number of progressive scans is bounded so a hostile file cannot keep us busy.
-    const int flags = TJFLAG_BOTTOMUP | TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
-    if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) {
-        return DecodeCmyk(tj.get(), data, size, flags, out);
-    }
-    return tjDecompress2(tj.get(), data, static_cast<unsigned long>(size), out->Bits(), width,
-                         out->RowStride(), height, TJPF_BGR, flags) == 0;
+    return true;
 }
 
 bool EncodeJpeg(const TwDIB& image, ByteBuffer* out) {

@@ -48,15 +48,18 @@ bool ReadHeader(png_structp png, png_infop info, int* width, int* height, bool* 
     png_uint_32 h = 0;
     int bitDepth = 0;
     int colorType = 0;
-    png_get_IHDR(png, info, &w, &h, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-    if (!DecodeLimits::Acceptable(w, h)) {
+    int interlace = PNG_INTERLACE_NONE;
+    png_get_IHDR(png, info, &w, &h, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+    const bool alpha =
+        (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    // An interlaced picture with alpha is read whole into RGBA rows before compositing.
+    const unsigned work = alpha && interlace != PNG_INTERLACE_NONE ? 4 : 0;
+    if (!DecodeLimits::Acceptable(w, h, work)) {
         return false;
     }
     png_set_expand(png);   // palette to RGB, grey below 8 bits to 8, tRNS to alpha
     png_set_scale_16(png); // 16-bit samples to 8 bits, rounded
     png_set_gray_to_rgb(png);
-    const bool alpha =
-        (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (!alpha) {
         png_set_bgr(png);
     }

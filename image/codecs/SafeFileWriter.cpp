@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -99,11 +100,113 @@ std::string TemporaryName(const std::string& folder) {
     return folder + name;
 }
 
+
+// Gives the written file the permission bits (and, for root, the owner) of the file it
+// replaces, then puts its data on disk: a crash after the rename must never leave an empty
+// file where the photograph was.
+bool FinishFile(int fd, bool exists, const struct stat& existing) {
+    if (exists) {
+        if (::fchmod(fd, existing.st_mode & 07777) != 0) {
+            return false;
+        }
+        if (::geteuid() == 0) {
+            // Only root can give the file back to its owner; a failure here is harmless.
+            [[maybe_unused]] const int ignored = ::fchown(fd, existing.st_uid, existing.st_gid);
+        }
+    }
+    return ::fsync(fd) == 0;
+}
+
+std::atomic<bool> unnamedAllowed{true};
+
+// The unnamed way: the file has no name in the folder until it is complete, so no signal,
+// crash or power cut can leave a temporary file behind. Returns 1 when written, 0 on a
+// failure, -1 when the filesystem (or the kernel) cannot do it.
+int WriteUnnamed(const std::string& folder, const std::string& target, bool exists,
+                 const struct stat& existing, const std::string& temporary, const uint8_t* data,
+                 size_t size) {
+    if (!unnamedAllowed.load()) {
+        return -1;
+    }
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? -1 : 0;
+    }
+    char procPath[64];
+    std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
+    auto linkAs = [&](const char* name) {
+        return ::linkat(AT_FDCWD, procPath, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+    };
+    int result = 0;
+    if (WriteAll(fd, data, size) && FinishFile(fd, exists, existing)) {
+        if (!exists && linkAs(target.c_str())) {
+            // A new file appears complete under its name at once.
+            result = 1;
+        } else if (!exists && errno != EEXIST) {
+            // No /proc to link through: write the named way.
+            result = errno == ENOENT ? -1 : 0;
+        } else {
+            // A name may not be linked over an existing file: link the complete file under
+            // a temporary name, then rename that over the target. Only between these two
+            // calls does the temporary name exist.
+            PendingSlot* slot = RegisterPending(temporary);
+            if (linkAs(temporary.c_str())) {
+                result = ::rename(temporary.c_str(), target.c_str()) == 0 ? 1 : 0;
+                if (result == 0) {
+                    ::unlink(temporary.c_str());
+                }
+            } else {
+                result = errno == ENOENT ? -1 : 0;
+            }
+            Unregister(slot);
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+bool WriteNamed(const std::string& folder, const std::string& target, bool exists,
+                const struct stat& existing, std::string temporary, const uint8_t* data,
+                size_t size) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        if (attempt > 0) {
+            temporary = TemporaryName(folder);
+        }
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (fd < 0) {
+        return false;
+    }
+    PendingSlot* slot = RegisterPending(temporary);
+    bool ok = WriteAll(fd, data, size) && FinishFile(fd, exists, existing);
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+    }
+    Unregister(slot);
+    return ok;
+}
+
 } // namespace
 
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size) {
+    // Every string is made before the first file exists, so running out of memory can
+    // never strand a temporary file.
     std::string target;
-    if (path.empty() || !ResolveTarget(path, &target)) {
+    std::string folder;
+    std::string temporary;
+    try {
+        if (path.empty() || !ResolveTarget(path, &target)) {
+            return false;
+        }
+        folder = ParentOf(target);
+        temporary = TemporaryName(folder);
+    } catch (const std::exception&) {
         return false;
     }
     struct stat existing {};
@@ -114,40 +217,11 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
             return false;
         }
     }
-
-    const std::string folder = ParentOf(target);
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = TemporaryName(folder);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
-        }
+    const int unnamed = WriteUnnamed(folder, target, exists, existing, temporary, data, size);
+    if (unnamed >= 0) {
+        return unnamed == 1;
     }
-    if (fd < 0) {
-        return false;
-    }
-    PendingSlot* slot = RegisterPending(temporary);
-
-    bool ok = WriteAll(fd, data, size);
-    if (ok && exists) {
-        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-        if (ok && ::geteuid() == 0) {
-            // Only root can give the file back to its owner; a failure here is harmless.
-            [[maybe_unused]] const int ignored = ::fchown(fd, existing.st_uid, existing.st_gid);
-        }
-    }
-    // The data must be on disk before the rename makes it the file, or a crash could leave
-    // an empty file where the photograph was.
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-    }
-    Unregister(slot);
-    return ok;
+    return WriteNamed(folder, target, exists, existing, std::move(temporary), data, size);
 }
 
 void RemovePendingTemporaryFiles() {
@@ -155,5 +229,46 @@ void RemovePendingTemporaryFiles() {
         if (slot.state.load() == 2) {
             ::unlink(slot.path);
         }
+    }
+}
+
+void SetUnnamedTemporaryFiles(bool allowed) {
+    unnamedAllowed.store(allowed);
+}
+
+namespace {
+
+// Signals that end the program by default and can be caught.
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1,
+                                  SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM};
+
+void RemoveAndEnd(int signal) {
+    const int saved = errno;
+    RemovePendingTemporaryFiles();
+    // The handler was reset on entry (SA_RESETHAND): the signal raised again ends the
+    // program as it would have, once this handler returns.
+    ::raise(signal);
+    errno = saved;
+}
+
+} // namespace
+
+void InstallTemporaryFileCleanup() {
+    for (const int signal : kEndingSignals) {
+        struct sigaction current {};
+        // A signal the program was started with ignored (nohup) stays ignored.
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = RemoveAndEnd;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
+    // A file beyond the size limit is a failed write to clean up, not the program's end.
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        std::signal(SIGXFSZ, SIG_IGN);
     }
 }

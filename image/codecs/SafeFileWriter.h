@@ -4,11 +4,15 @@
 #include <cstdint>
 #include <string>
 
-// Writes a file so that the file that was there before is never damaged: the bytes go to
-// a temporary file in the target's folder, which is flushed to disk and then renamed over
-// the target. On any failure the temporary file is removed and the old file stays exactly
-// as it was. A replaced file keeps its permission bits (and, for root, its owner); when the
-// path is a symbolic link, the file it points to is replaced and the link stays.
+// Writes a file so that the file that was there before is never damaged, and no temporary
+// file is left behind. Where the filesystem allows, the data goes into an unnamed file in
+// the target's folder (O_TMPFILE), which is flushed to disk and only then given a name:
+// the target's own when it is new, else a temporary name that is at once renamed over the
+// target. Elsewhere a named temporary file is written, flushed and renamed over the target;
+// while it exists it is listed for RemovePendingTemporaryFiles(). On any failure the
+// temporary file is removed and the old file stays exactly as it was. A replaced file keeps
+// its permission bits (and, for root, its owner); when the path is a symbolic link, the
+// file it points to is replaced and the link stays.
 //
 // A target that exists but has no owner write permission counts as read-only and is not
 // replaced, even for root, as a read-only file would not be on other systems.
@@ -16,6 +20,17 @@
 // Threading: reentrant; each call works on its own temporary file.
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size);
 
-// Removes any temporary file that a write in progress has created. Async-signal-safe, so a
+// Removes any temporary file that a write in progress has named. Async-signal-safe, so a
 // signal handler that ends the program at once can call it before _exit().
 void RemovePendingTemporaryFiles();
+
+// Makes every catchable signal that would end the program (SIGHUP, SIGINT, SIGQUIT,
+// SIGTERM, SIGPIPE, SIGALRM, SIGUSR1/2, SIGXCPU, SIGVTALRM) first remove the pending
+// temporary files and then end the program as it would have; signals the program was
+// started with ignored stay ignored. SIGXFSZ is ignored, so that a file beyond the size
+// limit is a failed write. A program may install its own handler for some of them
+// afterwards, as long as that one cleans up too before it ends the program.
+void InstallTemporaryFileCleanup();
+
+// For tests: turns the unnamed way off, as on a filesystem that does not offer it.
+void SetUnnamedTemporaryFiles(bool allowed);

@@ -1,4 +1,5 @@
 #include "../DecodeLimits.h"
+#include "../LargeBlock.h"
 #include "../TwDIB.h"
 #include "ByteBuffer.h"
 #include "Decoders.h"
@@ -91,6 +92,11 @@ struct TiffCloser {
 };
 using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 
+struct RasterFree {
+    size_t bytes;
+    void operator()(uint32_t* raster) const { LargeBlock::Release(raster, bytes); }
+};
+
 struct OptionsFreer {
     void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
@@ -124,14 +130,18 @@ bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out) {
     uint32_t height = 0;
     if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
         !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) ||
-        !DecodeLimits::Acceptable(width, height)) {
+        !DecodeLimits::Acceptable(width, height, 4)) {
         return false;
     }
     char message[1024];
     if (!TIFFRGBAImageOK(tif.get(), message)) {
         return false;
     }
-    std::unique_ptr<uint32_t[]> raster(new (std::nothrow) uint32_t[size_t(width) * height]);
+    // The raster starts as zeros (transparent black), so a pixel the reader might leave
+    // unwritten is black and never a byte of earlier memory.
+    const size_t rasterBytes = size_t(width) * height * sizeof(uint32_t);
+    std::unique_ptr<uint32_t, RasterFree> raster(
+        static_cast<uint32_t*>(LargeBlock::AllocateZeroed(rasterBytes)), RasterFree{rasterBytes});
     if (!raster || !out->Create(int(width), int(height), 24)) {
         return false;
     }

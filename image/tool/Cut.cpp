@@ -1,10 +1,11 @@
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "../TwTool.h"
+#include "ToolGuard.h"
 
 #include <cstring>
 
-bool TwTool::Cut(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom) {
+static bool CutImage(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom) {
     if (target == nullptr) {
         return false;
     }
@@ -36,4 +37,8 @@ bool TwTool::Cut(const TwDIB* source, TwDIB* target, int left, int top, int righ
     });
     // An abandoned run leaves a half-written target, which is not a result.
     return !RowParallel::Cancelled();
+}
+
+bool TwTool::Cut(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom) {
+    return RunGuarded(target, [&] { return CutImage(source, target, left, top, right, bottom); });
 }

@@ -1,6 +1,7 @@
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "../TwTool.h"
+#include "ToolGuard.h"
 #include "BilinearKernels.h"
 
 #include <cstring>
@@ -17,7 +18,7 @@ void MirrorRow(const uint8_t* in, uint8_t* out, int width, int bytes) {
 
 } // namespace
 
-bool TwTool::Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical) {
+static bool FlipImage(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical) {
     if (target == nullptr) {
         return false;
     }
@@ -49,4 +50,8 @@ bool TwTool::Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vert
     });
     // An abandoned run leaves a half-written target, which is not a result.
     return !RowParallel::Cancelled();
+}
+
+bool TwTool::Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical) {
+    return RunGuarded(target, [&] { return FlipImage(source, target, horizontal, vertical); });
 }

@@ -1,6 +1,7 @@
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "../TwTool.h"
+#include "ToolGuard.h"
 #include "BilinearKernels.h"
 
 #include <vector>
@@ -54,7 +55,7 @@ void ResizeRowAnyDepth(const uint8_t* rowA, const uint8_t* rowB, const Columns& 
 
 } // namespace
 
-bool TwTool::Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight) {
+static bool ResizeImage(const TwDIB* source, TwDIB* target, int newWidth, int newHeight) {
     if (newHeight < 1 || source == nullptr || target == nullptr) {
         return false;
     }
@@ -96,4 +97,8 @@ bool TwTool::Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHei
     });
     // An abandoned run leaves a half-written target, which is not a result.
     return !RowParallel::Cancelled();
+}
+
+bool TwTool::Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight) {
+    return RunGuarded(target, [&] { return ResizeImage(source, target, newWidth, newHeight); });
 }

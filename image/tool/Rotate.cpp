@@ -1,6 +1,7 @@
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "../TwTool.h"
+#include "ToolGuard.h"
 #include "BilinearKernels.h"
 #include "KernelLoops.h"
 #include "RotateGeometry.h"
@@ -190,7 +191,7 @@ void RotateRows(const Source& src, TwDIB* target, const RotateGeometry& g, int b
 
 } // namespace
 
-bool TwTool::Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle) {
+static bool RotateImage(const TwDIB* source, TwDIB* target, bool clockwise, float angle) {
     if (target == nullptr) {
         return false;
     }
@@ -213,4 +214,15 @@ bool TwTool::Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float an
     });
     // An abandoned run leaves a half-written target, which is not a result.
     return !RowParallel::Cancelled();
+}
+
+void TwTool::RotatedSize(int width, int height, bool clockwise, float angle, int* newWidth,
+                         int* newHeight) {
+    const RotateGeometry geometry(width, height, clockwise, angle);
+    *newWidth = geometry.newWidth;
+    *newHeight = geometry.newHeight;
+}
+
+bool TwTool::Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle) {
+    return RunGuarded(target, [&] { return RotateImage(source, target, clockwise, angle); });
 }

@@ -123,14 +123,20 @@ void PreviewRefresher::WorkerLoop() {
         cancel.store(false);
         abandon.store(false);
         lock.unlock();
-        RunJob(*job);
+        const Outcome outcome = RunJob(*job);
         lock.lock();
         running = false;
         idle.notify_all();
+        // Told only now: the user-interface thread must see the worker idle when it hears of
+        // the end, or it would keep the dialog up for a run that is over.
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome] { OnRunEnded(outcome.generation, outcome.finished, outcome.messages); },
+            Qt::QueuedConnection);
     }
 }
 
-void PreviewRefresher::RunJob(Job& job) {
+PreviewRefresher::Outcome PreviewRefresher::RunJob(Job& job) {
     const uint64_t generation = job.generation;
     const RowParallel::ScopedCancellation cancellation(&cancel);
     std::vector<std::string> messages;
@@ -142,8 +148,8 @@ void PreviewRefresher::RunJob(Job& job) {
     // stops them.
     const ViewState state = job.state;
     const auto placement = [&state](int width, int height) {
-        ViewMapping::Params p{width,          height,       state.clientWidth, state.clientHeight,
-                              state.zoom,     state.scrollX, state.scrollY};
+        ViewMapping::Params p{width,      height,        state.clientWidth, state.clientHeight,
+                              state.zoom, state.scrollX, state.scrollY};
         if (state.fitToView) {
             p.zoom = ViewMapping::FitFactor(width, height, state.clientWidth, state.clientHeight);
         }
@@ -173,9 +179,7 @@ void PreviewRefresher::RunJob(Job& job) {
             std::lock_guard lock(mutex);
             undoneOrder = Earliest(undoneOrder, job.startOrder);
         }
-        QMetaObject::invokeMethod(this, [this, generation] { OnRunEnded(generation, false, {}); },
-                                  Qt::QueuedConnection);
-        return;
+        return Outcome{generation, false, {}};
     }
 
     ProcessRequest request;
@@ -196,12 +200,7 @@ void PreviewRefresher::RunJob(Job& job) {
         std::lock_guard lock(mutex);
         undoneOrder = Earliest(undoneOrder, job.startOrder);
     }
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, finished = !control.cancelled, messages] {
-            OnRunEnded(generation, finished, messages);
-        },
-        Qt::QueuedConnection);
+    return Outcome{generation, !control.cancelled, messages};
 }
 
 void PreviewRefresher::OnRunEnded(uint64_t generation, bool finished,

@@ -97,8 +97,14 @@ private:
         InteractivePreview* view = nullptr;
     };
 
+    struct Outcome {
+        uint64_t generation = 0;
+        bool finished = false; // carried to its end (else abandoned)
+        std::vector<std::string> messages;
+    };
+
     void WorkerLoop();
-    void RunJob(Job& job);
+    Outcome RunJob(Job& job);
     void OnRunEnded(uint64_t generation, bool finished, std::vector<std::string> messages);
     void ShowDialogIfStillRunning();
     void HideDialog();

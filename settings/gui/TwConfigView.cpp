@@ -279,9 +279,7 @@ void TwConfigView::BuildForm() {
             break;
         }
         case Kind::Icon: {
-            auto* icon = new QLabel(form);
-            icon->setPixmap(FormIcons::Draw(entry.picture, form->devicePixelRatioF()));
-            icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            auto* icon = new FormIcons::IconLabel(entry.picture, form);
             rect.setSize(QSize(16, 16));
             widget = icon;
             break;

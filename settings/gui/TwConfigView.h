@@ -71,4 +71,3 @@ private:
     std::map<int, TwUpDown*> upDowns;
     std::vector<QWidget*> ordered;
 };
-

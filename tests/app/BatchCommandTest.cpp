@@ -1,6 +1,7 @@
 // quillmar-batch end to end, on real files in a temporary folder.
 #include "BatchOptions.h"
 #include "ImageCodec.h"
+#include "QuillmarBuildInfo.h"
 #include "TempDir.h"
 #include "TestImages.h"
 
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +45,39 @@ RunResult RunBatch(const TempDir& folder, std::vector<std::string> arguments,
     posix_spawn_file_actions_destroy(&actions);
     if (whileRunning) {
         whileRunning(child);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+                     ReadFileBytes(out), ReadFileBytes(err)};
+    unlink(out.c_str());
+    unlink(err.c_str());
+    return result;
+}
+
+// Runs quillmar-batch in `folder` with its address space limited to `bytes`, as a machine
+// that runs out of memory would.
+RunResult RunBatchWithMemoryLimit(const TempDir& folder, std::vector<std::string> arguments,
+                                  rlim_t bytes) {
+    const std::string out = folder.File(".stdout");
+    const std::string err = folder.File(".stderr");
+    arguments.insert(arguments.begin(), QUILLMAR_BATCH_PATH);
+    std::vector<char*> argv;
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit limit{bytes, bytes};
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 ||
+            chdir(folder.Path().c_str()) != 0 || setrlimit(RLIMIT_AS, &limit) != 0) {
+            _exit(99);
+        }
+        execve(QUILLMAR_BATCH_PATH, argv.data(), environ);
+        _exit(98);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -100,13 +135,49 @@ TEST(BatchCommand, WritesIntoTheOutputFolderAndLeavesSourcesAlone) {
     EXPECT_EQ(result.Height(), 8);
 }
 
-TEST(BatchCommand, AnUnwritableOutputFolderIsAnExportError) {
+// A folder that cannot take the results refuses the whole command line before any file is
+// read; the window program, which tests nothing beforehand, still reports it per file.
+TEST(BatchCommand, AMissingOrUnwritableOutputFolderIsRefusedBeforeAnyFile) {
     TempDir dir;
     Picture(dir, "a.gif", 8, 6);
-    const RunResult run = RunBatch(dir, {"--output-folder", "missing", "a.gif"});
+    const std::string before = ReadFileBytes(dir.File("a.gif"));
+    WriteFileBytes(dir.File("plain"), "a file, not a folder");
+    ASSERT_EQ(mkdir(dir.File("locked").c_str(), 0555), 0);
+    struct Case {
+        const char* folder;
+        const char* message;
+    } cases[] = {
+        {"missing", "--output-folder: no such folder: missing"},
+        {"plain", "--output-folder: no such folder: plain"},
+        {"locked", "--output-folder: cannot write into locked"},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.folder) == "locked" && geteuid() == 0) {
+            continue; // root may write anywhere
+        }
+        const RunResult run = RunBatch(dir, {"--width", "50%", "--output-folder", c.folder, "a.gif"});
+        EXPECT_EQ(run.status, 2) << c.folder;
+        EXPECT_EQ(run.out, "") << c.folder;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFileBytes(dir.File("a.gif")), before);
+    }
+    EXPECT_EQ(ListFolder(dir.Path()), "a.gif locked plain");
+}
+
+// An extension without an encoder fails that file before it is decoded: a JPEG named .jpe
+// is neither read nor written, and the batch goes on.
+TEST(BatchCommand, AnExtensionWithoutAnEncoderFailsBeforeDecoding) {
+    TempDir dir;
+    Picture(dir, "a.jpg", 8, 6);
+    ASSERT_EQ(rename(dir.File("a.jpg").c_str(), dir.File("a.jpe").c_str()), 0);
+    Picture(dir, "b.png", 8, 6);
+    ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
+    const RunResult run = RunBatch(dir, {"--output-folder", "out", "a.jpe", "b.png"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "Error\ta.gif\n");
-    EXPECT_NE(run.err.find("Export file error : missing/a.gif"), std::string::npos);
+    EXPECT_EQ(run.out, "Error\ta.jpe\nOK\tb.png\n");
+    EXPECT_NE(run.err.find("Export file error : out/a.jpe"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Load file error"), std::string::npos) << run.err;
+    EXPECT_EQ(ListFolder(dir.File("out")), "b.png");
 }
 
 struct RefusedCase {
@@ -127,6 +198,8 @@ TEST(BatchCommand, RefusedCommandLinesTouchNothing) {
         {{"--frobnicate", "a.png"}, "unknown option --frobnicate"},
         {{"--width", "50%"}, "no file given"},
         {{"--flip-horizontal=yes", "a.png"}, "--flip-horizontal: takes no value"},
+        {{"a.png"}, "nothing to do: give an operation or --output-folder"},
+        {{"--counter-clockwise", "a.png"}, "nothing to do: give an operation or --output-folder"},
     };
     TempDir dir;
     Picture(dir, "a.png", 8, 6);
@@ -150,7 +223,7 @@ TEST(BatchCommand, HelpAndVersion) {
     EXPECT_NE(run.out.find("--output-folder DIR"), std::string::npos);
     run = RunBatch(dir, {"--version"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "quillmar-batch 1.0.0.3\n");
+    EXPECT_EQ(run.out, "quillmar-batch " QUILLMAR_VERSION "\n");
 }
 
 // Two interrupts in a row end the program at once; whatever moment they hit, every
@@ -208,6 +281,66 @@ TEST(BatchCommand, OneInterruptFinishesTheFileUnderWayAndSkipsTheRest) {
     EXPECT_LT(lines, 6u);
     EXPECT_EQ(run.out.find("Error"), std::string::npos);
 }
+
+// Under a small memory limit, pictures that would need more than there is fail alone: the
+// program never aborts, every file gets its line, and the files after them are done.
+TEST(BatchCommand, PicturesBeyondTheMemoryLimitFailAloneAndTheBatchGoesOn) {
+    TempDir dir;
+    // 35 bytes that declare a 16384 x 16384 screen (805 MB as a bitmap).
+    const std::string huge("GIF89a\x00\x40\x00\x40\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF"
+                           ",\x00\x00\x00\x00\x00\x40\x00\x40\x00\x02\x02\x44\x01\x00;",
+                           35);
+    WriteFileBytes(dir.File("huge.gif"), huge);
+    Picture(dir, "small.png", 300, 200);
+    WriteFileBytes(dir.File("huge2.gif"), huge);
+    Picture(dir, "small.jpg", 300, 200);
+    const RunResult run = RunBatchWithMemoryLimit(
+        dir, {"--rotate", "45", "huge.gif", "small.png", "huge2.gif", "small.jpg"},
+        rlim_t{600} << 20);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "Error\thuge.gif\nOK\tsmall.png\nError\thuge2.gif\nOK\tsmall.jpg\n");
+    EXPECT_NE(run.err.find("Load file error : " + dir.File("huge.gif")), std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadFileBytes(dir.File("huge.gif")), huge);
+    EXPECT_EQ(ListFolder(dir.Path()), "huge.gif huge2.gif small.jpg small.png");
+}
+
+struct SignalCase {
+    int signal;
+    int delayMs;
+};
+
+class BatchSignals : public ::testing::TestWithParam<SignalCase> {};
+
+// SIGTERM and SIGHUP end the batch at once; whatever moment they hit, every source is
+// either untouched or completely written, and no temporary file stays behind.
+TEST_P(BatchSignals, EndAtOnceWithoutHalfWrittenOrTemporaryFiles) {
+    const SignalCase c = GetParam();
+    TempDir dir;
+    std::vector<std::string> arguments{"--rotate", "33"};
+    for (int n = 0; n < 4; ++n) {
+        Picture(dir, NumberedName(n), 700, 500);
+        arguments.push_back(NumberedName(n));
+    }
+    const RunResult run = RunBatch(dir, arguments, [&](pid_t child) {
+        usleep(useconds_t(c.delayMs * 1000));
+        kill(child, c.signal);
+    });
+    EXPECT_TRUE(run.status == 128 + c.signal || run.status == 0) << run.status;
+    for (int n = 0; n < 4; ++n) {
+        TwDIB image;
+        EXPECT_TRUE(LoadImageFile(dir.File(NumberedName(n)), &image)) << n;
+    }
+    EXPECT_EQ(ListFolder(dir.Path()), "p0.png p1.png p2.png p3.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, BatchSignals,
+                         ::testing::Values(SignalCase{SIGTERM, 20}, SignalCase{SIGTERM, 120},
+                                           SignalCase{SIGHUP, 20}, SignalCase{SIGHUP, 120}),
+                         [](const auto& info) {
+                             return std::string(sigabbrev_np(info.param.signal)) + "_" +
+                                    std::to_string(info.param.delayMs) + "ms";
+                         });
 
 struct ParseCase {
     std::vector<std::string> arguments;

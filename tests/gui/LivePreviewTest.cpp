@@ -79,8 +79,8 @@ TEST_F(LivePreview, AnAbandonedRefreshLeavesTheLastCompletePicture) {
     ASSERT_TRUE(LoadImageFile(View().currentFile, &original));
     TwDIB expected;
     ASSERT_TRUE(TwTool::Rotate(&original, &expected, true, 0.0f));
-    EXPECT_TRUE(SameBlock(*Displayed(), expected)) << Describe(*Displayed()) << " "
-                                                   << Describe(expected);
+    EXPECT_TRUE(SameBlock(*Displayed(), expected))
+        << Describe(*Displayed()) << " " << Describe(expected);
 }
 
 // "1920" typed into a width whose height follows: the "1" gives a height of 0, a failure

@@ -1,8 +1,11 @@
 #include "ImageCodec.h"
 #include "TempDir.h"
+#include "codecs/SafeFileWriter.h"
 #include "TestImages.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,5 +110,67 @@ TEST_F(SafeSave, AnUnprivilegedWriterCanSaveWhereItMay) {
     EXPECT_TRUE(SaveAsUnprivileged(next, dir.File("ok.jpg")));
     EXPECT_EQ(ListFolder(dir.Path()), "ok.jpg");
 }
+
+struct SignalCase {
+    int signal;
+    bool unnamed; // the unnamed way, or named temporary files as on filesystems without it
+    int delayMs;
+};
+
+class SignalDuringWrite : public ::testing::TestWithParam<SignalCase> {};
+
+// A child writes a large file over and over; a signal that ends it leaves the target either
+// as it was or complete, and never a temporary file beside it.
+TEST_P(SignalDuringWrite, LeavesNoTemporaryFile) {
+    const SignalCase c = GetParam();
+    TempDir dir;
+    const std::string target = dir.File("target.bin");
+    constexpr size_t kBytes = size_t{16} << 20;
+    const pid_t child = fork();
+    if (child == 0) {
+        InstallTemporaryFileCleanup();
+        SetUnnamedTemporaryFiles(c.unnamed);
+        const std::vector<uint8_t> data(kBytes, 0x5A);
+        for (;;) {
+            WriteFileAtomically(target, data.data(), data.size());
+        }
+    }
+    // From the first complete file on, the child spends its time writing.
+    for (int waited = 0; waited < 5000 && !FileExists(target); ++waited) {
+        usleep(1000);
+    }
+    usleep(useconds_t(c.delayMs * 1000));
+    kill(child, c.signal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+    const std::string names = ListFolder(dir.Path());
+    EXPECT_TRUE(names.empty() || names == "target.bin") << names;
+    if (names == "target.bin") {
+        const std::string bytes = ReadFileBytes(target);
+        ASSERT_EQ(bytes.size(), kBytes);
+        EXPECT_EQ(bytes.find_first_not_of('\x5A'), std::string::npos);
+    }
+}
+
+std::vector<SignalCase> SignalCases() {
+    std::vector<SignalCase> cases;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        for (const bool unnamed : {true, false}) {
+            for (const int delayMs : {0, 7}) {
+                cases.push_back({signal, unnamed, delayMs});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringWrite, ::testing::ValuesIn(SignalCases()),
+                         [](const auto& info) {
+                             const SignalCase& c = info.param;
+                             return std::string(sigabbrev_np(c.signal)) +
+                                    (c.unnamed ? "_unnamed_" : "_named_") +
+                                    std::to_string(c.delayMs) + "ms";
+                         });
 
 } // namespace

@@ -1,8 +1,9 @@
 // The preview's sampled pixels must be the bytes of the full result at the same positions,
 // for every stage the refresh can start from and every placement.
 
-#include "Pipeline.h"
 #include "PreviewSampler.h"
+
+#include "Pipeline.h"
 #include "ProcessingFixtures.h"
 #include "RowParallel.h"
 #include "StageNames.h"
@@ -104,8 +105,8 @@ TEST_P(PreviewSamplerTest, SampledPixelsAreTheFullResultsBytes) {
     for (const Placement& p : kPlacements) {
         SCOPED_TRACE(p.name);
         const auto sample = PreviewSampler::Compute(rig.view, startOrder, s, [&](int w, int h) {
-            return ViewMapping::Params{w, h, p.clientWidth, p.clientHeight, p.zoom, p.scrollX,
-                                       p.scrollY};
+            return ViewMapping::Params{w,      h,         p.clientWidth, p.clientHeight,
+                                       p.zoom, p.scrollX, p.scrollY};
         });
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(sample->params.imageWidth, full.Width());
@@ -117,8 +118,7 @@ TEST_P(PreviewSamplerTest, SampledPixelsAreTheFullResultsBytes) {
             for (int x = 0; x < sample->width; ++x) {
                 const Bgr want = PixelAt(full, map.columns[size_t(x)], map.rows[size_t(y)]);
                 const uint32_t got = sample->pixels[size_t(y) * size_t(sample->width) + size_t(x)];
-                ASSERT_EQ(Bgr({int(got & 0xff), int(got >> 8 & 0xff), int(got >> 16 & 0xff)}),
-                          want)
+                ASSERT_EQ(Bgr({int(got & 0xff), int(got >> 8 & 0xff), int(got >> 16 & 0xff)}), want)
                     << "screen " << x << "," << y;
             }
         }
@@ -159,9 +159,10 @@ TEST(PreviewSampler, AFailingStageSamplesWhatThePipelineShows) {
         rig.view.currentFile = "pattern";
         set(rig.config.settings);
         ASSERT_EQ(RunPipeline(rig.Request(StageNames::kFlip), &rig.view), 0);
-        const auto sample = PreviewSampler::Compute(
-            rig.view, 1, rig.config.settings,
-            [](int w, int h) { return ViewMapping::Params{w, h, 300, 300, 1.0, 0, 0}; });
+        const auto sample =
+            PreviewSampler::Compute(rig.view, 1, rig.config.settings, [](int w, int h) {
+                return ViewMapping::Params{w, h, 300, 300, 1.0, 0, 0};
+            });
         ASSERT_NE(sample, nullptr);
         const TwDIB& shown = rig.view.displayImage;
         ASSERT_EQ(sample->params.imageWidth, shown.Width());
@@ -184,10 +185,9 @@ TEST(PreviewSampler, ACancelledSampleIsNoSample) {
     Turn(rig.config.settings, 10, true);
     std::atomic<bool> cancel{true};
     const RowParallel::ScopedCancellation scope(&cancel);
-    EXPECT_EQ(PreviewSampler::Compute(rig.view, 2, rig.config.settings,
-                                      [](int w, int h) {
-                                          return ViewMapping::Params{w, h, 300, 300, 1.0, 0, 0};
-                                      }),
+    EXPECT_EQ(PreviewSampler::Compute(
+                  rig.view, 2, rig.config.settings,
+                  [](int w, int h) { return ViewMapping::Params{w, h, 300, 300, 1.0, 0, 0}; }),
               nullptr);
 }
 
