@@ -5,6 +5,7 @@
 #include "CommandIcons.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
+#include "FileDropTarget.h"
 #include "PreviewRefresher.h"
 #include "QuillmarBuildInfo.h"
 #include "RequestPreview.h"
@@ -44,6 +45,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     configPane = new TwConfigPane(this);
     OnCreate();
     WirePanes();
+    ConnectDesktopInput();
     // Accelerators are translated before any child control sees the key.
     qApp->installEventFilter(this);
 }
@@ -378,4 +380,15 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     SaveWorkspace();
     QMainWindow::closeEvent(event);
+}
+
+// Files and folders dropped onto the preview are queued like those dropped onto the list,
+// and the first is shown; Ctrl + mouse wheel over the preview runs the zoom commands.
+void CMainFrame::ConnectDesktopInput() {
+    auto* previewDrops = new FileDropTarget(childView->viewport());
+    connect(previewDrops, &FileDropTarget::PathsDropped, fileListPane->view,
+            &TwFileListView::OpenPaths);
+    connect(fileListPane->view, &TwFileListView::PathsReport, this,
+            [this](const QString& text) { statusBar()->showMessage(text, 10000); });
+    connect(childView, &CChildView::CommandRequested, this, [this](int id) { OnCmdMsg(id); });
 }

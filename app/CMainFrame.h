@@ -67,6 +67,7 @@ protected:
 
 private:
     void OnCreate();
+    void ConnectDesktopInput();
     // The panes signal what the user did; the frame carries it to the preview and the batch.
     void WirePanes();
     void OnStageChanged(const std::string& stageName);

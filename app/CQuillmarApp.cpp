@@ -12,7 +12,8 @@ CQuillmarApp::CQuillmarApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("Quillmar");
     setOrganizationName("TARNWELL");
     setApplicationVersion(QUILLMAR_VERSION);
-    setDesktopFileName("quillmar");
+    // The desktop entry's name: window managers match the window to its entry and icon.
+    setDesktopFileName(QUILLMAR_APP_ID);
     setWindowIcon(CommandIcons::Application());
 }
 

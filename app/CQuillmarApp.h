@@ -8,8 +8,9 @@ class GuiMessagePresenter;
 class TwSplashWnd;
 
 // The application: starts the toolkit, creates and shows the main frame maximised with
-// the splash window over it for three seconds, and tears everything down in order at exit. The program takes no command-line options and
-// ignores any it is given.
+// the splash window over it for three seconds, and tears everything down in order at exit.
+// Files named on the command line are queued by main (StartArguments.h) once the window is
+// up.
 //
 // Threading: user-interface thread.
 class CQuillmarApp : public QApplication {

@@ -3,6 +3,8 @@
 
 set(QUILLMAR_HOME_PAGE "https://tarnwell.example/Quillmar/index.html"
     CACHE STRING "The product's home page, opened by Help > Online")
+set(QUILLMAR_APP_ID "example.tarnwell.quillmar" CACHE STRING
+    "The desktop application id (the maker's domain reversed, then the program): the name of the desktop entry and the metainfo")
 set(QUILLMAR_MAKER_NOTICE
     "Copyright © 2026 TARNWELL\\nFree software under the GNU GPL, version 2 or later"
     CACHE STRING "The maker's notice on the splash window: two lines, separated by \\n")

@@ -1,6 +1,8 @@
 #include "TwFileListView.h"
 
 #include "CommandIds.h"
+#include "FileDropTarget.h"
+#include "ImageFileTypes.h"
 #include "ProcessRequest.h"
 #include "StageNames.h"
 #include "UiThread.h"
@@ -10,6 +12,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeDatabase>
 
@@ -18,8 +21,9 @@ namespace {
 QStringList ChooseWithDialog(QWidget* owner) {
     QFileDialog dialog(owner, "Add Files");
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    // Qt's own dialog matches the patterns in any letter case (photo.JPG as well).
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The desktop's own dialog where the platform offers one (portal, GTK, KDE), Qt's
+    // otherwise. The patterns spell out both letter cases, because some of those dialogs
+    // match case-sensitively.
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilters(TwFileListView::FileFilters());
     if (dialog.exec() != QDialog::Accepted) {
@@ -53,16 +57,13 @@ TwFileListView::TwFileListView(QWidget* parent) : QTreeWidget(parent) {
     header()->setStretchLastSection(false);
     setIconSize(QSize(16, 16));
     chooseFiles = ChooseWithDialog;
+    auto* drops = new FileDropTarget(viewport());
+    connect(drops, &FileDropTarget::PathsDropped, this,
+            [this](const QStringList& paths, bool recursive) { AddPaths(paths, recursive); });
 }
 
 QStringList TwFileListView::FileFilters() {
-    // The label as the user sees it, then the patterns Qt matches.
-    return {"Supported files (*.jpg *.png *.bmp *.gif)",
-            "JPG files(*.jpg;*.jpeg) (*.jpg *.jpeg)",
-            "BMP files(*.bmp) (*.bmp)",
-            "PNG files(*.png) (*.png)",
-            "GIF files(*.gif) (*.gif)",
-            "TIF files(*.tif;*.tiff) (*.tif *.tiff)"};
+    return ImageFileTypes::FilterStrings();
 }
 
 bool TwFileListView::AddFile(const QString& path) {
@@ -79,7 +80,36 @@ bool TwFileListView::AddFile(const QString& path) {
     item->setText(kTypeColumn, mime.comment());
     item->setText(kStatusColumn, "Ready");
     item->setText(kPathColumn, path);
+    // The columns cut long names and paths off; the tooltip shows the whole path.
+    item->setToolTip(kNameColumn, path);
+    item->setToolTip(kPathColumn, path);
     return true;
+}
+
+PathExpansion TwFileListView::AddPaths(const QStringList& paths, bool recursive) {
+    const PathExpansion expansion = ExpandPaths(paths, recursive);
+    int added = 0;
+    for (const QString& file : expansion.files) {
+        added += AddFile(file) ? 1 : 0;
+    }
+    QString report =
+        QString("%1 added").arg(added == 1 ? "1 file" : QString("%1 files").arg(added));
+    if (const int listed = int(expansion.files.size()) - added; listed > 0) {
+        report += QString(", %1 listed already").arg(listed);
+    }
+    if (const QString skipped = SkippedSummary(expansion); !skipped.isEmpty()) {
+        report += ". " + skipped;
+    }
+    emit PathsReport(report);
+    return expansion;
+}
+
+PathExpansion TwFileListView::OpenPaths(const QStringList& paths, bool recursive) {
+    PathExpansion expansion = AddPaths(paths, recursive);
+    if (!expansion.files.isEmpty()) {
+        emit openRequested(expansion.files.front().toStdString());
+    }
+    return expansion;
 }
 
 void TwFileListView::OnAddFiles() {
@@ -151,6 +181,25 @@ void TwFileListView::mouseDoubleClickEvent(QMouseEvent* event) {
         emit openRequested(item->text(kPathColumn).toStdString());
     }
     QTreeWidget::mouseDoubleClickEvent(event);
+}
+
+void TwFileListView::keyPressEvent(QKeyEvent* event) {
+    // Plain keys only: Ctrl+Enter and the other accelerators belong to the frame.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Delete) {
+        OnDeleteSelected();
+        event->accept();
+        return;
+    }
+    if (modifiers == Qt::NoModifier &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (QTreeWidgetItem* item = currentItem()) {
+            emit openRequested(item->text(kPathColumn).toStdString());
+        }
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 int TwFileListView::ItemCount() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchFileList.h"
+#include "PathExpansion.h"
 
 #include <QStringList>
 #include <QTreeWidget>
@@ -9,11 +10,11 @@
 #include <vector>
 
 // The queue of image files: one item per file with its icon, name, type, status and full
-// path (column 3, the file's identity). Files are added through the file chooser, removed,
-// opened in the preview by a double-click, and processed in a batch from the list's own
-// context menu. The list is not saved between runs. It reaches nothing else itself: it
-// signals what the user asked for, and the frame that owns it wires that to the preview and
-// the batch.
+// path (column 3, the file's identity). Files are added through the file chooser or dropped
+// from a file manager, removed (Delete), opened in the preview by a double-click (or Return),
+// and processed in a batch from the list's own context menu. The list is not saved between
+// runs. It reaches nothing else itself: it signals what the user asked for, and the frame
+// that owns it wires that to the preview and the batch.
 //
 // Threading: user-interface thread. The batch reaches it from the worker through the
 // BatchFileList calls, each carried out on the user-interface thread.
@@ -24,6 +25,13 @@ public:
 
     // Appends one file unless its path is listed already (exact, case-sensitive match).
     bool AddFile(const QString& path);
+
+    // Queues files and folders handed over at once (command line, a drop), by the rules
+    // of ExpandPaths, each file through AddFile. Tells the frame what happened through
+    // PathsReport.
+    PathExpansion AddPaths(const QStringList& paths, bool recursive);
+    // AddPaths, then shows the first of the files in the preview (listed before or not).
+    PathExpansion OpenPaths(const QStringList& paths, bool recursive);
 
     void OnAddFiles();
     void OnDeleteSelected();
@@ -49,14 +57,17 @@ public:
     void RepaintNow() override;
 
 signals:
-    // The user opened this file (double-click).
+    // The user opened this file (double-click, Return, or the first of paths opened).
     void openRequested(const std::string& path);
     // These files have left the list.
     void filesRemoved(const std::vector<std::string>& paths);
     // "&Resize selected files" from the context menu.
     void resizeSelectedRequested();
+    // A line for the status bar about paths just queued.
+    void PathsReport(const QString& text);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

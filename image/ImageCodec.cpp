@@ -189,7 +189,9 @@ bool FindEncoderForPath(const std::string& filePath, EncoderId* encoder) {
             c = char(c - 'a' + 'A');
         }
     }
-    if (extension == "JPG") {
+    // .jpe is the third usual spelling of JPEG; the file list takes it, so a batch must be
+    // able to write it back.
+    if (extension == "JPG" || extension == "JPE") {
         extension = "JPEG";
     } else if (extension == "TIF") {
         extension = "TIFF";

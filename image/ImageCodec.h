@@ -31,7 +31,7 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target);
 bool SaveImageFile(const TwDIB* image, const std::string& filePath);
 
 // The extension is the text after the last "." of the whole path (folders included),
-// upper-cased (a to z only); "JPG" becomes "JPEG" and "TIF" becomes "TIFF".
+// upper-cased (a to z only); "JPG" and "JPE" become "JPEG" and "TIF" becomes "TIFF".
 bool FindEncoderForPath(const std::string& filePath, EncoderId* encoder);
 
 // The first encoder whose format description equals the name exactly (case-sensitive).

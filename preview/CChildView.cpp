@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <mutex>
 #include <vector>
@@ -402,4 +403,25 @@ void CChildView::mouseMoveEvent(QMouseEvent* event) {
     // A move only asks for a paint; the scroll bars' changes above paint what moved.
     viewport()->update();
     QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void CChildView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        ctrlWheelRemainder = 0;
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // One zoom step per notch (120 eighths of a degree); touchpads send smaller pieces,
+    // which add up.
+    constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+    ctrlWheelRemainder += event->angleDelta().y();
+    while (ctrlWheelRemainder >= kNotch) {
+        ctrlWheelRemainder -= kNotch;
+        emit CommandRequested(CommandIds::kZoomIn);
+    }
+    while (ctrlWheelRemainder <= -kNotch) {
+        ctrlWheelRemainder += kNotch;
+        emit CommandRequested(CommandIds::kZoomOut);
+    }
+    event->accept();
 }

@@ -83,7 +83,13 @@ public:
     };
     Layout ComputeLayout(int imageWidth, int imageHeight, int scrollX, int scrollY) const;
 
+signals:
+    // A command the view asks for through the frame's routing, so that the check marks
+    // follow (Ctrl + mouse wheel: Zoom in / Zoom out).
+    void CommandRequested(int id);
+
 protected:
+    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -112,4 +118,5 @@ private:
     std::shared_ptr<const PreviewSampler::Sample> sample;
     uint64_t sampleGeneration = 0;
     uint64_t displayGeneration = 0;
+    int ctrlWheelRemainder = 0; // wheel angle not yet turned into a zoom step
 };

@@ -14,6 +14,11 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
 
+echo "== Debian package: build, install, check, remove"
+rm -f build/release/quillmar_*.deb
+(cd build/release && cpack -G DEB >/dev/null)
+bash scripts/check-package.sh build/release/quillmar_*.deb
+
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLMAR_SANITIZE=ON \
     -DQUILLMAR_BUILD_BENCH=OFF >/dev/null

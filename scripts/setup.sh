@@ -9,6 +9,7 @@ packages=(
     libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth imagemagick xdg-utils
+    desktop-file-utils appstream
 )
 
 missing=()

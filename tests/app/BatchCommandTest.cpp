@@ -164,20 +164,32 @@ TEST(BatchCommand, AMissingOrUnwritableOutputFolderIsRefusedBeforeAnyFile) {
     EXPECT_EQ(ListFolder(dir.Path()), "a.gif locked plain");
 }
 
-// An extension without an encoder fails that file before it is decoded: a JPEG named .jpe
+// An extension without an encoder fails that file before it is decoded: a JPEG named .jpx
 // is neither read nor written, and the batch goes on.
 TEST(BatchCommand, AnExtensionWithoutAnEncoderFailsBeforeDecoding) {
     TempDir dir;
     Picture(dir, "a.jpg", 8, 6);
-    ASSERT_EQ(rename(dir.File("a.jpg").c_str(), dir.File("a.jpe").c_str()), 0);
+    ASSERT_EQ(rename(dir.File("a.jpg").c_str(), dir.File("a.jpx").c_str()), 0);
     Picture(dir, "b.png", 8, 6);
     ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
-    const RunResult run = RunBatch(dir, {"--output-folder", "out", "a.jpe", "b.png"});
+    const RunResult run = RunBatch(dir, {"--output-folder", "out", "a.jpx", "b.png"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "Error\ta.jpe\nOK\tb.png\n");
-    EXPECT_NE(run.err.find("Export file error : out/a.jpe"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "Error\ta.jpx\nOK\tb.png\n");
+    EXPECT_NE(run.err.find("Export file error : out/a.jpx"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Load file error"), std::string::npos) << run.err;
     EXPECT_EQ(ListFolder(dir.File("out")), "b.png");
+}
+
+// .jpe is the third spelling of JPEG: read, processed and written back as JPEG.
+TEST(BatchCommand, AJpeFileIsWrittenAsJpeg) {
+    TempDir dir;
+    Picture(dir, "a.jpg", 8, 6);
+    ASSERT_EQ(rename(dir.File("a.jpg").c_str(), dir.File("a.JPE").c_str()), 0);
+    ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
+    const RunResult run = RunBatch(dir, {"--output-folder", "out", "--width", "4", "a.JPE"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "OK\ta.JPE\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("out/a.JPE")).substr(0, 3), "\xFF\xD8\xFF");
 }
 
 struct RefusedCase {

@@ -76,7 +76,7 @@ TEST_F(SafeSave, FailuresLeaveThePreviousFileAndNoTemporaryFile) {
     const std::string before = ReadFileBytes(path);
 
     // No encoder for the extension, and a folder that does not exist.
-    EXPECT_FALSE(SaveImageFile(&next, dir.File("keep.jpe")));
+    EXPECT_FALSE(SaveImageFile(&next, dir.File("keep.jpx")));
     EXPECT_FALSE(SaveImageFile(&next, dir.File("missing/keep.png")));
     // A path that is a folder.
     ASSERT_EQ(mkdir(dir.File("folder.png").c_str(), 0755), 0);

@@ -1,0 +1,26 @@
+# The Debian package: `cpack -G DEB` in a build folder (a Release build) makes
+# quillmar_<version>_<arch>.deb with both programs and everything packaging/ installs.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillmar)
+set(CPACK_PACKAGE_VENDOR TARNWELL)
+set(CPACK_PACKAGE_CONTACT "TARNWELL <quillmar@tarnwell.example>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "prepare many photographs at once")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the programs link, found by dpkg-shlibdeps; the browser for Help > Online.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+string(REGEX REPLACE "/[^/]*$" "/" CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLMAR_HOME_PAGE}")
+# The first line of the control file's description is the summary above.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillmar applies the same operations to a whole queue of photographs: mirror,
+turn by any angle, cut margins away and resize, by pixels or by percent, with a
+live preview of one photograph. It reads and writes JPEG, PNG, BMP, GIF and
+TIFF, overwriting each file or writing the results into another folder; a
+failed write never damages the file that was there.
+.
+quillmar-batch runs the same work from a terminal or a script.")
+include(CPack)

@@ -1,0 +1,23 @@
+# A library shows its dependents only its public headers. They are linked into a folder of
+# the build tree, and that folder is all a dependent's include path gets; the library's own
+# source folder is private to it. So an include of another library's internal header fails
+# to compile, and the layering the tree shows is the layering the compiler enforces. A
+# public header may include only public headers (its own library's or its dependencies').
+#
+#   quillmar_public_headers(target Header.h sub/Other.h ...)   paths relative to the folder
+function(quillmar_public_headers target)
+    set(public ${CMAKE_CURRENT_BINARY_DIR}/public_headers)
+    file(REMOVE_RECURSE ${public})
+    foreach(header IN LISTS ARGN)
+        set(source ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+        if(NOT EXISTS ${source})
+            message(FATAL_ERROR "${target}: no public header ${header}")
+        endif()
+        get_filename_component(folder ${public}/${header} DIRECTORY)
+        file(MAKE_DIRECTORY ${folder})
+        # A link, not a copy: an edit of the header is seen at once.
+        file(CREATE_LINK ${source} ${public}/${header} SYMBOLIC)
+    endforeach()
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+                               INTERFACE ${public})
+endfunction()

@@ -1,0 +1,82 @@
+#include "PathExpansion.h"
+
+#include "ImageFileTypes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+void AddFolder(const QString& folder, bool recursive, QStringList* files) {
+    const QDir dir(folder);
+    const QDir::SortFlags order = QDir::Name | QDir::LocaleAware;
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files, order)) {
+        if (ImageFileTypes::IsImageFileName(entry.fileName())) {
+            files->append(QDir::cleanPath(entry.absoluteFilePath()));
+        }
+    }
+    if (!recursive) {
+        return;
+    }
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, order)) {
+        if (!entry.isSymLink()) {
+            AddFolder(entry.absoluteFilePath(), recursive, files);
+        }
+    }
+}
+
+} // namespace
+
+PathExpansion ExpandPaths(const QStringList& paths, bool recursive) {
+    PathExpansion result;
+    QStringList candidates;
+    for (const QString& path : paths) {
+        if (path.isEmpty()) {
+            continue;
+        }
+        const QFileInfo info(path);
+        const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+        if (info.isDir()) {
+            QStringList inside;
+            AddFolder(absolute, recursive, &inside);
+            if (inside.isEmpty()) {
+                result.foldersWithoutImages << absolute;
+            }
+            candidates << inside;
+        } else if (!info.exists()) {
+            result.missing << absolute;
+        } else if (!ImageFileTypes::IsImageFileName(info.fileName())) {
+            result.notImages << absolute;
+        } else {
+            candidates << absolute;
+        }
+    }
+    // A file named twice (given and inside a given folder) is queued once, where it
+    // first appears.
+    QSet<QString> seen;
+    for (const QString& file : candidates) {
+        if (!seen.contains(file)) {
+            seen.insert(file);
+            result.files << file;
+        }
+    }
+    return result;
+}
+
+QString SkippedSummary(const PathExpansion& expansion) {
+    QStringList parts;
+    auto describe = [&](const QStringList& paths, const QString& what) {
+        if (paths.isEmpty()) {
+            return;
+        }
+        const QString name = QFileInfo(paths.front()).fileName();
+        parts << (paths.size() == 1
+                      ? QString("%1 (%2)").arg(what, name.isEmpty() ? paths.front() : name)
+                      : QString("%1 (%2 paths)").arg(what).arg(paths.size()));
+    };
+    describe(expansion.missing, "not found");
+    describe(expansion.notImages, "not an image file");
+    describe(expansion.foldersWithoutImages, "no image files in the folder");
+    return parts.isEmpty() ? QString() : "Skipped: " + parts.join("; ");
+}
