@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -163,8 +164,14 @@ PreviewRefresher::Outcome PreviewRefresher::RunJob(Job& job) {
     std::shared_ptr<const PreviewSampler::Sample> sample;
     {
         const RowParallel::ScopedCancellation sampleCancellation(&abandon);
-        sample =
-            PreviewSampler::Compute(*job.view, job.startOrder, job.settings.settings, placement);
+        try {
+            sample = PreviewSampler::Compute(*job.view, job.startOrder, job.settings.settings,
+                                             placement);
+        } catch (const std::bad_alloc&) {
+            // A sample is a convenience: without memory for it the full run still follows,
+            // and reports its own failure.
+            sample = nullptr;
+        }
     }
     if (sample != nullptr && !abandon.load()) {
         // Shown even when a newer value has come meanwhile: it is newer than what is up.
