@@ -206,6 +206,9 @@ TEST(BatchCommand, RefusedCommandLinesTouchNothing) {
         {{"--cut-top", "5.0", "a.png"}, "--cut-top: Please input digits."},
         {{"--rotate", "360.5", "a.png"}, "--rotate: Please input a value between 0 and 360."},
         {{"--rotate", "90°", "a.png"}, "--rotate: Please input digits."},
+        // Beyond a double: never read as 0, which would rewrite the file.
+        {{"--rotate", "1" + std::string(400, '0'), "a.png"},
+         "--rotate: Please input a value between 0 and 360."},
         {{"--rotate"}, "--rotate: a value is missing"},
         {{"--frobnicate", "a.png"}, "unknown option --frobnicate"},
         {{"--width", "50%"}, "no file given"},
