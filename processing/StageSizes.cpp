@@ -3,12 +3,11 @@
 #include "ProcessingSettings.h"
 
 #include <climits>
-#include <cmath>
 #include <cstdint>
 
 namespace {
 
-constexpr double kMaxNewSize = 20000;
+constexpr int64_t kMaxNewSize = 20000;
 
 // A cut margin in pixels: the value itself by pixel, else the integer product of the
 // dimension and the percentage times 0.01, truncated.
@@ -29,15 +28,35 @@ bool CutAmount(int enabled, int byPixel, int value, int dimension, int* amount) 
     return true;
 }
 
-// A new size by its own settings: the value by pixel, else the integer product of the
-// dimension and the percentage times 0.01, truncated.
-double OwnSize(int byPixel, int value, int dimension) {
-    return byPixel ? double(value) : std::trunc(double(int64_t(dimension) * value) * 0.01);
+// Division rounding towards minus infinity; the divisor is positive.
+int64_t FloorDiv(int64_t numerator, int64_t divisor) {
+    const int64_t q = numerator / divisor;
+    return (numerator % divisor != 0 && numerator < 0) ? q - 1 : q;
 }
 
-// The factor by which a dimension set by pixel or percent changes its side.
-double FollowRatio(int byPixel, int value, int dimension) {
-    return byPixel ? value / double(dimension) : value * 0.01;
+// A new size by its own settings: the value by pixel, else the dimension times the
+// percentage, divided by 100 and truncated. Integer arithmetic is exact here: the double
+// product times 0.01 gives the same result, since 0.01 rounds up and whole numbers are
+// representable.
+int64_t OwnSize(int byPixel, int value, int dimension) {
+    return byPixel ? int64_t(value) : FloorDiv(int64_t(dimension) * value, 100);
+}
+
+// The side that follows, in whole numbers so that the ratio is kept exactly: a floating
+// ratio such as 0.29 or 1160 / 4000 falls just short and would lose a pixel when truncated
+// (100 at 29 % would give 28). By percent: floor(value x dimension / 100). By pixel:
+// floor(value x followerDimension / leaderDimension); a zero leader (an empty image) has
+// no ratio, so the size is refused.
+bool FollowSize(int byPixel, int value, int leaderDimension, int followerDimension, int64_t* size) {
+    if (!byPixel) {
+        *size = FloorDiv(int64_t(followerDimension) * value, 100);
+        return true;
+    }
+    if (leaderDimension <= 0) {
+        return false;
+    }
+    *size = FloorDiv(int64_t(value) * followerDimension, leaderDimension);
+    return true;
 }
 
 } // namespace
@@ -60,12 +79,16 @@ bool CutMargins(const ProcessingSettings& s, int W, int H, Margins* m) {
 }
 
 bool ResizeTarget(const ProcessingSettings& s, int W, int H, int* newWidth, int* newHeight) {
-    double width = OwnSize(s.resizeWidthByPixel, s.resizeWidthValue, W);
-    double height = OwnSize(s.resizeHeightByPixel, s.resizeHeightValue, H);
+    int64_t width = OwnSize(s.resizeWidthByPixel, s.resizeWidthValue, W);
+    int64_t height = OwnSize(s.resizeHeightByPixel, s.resizeHeightValue, H);
     if (!s.resizeWidthEnabled) {
-        width = std::trunc(FollowRatio(s.resizeHeightByPixel, s.resizeHeightValue, H) * W);
+        if (!FollowSize(s.resizeHeightByPixel, s.resizeHeightValue, H, W, &width)) {
+            return false;
+        }
     } else if (!s.resizeHeightEnabled) {
-        height = std::trunc(FollowRatio(s.resizeWidthByPixel, s.resizeWidthValue, W) * H);
+        if (!FollowSize(s.resizeWidthByPixel, s.resizeWidthValue, W, H, &height)) {
+            return false;
+        }
     }
     if (!(width >= 1 && width <= kMaxNewSize && height >= 1 && height <= kMaxNewSize)) {
         return false;

@@ -1,5 +1,6 @@
 #include "InputValidation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -51,7 +52,16 @@ Verdict CheckAngleText(const std::string& text, float* angle) {
         end = text.size();
     }
     double number = 0;
-    if (std::from_chars(text.data(), text.data() + end, number).ec != std::errc()) {
+    const std::errc error = std::from_chars(text.data(), text.data() + end, number).ec;
+    if (error == std::errc::result_out_of_range) {
+        // Too large for a double (atof would give infinity) when a digit before the point
+        // is not zero; otherwise a fraction too small for one, which is 0 in effect.
+        const size_t point = std::min(text.find('.'), end);
+        if (text.find_first_not_of('0') < point) {
+            return Verdict::OutOfRange;
+        }
+        number = 0;
+    } else if (error != std::errc()) {
         number = 0; // "" or "." alone
     }
     const float value = float(number);

@@ -103,7 +103,12 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
         if (argument == "--version") {
             return ParseOutcome::Version;
         }
-        if (argument == "--flip-horizontal" || argument == "--flip-vertical") {
+        if (argument == "--null" || argument == "-z") {
+            if (!noValue()) {
+                return ParseOutcome::Error;
+            }
+            options->nullRecords = true;
+        } else if (argument == "--flip-horizontal" || argument == "--flip-vertical") {
             if (!noValue()) {
                 return ParseOutcome::Error;
             }
@@ -218,6 +223,9 @@ OPTIONS
                              (default: overwrite each source); DIR must exist and
                              be writable. Without any operation, --output-folder
                              is required (the files are then only re-encoded).
+    -z, --null               end each result record with NUL instead of a newline
+                             and print its path unchanged, for scripts that split
+                             records at NUL
     --help                   show this text
     --version                show the version
 
@@ -225,6 +233,12 @@ OUTPUT
     One line per file on standard output: "OK<TAB>path" or "Error<TAB>path".
     Messages such as "Load file error : ..." go to standard error, where the progress
     is also shown when it is a terminal.
+
+    So that no file name can forge a line or reach the terminal as a command, control
+    characters in paths and messages are shown escaped: a newline as \n, a tab as \t,
+    a carriage return as \r, other control characters and DEL as \xHH (escape is
+    \x1b), and a backslash as \\. With -z the records on standard output carry the
+    path unchanged instead and end with NUL; standard error stays escaped.
 
     Ctrl+C stops before the next file; the file under way is finished and written
     completely. A second Ctrl+C, SIGTERM or SIGHUP stops at once, leaving no

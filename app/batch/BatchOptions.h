@@ -9,6 +9,7 @@
 struct BatchOptions {
     ProcessingSettings settings;
     std::vector<std::string> files;
+    bool nullRecords = false; // -z: result records end with NUL, paths unescaped
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };

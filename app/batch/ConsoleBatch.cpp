@@ -1,17 +1,22 @@
 #include "ConsoleBatch.h"
 
+#include "TerminalText.h"
+
 #include <cstdio>
 
 void ConsoleOutput::ShowMessage(const std::string& text) {
     std::lock_guard lock(outputMutex);
     ClearProgressLocked();
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", EscapeForTerminal(text).c_str());
 }
 
 void ConsoleOutput::PrintResult(const std::string& status, const std::string& path) {
     std::lock_guard lock(outputMutex);
     ClearProgressLocked();
-    std::fprintf(stdout, "%s\t%s\n", status.c_str(), path.c_str());
+    // A path cannot hold NUL, so a NUL-ended record can carry it as it is.
+    const std::string record = status + '\t' + (nullRecords ? path : EscapeForTerminal(path)) +
+                               (nullRecords ? '\0' : '\n');
+    std::fwrite(record.data(), 1, record.size(), stdout);
     std::fflush(stdout);
 }
 
@@ -21,7 +26,7 @@ void ConsoleOutput::DrawProgress(float percent, const std::string& file) {
     }
     std::lock_guard lock(outputMutex);
     // One line, redrawn in place: the percentage and the file under way.
-    std::fprintf(stderr, "\r\033[K%5.1f%%  %s", double(percent), file.c_str());
+    std::fprintf(stderr, "\r\033[K%5.1f%%  %s", double(percent), EscapeForTerminal(file).c_str());
     std::fflush(stderr);
     progressShown = true;
 }

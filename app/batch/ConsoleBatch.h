@@ -9,13 +9,17 @@
 #include <vector>
 
 // The terminal's side of a batch: standard error for messages and progress, standard
-// output for one result line per file.
+// output for one result record per file. Paths and messages are printed escaped (see
+// TerminalText.h), so a file name can neither forge a record nor drive the terminal; with
+// `nullRecords` each result record ends with NUL instead and carries its path unchanged,
+// for scripts that read such records.
 //
 // Threading: the batch runs on the main thread and the progress line is drawn by a second
 // thread; both write to the terminal under the one `outputMutex`.
 class ConsoleOutput : public MessagePresenter {
 public:
-    explicit ConsoleOutput(bool showProgress) : showProgress(showProgress) {}
+    ConsoleOutput(bool showProgress, bool nullRecords)
+        : showProgress(showProgress), nullRecords(nullRecords) {}
     void ShowMessage(const std::string& text) override;
     void PrintResult(const std::string& status, const std::string& path);
     void DrawProgress(float percent, const std::string& file);
@@ -25,6 +29,7 @@ private:
     void ClearProgressLocked();
     std::mutex outputMutex;
     const bool showProgress;
+    const bool nullRecords;
     bool progressShown = false;
 };
 

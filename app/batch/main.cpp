@@ -6,6 +6,7 @@
 #include "ProgressState.h"
 #include "QuillmarBuildInfo.h"
 #include "StageNames.h"
+#include "TerminalText.h"
 #include "codecs/SafeFileWriter.h"
 
 #include <atomic>
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
         return 0;
     case ParseOutcome::Error:
         std::fprintf(stderr, "quillmar-batch: %s\nTry 'quillmar-batch --help' for more.\n",
-                     error.c_str());
+                     EscapeForTerminal(error).c_str());
         return 2;
     case ParseOutcome::Run:
         break;
@@ -81,11 +82,11 @@ int main(int argc, char** argv) {
     // A folder that cannot take the results is known now, not after every file has been
     // decoded and processed.
     if (!CheckOutputFolder(options.settings, &error)) {
-        std::fprintf(stderr, "quillmar-batch: %s\n", error.c_str());
+        std::fprintf(stderr, "quillmar-batch: %s\n", EscapeForTerminal(error).c_str());
         return 2;
     }
 
-    ConsoleOutput output(::isatty(STDERR_FILENO) == 1);
+    ConsoleOutput output(::isatty(STDERR_FILENO) == 1, options.nullRecords);
     SetMessagePresenter(&output);
     std::vector<ConsoleFileList::Item> items;
     for (const std::string& file : options.files) {

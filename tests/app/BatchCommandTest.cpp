@@ -3,6 +3,7 @@
 #include "ImageCodec.h"
 #include "QuillmarBuildInfo.h"
 #include "TempDir.h"
+#include "TerminalText.h"
 #include "TestImages.h"
 
 #include <csignal>
@@ -155,7 +156,8 @@ TEST(BatchCommand, AMissingOrUnwritableOutputFolderIsRefusedBeforeAnyFile) {
         if (std::string(c.folder) == "locked" && geteuid() == 0) {
             continue; // root may write anywhere
         }
-        const RunResult run = RunBatch(dir, {"--width", "50%", "--output-folder", c.folder, "a.gif"});
+        const RunResult run =
+            RunBatch(dir, {"--width", "50%", "--output-folder", c.folder, "a.gif"});
         EXPECT_EQ(run.status, 2) << c.folder;
         EXPECT_EQ(run.out, "") << c.folder;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -206,6 +208,9 @@ TEST(BatchCommand, RefusedCommandLinesTouchNothing) {
         {{"--cut-top", "5.0", "a.png"}, "--cut-top: Please input digits."},
         {{"--rotate", "360.5", "a.png"}, "--rotate: Please input a value between 0 and 360."},
         {{"--rotate", "90°", "a.png"}, "--rotate: Please input digits."},
+        // Beyond a double: never read as 0, which would rewrite the file.
+        {{"--rotate", "1" + std::string(400, '0'), "a.png"},
+         "--rotate: Please input a value between 0 and 360."},
         {{"--rotate"}, "--rotate: a value is missing"},
         {{"--frobnicate", "a.png"}, "unknown option --frobnicate"},
         {{"--width", "50%"}, "no file given"},
@@ -227,12 +232,73 @@ TEST(BatchCommand, RefusedCommandLinesTouchNothing) {
     EXPECT_EQ(ListFolder(dir.Path()), "a.png");
 }
 
+// A name cannot forge a result line, or reach the terminal as a command: the "bad" file
+// below would otherwise print a line "OK<TAB>bad2.png" for a file that failed.
+TEST(BatchCommand, ControlCharactersInNamesArePrintedEscaped) {
+    TempDir dir;
+    const std::string forged = "bad\nOK\tbad2.png";
+    const std::string escaping = "e\x1b[2J\\.png";
+    WriteFileBytes(dir.File(forged), "not a picture");
+    Picture(dir, escaping, 4, 2);
+    const RunResult run = RunBatch(dir, {"--width", "50%", forged, escaping});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Error\tbad\\nOK\\tbad2.png\nOK\te\\x1b[2J\\\\.png\n");
+    EXPECT_NE(run.err.find("Load file error : " + dir.Path() + "/bad\\nOK\\tbad2.png"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\t'), std::string::npos) << run.err;
+}
+
+// With -z the records end with NUL and carry the paths as they are, for scripts.
+TEST(BatchCommand, NullEndedRecordsCarryThePathsUnchanged) {
+    TempDir dir;
+    const std::string forged = "bad\nOK\tbad2.png";
+    WriteFileBytes(dir.File(forged), "not a picture");
+    Picture(dir, "a\\b.png", 4, 2);
+    for (const char* option : {"-z", "--null"}) {
+        const RunResult run = RunBatch(dir, {option, "--flip-vertical", forged, "a\\b.png"});
+        EXPECT_EQ(run.status, 1) << option;
+        EXPECT_EQ(run.out, std::string("Error\t") + forged + '\0' + "OK\ta\\b.png" + '\0')
+            << option;
+        // Standard error is read by people: it stays escaped.
+        EXPECT_NE(run.err.find("bad\\nOK\\tbad2.png"), std::string::npos) << run.err;
+    }
+    const RunResult refused = RunBatch(dir, {"--null=yes", "--flip-vertical", "a\\b.png"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--null: takes no value"), std::string::npos) << refused.err;
+}
+
+struct EscapeCase {
+    const char* name;
+    std::string text;
+    std::string shown;
+};
+
+class TerminalText : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(TerminalText, ShowsEachControlCharacterAsItsEscape) {
+    EXPECT_EQ(EscapeForTerminal(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TerminalText,
+    ::testing::Values(
+        EscapeCase{"Plain", "photo 1.png", "photo 1.png"},
+        EscapeCase{"Utf8PassesUnchanged", "\xc3\xa9t\xc3\xa9.jpg", "\xc3\xa9t\xc3\xa9.jpg"},
+        EscapeCase{"NewlineTabReturn", "a\nb\tc\rd", "a\\nb\\tc\\rd"},
+        EscapeCase{"Backslash", "a\\n", "a\\\\n"}, EscapeCase{"Escape", "\x1b[31m", "\\x1b[31m"},
+        EscapeCase{"OtherC0AndDel", std::string("\x00\x01\x1f\x7f", 4), "\\x00\\x01\\x1f\\x7f"},
+        EscapeCase{"SpaceAndTildeStay", " ~", " ~"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(BatchCommand, HelpAndVersion) {
     TempDir dir;
     RunResult run = RunBatch(dir, {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("SYNOPSIS"), std::string::npos);
     EXPECT_NE(run.out.find("--output-folder DIR"), std::string::npos);
+    EXPECT_NE(run.out.find("-z, --null"), std::string::npos);
     run = RunBatch(dir, {"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "quillmar-batch " QUILLMAR_VERSION "\n");

@@ -314,7 +314,50 @@ INSTANTIATE_TEST_SUITE_P(Rules, PipelineSizes,
                                                         s.cutTopByPixel = 0;
                                                         s.cutTopValue = 25;
                                                     },
-                                                    20, 30}),
+                                                    20, 30},
+                                           // The follower keeps the ratio exactly; a
+                                           // floating ratio such as 0.29 falls just short
+                                           // and truncating it would lose a pixel.
+                                           SizeCase{"WidthOnlyPercentKeepsTheRatio", 100, 100,
+                                                    [](ProcessingSettings& s) {
+                                                        s.resizeWidthEnabled = 1;
+                                                        s.resizeWidthValue = 29;
+                                                    },
+                                                    29, 29},
+                                           SizeCase{"HeightOnlyPercentKeepsTheRatio", 50, 50,
+                                                    [](ProcessingSettings& s) {
+                                                        s.resizeHeightEnabled = 1;
+                                                        s.resizeHeightValue = 58;
+                                                    },
+                                                    29, 29},
+                                           SizeCase{"WidthOnlyByPixelKeepsTheRatio", 11, 55,
+                                                    [](ProcessingSettings& s) {
+                                                        s.resizeWidthEnabled = 1;
+                                                        s.resizeWidthByPixel = 1;
+                                                        s.resizeWidthValue = 3;
+                                                    },
+                                                    3, 15},
+                                           SizeCase{"HeightOnlyByPixelKeepsTheRatio", 55, 11,
+                                                    [](ProcessingSettings& s) {
+                                                        s.resizeHeightEnabled = 1;
+                                                        s.resizeHeightByPixel = 1;
+                                                        s.resizeHeightValue = 3;
+                                                    },
+                                                    15, 3},
+                                           SizeCase{"PhotoWidthByPixelKeepsTheRatio", 4000, 3000,
+                                                    [](ProcessingSettings& s) {
+                                                        s.resizeWidthEnabled = 1;
+                                                        s.resizeWidthByPixel = 1;
+                                                        s.resizeWidthValue = 1160;
+                                                    },
+                                                    1160, 870},
+                                           SizeCase{"FollowerRoundsDown", 3, 10,
+                                                    [](ProcessingSettings& s) {
+                                                        s.resizeWidthEnabled = 1;
+                                                        s.resizeWidthByPixel = 1;
+                                                        s.resizeWidthValue = 2;
+                                                    },
+                                                    2, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PipelineProgress, SliceArithmeticStaysWithinZeroAndHundred) {

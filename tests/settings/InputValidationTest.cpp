@@ -44,6 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"99999999999999999999x", 100, Verdict::NotDigits, 0}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// A 1 followed by 400 zeros, and a point followed by 400 zeros and a 1.
+// The table holds pointers, so the texts live here.
+const std::string kHugeAngle = "1" + std::string(400, '0');
+const std::string kHugeAngleWithFraction = kHugeAngle + ".5";
+const std::string kHugeAngleAfterZeros = "000" + kHugeAngle;
+const std::string kTinyAngle = "0." + std::string(400, '0') + "1";
+const std::string kTinyAngleAfterZeros = "00" + kTinyAngle;
+
 struct AngleCase {
     const char* text;
     Verdict verdict;
@@ -71,7 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{"0.1", Verdict::Accepted, 0.1f}, AngleCase{"90°", Verdict::NotDigits, 0},
         AngleCase{"-1", Verdict::NotDigits, 0}, AngleCase{"1e2", Verdict::NotDigits, 0},
         AngleCase{"360.0000001", Verdict::Accepted, 360.0f},
-        AngleCase{"99999999999999999999999", Verdict::OutOfRange, 0}),
+        AngleCase{"99999999999999999999999", Verdict::OutOfRange, 0},
+        // Beyond a double: refused, never read as 0.
+        AngleCase{kHugeAngle.c_str(), Verdict::OutOfRange, 0},
+        AngleCase{kHugeAngleWithFraction.c_str(), Verdict::OutOfRange, 0},
+        AngleCase{kHugeAngleAfterZeros.c_str(), Verdict::OutOfRange, 0},
+        // Below the smallest double but within 0..360: it is 0 in effect.
+        AngleCase{kTinyAngle.c_str(), Verdict::Accepted, 0.0f},
+        AngleCase{kTinyAngleAfterZeros.c_str(), Verdict::Accepted, 0.0f}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Messages, AreTheFormsTexts) {
