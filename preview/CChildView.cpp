@@ -120,6 +120,16 @@ void CChildView::ShowCleared() {
     RepaintNow();
 }
 
+// The scroll range and the placement follow the size of what is shown now, fitted or at
+// the current zoom.
+void CChildView::FollowShownSize() {
+    if (fitToView) {
+        OnFitView();
+    } else {
+        SetZoom(zoomFactor);
+    }
+}
+
 void CChildView::OnSampleReady(uint64_t generation,
                                std::shared_ptr<const PreviewSampler::Sample> newSample) {
     if (generation <= displayGeneration || generation < sampleGeneration) {
@@ -128,11 +138,7 @@ void CChildView::OnSampleReady(uint64_t generation,
     sample = std::move(newSample);
     sampleGeneration = generation;
     // The scroll range follows the coming result's size, as it will for the result.
-    if (fitToView) {
-        OnFitView();
-    } else {
-        SetZoom(zoomFactor);
-    }
+    FollowShownSize();
 }
 
 void CChildView::OnRefreshFinished(uint64_t generation) {
@@ -140,21 +146,13 @@ void CChildView::OnRefreshFinished(uint64_t generation) {
     if (sample != nullptr && sampleGeneration <= generation) {
         sample.reset();
     }
-    if (fitToView) {
-        OnFitView();
-    } else {
-        SetZoom(zoomFactor);
-    }
+    FollowShownSize();
 }
 
 void CChildView::OnRefreshAbandoned(uint64_t generation) {
     if (sample != nullptr && sampleGeneration <= generation) {
         sample.reset();
-        if (fitToView) {
-            OnFitView();
-        } else {
-            SetZoom(zoomFactor);
-        }
+        FollowShownSize();
     }
 }
 

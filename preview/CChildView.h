@@ -103,6 +103,7 @@ private:
     QSize DisplaySize();
     // The size of what is shown: the sample's result while one is up, else displayImage.
     QSize ShownSize();
+    void FollowShownSize();
     ViewMapping::Params MappingFor(int imageWidth, int imageHeight) const;
     // Background, frame and picture; `picture` fills the target area's rows.
     void DrawFrame(QImage* buffer, const ViewMapping::Layout& layout, bool picture,
