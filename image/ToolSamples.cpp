@@ -49,10 +49,7 @@ private:
 // Inverse mapping with bilinear sampling, white outside; written term by term as the
 // operation defines it (float rounding points as float variables, the rest double).
 class RotateSource : public Source {
-    struct Taps {
-        double fx, fy;
-        const uint8_t *a, *b, *c, *d; // null outside the picture: white
-    };
+    using Taps = RotateTaps; // null neighbours lie outside the picture: white
 
 public:
     RotateSource(const Raster& raster, const RotateGeometry& g) : raster(raster), s(g.s), c(g.c) {
@@ -95,37 +92,9 @@ public:
             const int j = columns[k];
             const float x = float(double(float(j)) * c + r1 - r2 - r3 + r4);
             const float y = float(r5 - double(float(j)) * s + r6 - r7 + r8);
-            int ix = int(x);
-            double fx = double(x) - ix;
-            if (fx < 0) {
-                fx = fx + 1;
-            }
-            int ix1 = ix + 1;
-            int iy = int(y);
-            double fy = double(y) - iy;
-            if (fy < 0) {
-                fy = fy + 1;
-            }
-            int iy1 = iy + 1;
-            if (-1 < x && x <= 0) {
-                ix = ix1 = 0;
-            }
-            if (W - 1 <= x && x < W) {
-                ix = ix1 = W - 1;
-            }
-            if (-1 < y && y <= 0) {
-                iy = iy1 = 0;
-            }
-            if (H - 1 <= y && y < H) {
-                iy = iy1 = H - 1;
-            }
             Taps& t = taps[size_t(k)];
-            t.fx = fx;
-            t.fy = fy;
-            t.a = 0 <= x && x < W && 0 <= y && y < H ? raster.At(ix, iy) : nullptr;
-            t.b = 0 <= x && x < W && -1 < y && y <= H - 1 ? raster.At(ix, iy1) : nullptr;
-            t.c = -1 < x && x <= W - 1 && 0 <= y && y < H ? raster.At(ix1, iy) : nullptr;
-            t.d = -1 < x && x <= W - 1 && -1 < y && y <= H - 1 ? raster.At(ix1, iy1) : nullptr;
+            t = FindRotateTaps(x, y, W, H,
+                               [this](int column, int row) { return raster.At(column, row); });
             for (const uint8_t* p : {t.a, t.b, t.c, t.d}) {
                 if (p != nullptr) {
                     __builtin_prefetch(p);

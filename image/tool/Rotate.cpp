@@ -1,10 +1,10 @@
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "../TwTool.h"
-#include "ToolGuard.h"
 #include "BilinearKernels.h"
 #include "KernelLoops.h"
 #include "RotateGeometry.h"
+#include "ToolGuard.h"
 
 #include <cstring>
 #include <vector>
@@ -22,46 +22,15 @@ struct Source {
 // One target pixel at source position (x, y), with every edge rule: positions within one
 // pixel of the edge blend with white, positions further out are white.
 inline void SampleAnywhere(const Source& src, float x, float y, uint8_t* out) {
-    int ix = int(x);
-    double fx = double(x) - ix;
-    if (fx < 0) {
-        fx = fx + 1;
-    }
-    int ix1 = ix + 1;
-    int iy = int(y);
-    double fy = double(y) - iy;
-    if (fy < 0) {
-        fy = fy + 1;
-    }
-    int iy1 = iy + 1;
-    const double X = x;
-    const double Y = y;
-    const double W = src.width;
-    const double H = src.height;
-    if (-1 < X && X <= 0) {
-        ix = ix1 = 0;
-    }
-    if (W - 1 <= X && X < W) {
-        ix = ix1 = src.width - 1;
-    }
-    if (-1 < Y && Y <= 0) {
-        iy = iy1 = 0;
-    }
-    if (H - 1 <= Y && Y < H) {
-        iy = iy1 = src.height - 1;
-    }
-    const bool xLow = 0 <= X && X < W;       // column ix is inside
-    const bool xHigh = -1 < X && X <= W - 1; // column ix1 is inside
-    const bool yLow = 0 <= Y && Y < H;
-    const bool yHigh = -1 < Y && Y <= H - 1;
-    const uint8_t* pa =
-        xLow && yLow ? src.bits + size_t(iy) * src.stride + size_t(ix) * src.bytes : nullptr;
-    const uint8_t* pb =
-        xLow && yHigh ? src.bits + size_t(iy1) * src.stride + size_t(ix) * src.bytes : nullptr;
-    const uint8_t* pc =
-        xHigh && yLow ? src.bits + size_t(iy) * src.stride + size_t(ix1) * src.bytes : nullptr;
-    const uint8_t* pd =
-        xHigh && yHigh ? src.bits + size_t(iy1) * src.stride + size_t(ix1) * src.bytes : nullptr;
+    const RotateTaps t = FindRotateTaps(x, y, src.width, src.height, [&](int column, int row) {
+        return src.bits + size_t(row) * src.stride + size_t(column) * src.bytes;
+    });
+    const uint8_t* pa = t.a;
+    const uint8_t* pb = t.b;
+    const uint8_t* pc = t.c;
+    const uint8_t* pd = t.d;
+    const double fx = t.fx;
+    const double fy = t.fy;
     const double gx = 1 - fx;
     const double gy = 1 - fy;
     for (int k = 0; k < src.bytes; ++k) {
