@@ -4,6 +4,7 @@
 #include "Decoders.h"
 #include "Encoders.h"
 #include "PixelConvert.h"
+#include "PngWriter.h"
 
 #include <csetjmp>
 #include <cstring>
@@ -170,56 +171,6 @@ bool DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
     return ReadRowsOverBlack(reader.png, rgba.data(), out);
 }
 
-namespace {
-
-void WriteToVector(png_structp png, png_bytep data, size_t count) {
-    auto* out = static_cast<ByteBuffer*>(png_get_io_ptr(png));
-    if (!out->Append(data, count)) {
-        png_error(png, "out of memory");
-    }
-}
-
-void FlushNothing(png_structp) {}
-
-bool WritePng(png_structp png, png_infop info, const TwDIB& image) {
-    if (setjmp(png_jmpbuf(png))) {
-        return false;
-    }
-    const int width = image.Width();
-    const int height = image.Height();
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_set_bgr(png);
-    for (int y = 0; y < height; ++y) {
-        png_write_row(png, image.Row(height - 1 - y));
-    }
-    png_write_end(png, info);
-    return true;
-}
-
-struct PngWriter {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngWriter() { png_destroy_write_struct(&png, info ? &info : nullptr); }
-};
-
-} // namespace
-
 bool EncodePng(const TwDIB& image, ByteBuffer* out) {
-    PngWriter writer;
-    writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    if (writer.png == nullptr) {
-        return false;
-    }
-    writer.info = png_create_info_struct(writer.png);
-    if (writer.info == nullptr) {
-        return false;
-    }
-    out->Clear();
-    if (!out->Reserve(image.BlockSize() / 2 + 4096)) {
-        return false;
-    }
-    png_set_write_fn(writer.png, out, WriteToVector, FlushNothing);
-    return WritePng(writer.png, writer.info, image);
+    return PngWriter::Write(image, out);
 }

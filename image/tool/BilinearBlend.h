@@ -2,9 +2,14 @@
 
 #include <cstdint>
 
-// One 3-byte pixel from its four neighbours; included by each kernel translation unit, so
-// that every instruction set gets its own compiled copy.
-namespace BilinearBlend {
+// One 3-byte pixel from its four neighbours, for the plain kernels. Like KernelLoops.h, it
+// lives in the including file's instruction-set namespace, so that no file compiled for
+// another instruction set can share (and replace) its code.
+#ifndef QUILLMAR_KERNEL_ISA
+#error "define QUILLMAR_KERNEL_ISA (baseline or avx2) before including BilinearBlend.h"
+#endif
+
+namespace quillmar::QUILLMAR_KERNEL_ISA::BilinearBlend {
 
 inline void Pixel3(const uint8_t* pa, const uint8_t* pb, const uint8_t* pc, const uint8_t* pd,
                    double gx, double fx, double gy, double fy, uint8_t* out) {
@@ -23,4 +28,4 @@ inline void Weighted3(const uint8_t* pa, const uint8_t* pb, const uint8_t* pc, c
     }
 }
 
-} // namespace BilinearBlend
+} // namespace quillmar::QUILLMAR_KERNEL_ISA::BilinearBlend

@@ -3,7 +3,19 @@
 #include "BilinearKernels.h"
 
 // The row loops shared by the kernel sets; `Blend` is the pixel function of one set.
-namespace KernelLoops {
+//
+// Every file that includes this header compiles its own copy of these loops for its own
+// instruction set, so the copies must never meet: an inline function or a template that
+// two files share is one symbol, and the linker keeps either file's copy for both. Were
+// the AVX2 file's copy kept, every processor without AVX2 would die on it. So the includer
+// names its instruction set first, and everything here lives in that set's namespace:
+//     #define QUILLMAR_KERNEL_ISA avx2   // or baseline
+//     #include "KernelLoops.h"
+#ifndef QUILLMAR_KERNEL_ISA
+#error "define QUILLMAR_KERNEL_ISA (baseline or avx2) before including KernelLoops.h"
+#endif
+
+namespace quillmar::QUILLMAR_KERNEL_ISA::KernelLoops {
 
 // Where an interior source position falls: the top-left neighbour (column ix, row iy) and
 // the fractions. Only for 0 < x < W - 1 and 0 < y < H - 1: no edge rule applies there and
@@ -58,4 +70,4 @@ inline void ResizeRow(const uint8_t* rowA, const uint8_t* rowB,
     }
 }
 
-} // namespace KernelLoops
+} // namespace quillmar::QUILLMAR_KERNEL_ISA::KernelLoops

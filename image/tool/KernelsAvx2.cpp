@@ -1,11 +1,19 @@
 // Compiled with -mavx2 (and never with FMA): the kernels for processors that have AVX2,
-// chosen at run time.
-#include "BilinearKernels.h"
+// chosen at run time by the baseline code (KernelsScalar.cpp).
+//
+// Every function of this file is AVX2 code that a processor without AVX2 must never run,
+// so none may be shared with another file: all of it sits in quillmar::avx2 (the loop
+// templates of KernelLoops.h included), and it uses nothing of the standard library that
+// compiles to code of its own. scripts/check-isa-isolation.sh checks the object file.
+#include "KernelsAvx2.h"
+
+#define QUILLMAR_KERNEL_ISA avx2
 #include "KernelLoops.h"
 
 #include <cstring>
 #include <immintrin.h>
 
+namespace quillmar::avx2 {
 namespace {
 
 // Four bytes starting at p as four doubles. The fourth byte belongs to the next pixel, the
@@ -28,8 +36,6 @@ inline void Store3(__m256d sum, uint8_t* out) {
     out[2] = uint8_t(packed >> 16);
 }
 
-// A type of this file's own, so the shared loop templates are instantiated here, with
-// AVX2, and never merged with the plain instantiations of another file.
 struct Avx2Blend {
     void operator()(const uint8_t* pa, const uint8_t* pb, const uint8_t* pc, const uint8_t* pd,
                     double gx, double fx, double gy, double fy, uint8_t* out) const {
@@ -96,15 +102,9 @@ void MirrorRow(const uint8_t* in, uint8_t* out, int width) {
     }
 }
 
-const BilinearKernels::KernelSet kAvx2{"avx2", RotateInterior, RotateDeep, ResizeRow, MirrorRow};
-
 } // namespace
 
-namespace BilinearKernels {
+constinit const BilinearKernels::KernelSet kKernels{"avx2", RotateInterior, RotateDeep, ResizeRow,
+                                                    MirrorRow};
 
-const KernelSet* Avx2() {
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available ? &kAvx2 : nullptr;
-}
-
-} // namespace BilinearKernels
+} // namespace quillmar::avx2

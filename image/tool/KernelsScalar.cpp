@@ -1,13 +1,18 @@
-#include "BilinearBlend.h"
+// The plain kernels, built for the baseline instruction set, and the choice of the set in
+// use. The choice asks the processor before it touches the AVX2 set (KernelsAvx2.h).
 #include "BilinearKernels.h"
+#include "KernelsAvx2.h"
+
+#define QUILLMAR_KERNEL_ISA baseline
+#include "BilinearBlend.h"
 #include "KernelLoops.h"
 
 #include <atomic>
 #include <cstring>
 
+namespace quillmar::baseline {
 namespace {
 
-// A type of this file's own, so the loop templates instantiated here stay plain code.
 struct ScalarBlend {
     void operator()(const uint8_t* pa, const uint8_t* pb, const uint8_t* pc, const uint8_t* pd,
                     double gx, double fx, double gy, double fy, uint8_t* out) const {
@@ -47,8 +52,14 @@ void MirrorRow(const uint8_t* in, uint8_t* out, int width) {
     }
 }
 
-const BilinearKernels::KernelSet kScalar{"scalar", RotateInterior, RotateDeep, ResizeRow,
-                                         MirrorRow};
+} // namespace
+
+const BilinearKernels::KernelSet kKernels{"scalar", RotateInterior, RotateDeep, ResizeRow,
+                                          MirrorRow};
+
+} // namespace quillmar::baseline
+
+namespace {
 
 std::atomic<const BilinearKernels::KernelSet*> active{nullptr};
 
@@ -57,13 +68,18 @@ std::atomic<const BilinearKernels::KernelSet*> active{nullptr};
 namespace BilinearKernels {
 
 const KernelSet& Scalar() {
-    return kScalar;
+    return quillmar::baseline::kKernels;
+}
+
+const KernelSet* Avx2() {
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available ? &quillmar::avx2::kKernels : nullptr;
 }
 
 const KernelSet& Active() {
     const KernelSet* set = active.load(std::memory_order_acquire);
     if (set == nullptr) {
-        set = Avx2() ? Avx2() : &kScalar;
+        set = Avx2() ? Avx2() : &Scalar();
         active.store(set, std::memory_order_release);
     }
     return *set;
@@ -71,7 +87,7 @@ const KernelSet& Active() {
 
 bool Select(const char* name) {
     if (std::strcmp(name, "scalar") == 0) {
-        active.store(&kScalar);
+        active.store(&Scalar());
         return true;
     }
     if (std::strcmp(name, "avx2") == 0 && Avx2() != nullptr) {

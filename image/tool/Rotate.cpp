@@ -2,6 +2,8 @@
 #include "../TwDIB.h"
 #include "../TwTool.h"
 #include "BilinearKernels.h"
+// This file is built for the baseline instruction set (see KernelLoops.h).
+#define QUILLMAR_KERNEL_ISA baseline
 #include "KernelLoops.h"
 #include "RotateGeometry.h"
 #include "ToolGuard.h"
@@ -47,7 +49,7 @@ inline void SampleAnywhere(const Source& src, float x, float y, uint8_t* out) {
 // kernel sets instead.)
 inline void SampleInside(const Source& src, float x, float y, uint8_t* out) {
     const int bytes = src.bytes;
-    const KernelLoops::InteriorPosition p(src.bits, src.stride, bytes, x, y);
+    const quillmar::baseline::KernelLoops::InteriorPosition p(src.bits, src.stride, bytes, x, y);
     const double gx = 1 - p.fx;
     const double gy = 1 - p.fy;
     const uint8_t* pb = p.a + src.stride;

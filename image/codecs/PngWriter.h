@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+
+class ByteBuffer;
+class TwDIB;
+
+// Writes a 24-bit picture as an 8-bit RGB PNG (IHDR, IDAT, IEND and nothing else), fast
+// enough for a 12-megapixel photograph to take a fraction of a second on two cores.
+//
+// Each row gets the adaptive filter (PngRowFilter.h). The filtered rows are cut into
+// pieces of about `pieceBytes` bytes (whole rows) that are deflated independently, on all
+// cores, and joined into one zlib stream the way parallel gzip tools do it: every piece
+// starts with the 32 KB that precede it as its dictionary, so matches still reach back
+// across the cut, and ends with a sync flush (an empty stored block that brings the stream
+// to a byte boundary), the last one with the final block; the Adler-32 checksums of the
+// pieces are combined. The cut depends only on the picture's width and `pieceBytes`, so the
+// bytes are the same for any number of threads.
+//
+// Threading: reentrant; the work is spread over RowParallel's threads. It is never
+// cancelled halfway: a result that has been asked for is written whole.
+namespace PngWriter {
+
+constexpr size_t kPieceBytes = size_t{1} << 20;
+
+// False when out of memory; `out` then holds no valid file.
+bool Write(const TwDIB& image, ByteBuffer* out, size_t pieceBytes = kPieceBytes);
+
+} // namespace PngWriter

@@ -1,0 +1,366 @@
+// The PNG writer: every picture the decoder gives comes back exactly; the file is a valid
+// PNG for libpng and its stream a valid zlib stream for zlib (checksums included); the bytes
+// do not depend on the number of threads; and the cut into independently deflated pieces
+// is invisible, whatever its size.
+#include "RowParallel.h"
+#include "TestImages.h"
+#include "codecs/ByteBuffer.h"
+#include "codecs/Decoders.h"
+#include "codecs/Encoders.h"
+#include "codecs/PngWriter.h"
+
+#include <csetjmp>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <random>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+uint32_t BigEndian(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// Walks the chunks of a PNG written by us: checks the signature, every CRC, the order
+// IHDR, IDAT..., IEND, and the header's fields; returns the joined IDAT data.
+Bytes CheckChunksAndJoinIdat(const Bytes& file, int width, int height) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes idat;
+    EXPECT_GE(file.size(), 8u);
+    EXPECT_EQ(std::memcmp(file.data(), signature, 8), 0);
+    std::vector<std::string> types;
+    size_t at = 8;
+    while (at + 12 <= file.size()) {
+        const uint32_t length = BigEndian(&file[at]);
+        if (at + 12 + length > file.size()) {
+            ADD_FAILURE() << "chunk runs past the end";
+            return idat;
+        }
+        const std::string type(reinterpret_cast<const char*>(&file[at + 4]), 4);
+        const uLong crc = crc32(0, &file[at + 4], 4 + length);
+        EXPECT_EQ(BigEndian(&file[at + 8 + length]), uint32_t(crc)) << type << " CRC";
+        if (type == "IHDR") {
+            EXPECT_EQ(length, 13u);
+            EXPECT_EQ(BigEndian(&file[at + 8]), uint32_t(width));
+            EXPECT_EQ(BigEndian(&file[at + 12]), uint32_t(height));
+            EXPECT_EQ(Bytes(&file[at + 16], &file[at + 21]), (Bytes{8, 2, 0, 0, 0}));
+        }
+        if (type == "IDAT") {
+            idat.insert(idat.end(), &file[at + 8], &file[at + 8 + length]);
+        }
+        if (types.empty() || types.back() != type) {
+            types.push_back(type);
+        }
+        at += 12 + length;
+    }
+    EXPECT_EQ(at, file.size()) << "bytes after the last chunk";
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+    return idat;
+}
+
+// zlib's own inflate over the whole stream: the Adler-32 at its end is checked too.
+// Returns the filtered lines.
+Bytes Inflate(const Bytes& stream, size_t expected) {
+    Bytes lines(expected + 1);
+    uLongf size = uLongf(lines.size());
+    EXPECT_EQ(uncompress(lines.data(), &size, stream.data(), uLong(stream.size())), Z_OK);
+    lines.resize(size);
+    EXPECT_EQ(lines.size(), expected);
+    return lines;
+}
+
+struct MemoryReader {
+    const Bytes* bytes;
+    size_t at;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (count > reader->bytes->size() - reader->at) {
+        png_error(png, "truncated");
+    }
+    std::memcpy(out, reader->bytes->data() + reader->at, count);
+    reader->at += count;
+}
+
+void Fail(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+// libpng reads the file with no transformation at all: 8-bit RGB rows, top row first.
+// Empty on any error.
+Bytes ReadWithLibpng(const Bytes& file) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Bytes pixels;
+    MemoryReader reader{&file, 0};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return {};
+    }
+    png_set_read_fn(png, &reader, ReadFromMemory);
+    png_read_info(png, info);
+    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_RGB || png_get_bit_depth(png, info) != 8) {
+        png_error(png, "not 8-bit RGB");
+    }
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    pixels.resize(rowBytes * height);
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, pixels.data() + rowBytes * y, nullptr);
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return pixels;
+}
+
+// The picture as PNG would store it: 8-bit RGB rows, top row first.
+Bytes TopDownRgb(const TwDIB& image) {
+    Bytes rgb;
+    for (int y = image.Height() - 1; y >= 0; --y) {
+        const uint8_t* p = image.Row(y);
+        for (int x = 0; x < image.Width(); ++x, p += 3) {
+            rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+        }
+    }
+    return rgb;
+}
+
+Bytes Written(const TwDIB& image, size_t pieceBytes = PngWriter::kPieceBytes) {
+    ByteBuffer out;
+    EXPECT_TRUE(PngWriter::Write(image, &out, pieceBytes));
+    return Bytes(out.Data(), out.Data() + out.Size());
+}
+
+// Everything a reader may rely on, and the pixels back exactly through both readers.
+void ExpectValidAndExact(const TwDIB& image, const Bytes& file) {
+    const int w = image.Width(), h = image.Height();
+    const Bytes lines = Inflate(CheckChunksAndJoinIdat(file, w, h), size_t(h) * (3 * size_t(w) + 1));
+    for (size_t at = 0; at < lines.size(); at += 3 * size_t(w) + 1) {
+        ASSERT_LE(lines[at], 4) << "filter type";
+    }
+    EXPECT_EQ(ReadWithLibpng(file), TopDownRgb(image));
+    TwDIB back;
+    ASSERT_TRUE(DecodePng(file.data(), file.size(), &back));
+    EXPECT_TRUE(SameBlock(back, image)) << Describe(back) << " vs " << Describe(image);
+}
+
+// A photograph-like picture: smooth gradients with some noise, and a band of pure noise.
+void MakePhotoLike(TwDIB* image, int width, int height, uint32_t seed) {
+    ASSERT_TRUE(image->Create(width, height, 24));
+    std::mt19937 random(seed);
+    for (int row = 0; row < height; ++row) {
+        uint8_t* p = image->Row(row);
+        const bool noisy = row % 97 < 9;
+        for (int x = 0; x < width; ++x, p += 3) {
+            const int jitter = int(random() % 5);
+            p[0] = uint8_t(noisy ? random() : uint32_t(x / 3 + jitter));
+            p[1] = uint8_t(noisy ? random() : uint32_t(row / 2 + x / 7));
+            p[2] = uint8_t(noisy ? random() : uint32_t((x * row) / 512 + jitter));
+        }
+    }
+}
+
+// ---- Every colour type the decoder takes: decoded, written, and the same picture back.
+
+struct SourceCase {
+    const char* name;
+    int colorType;
+    int bitDepth;
+    bool transparency; // a tRNS chunk
+    bool interlaced;
+};
+
+// A source PNG of the given kind, made with libpng: values that use every bit of the depth.
+Bytes MakeSourcePng(const SourceCase& c, int width, int height) {
+    Bytes file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &file,
+        [](png_structp p, png_bytep data, size_t count) {
+            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + count);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), c.bitDepth, c.colorType,
+                 c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const int maxValue = (1 << c.bitDepth) - 1;
+    if (c.colorType == PNG_COLOR_TYPE_PALETTE) {
+        std::vector<png_color> palette(size_t(maxValue + 1));
+        std::vector<png_byte> alpha(palette.size());
+        for (size_t i = 0; i < palette.size(); ++i) {
+            palette[i] = {png_byte(i * 37), png_byte(255 - i * 11), png_byte(i * 5 + 3)};
+            alpha[i] = png_byte(i * 97);
+        }
+        png_set_PLTE(png, info, palette.data(), int(palette.size()));
+        if (c.transparency) {
+            png_set_tRNS(png, info, alpha.data(), int(alpha.size()), nullptr);
+        }
+    } else if (c.transparency) {
+        png_color_16 key{};
+        key.gray = png_uint_16(maxValue / 3);
+        key.red = key.green = key.blue = png_uint_16(maxValue / 3);
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
+    png_write_info(png, info);
+    const int channels = png_get_channels(png, info);
+    const int samplesPerRow = width * channels;
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<Bytes> rows(static_cast<size_t>(height), Bytes(rowBytes));
+    std::mt19937 random(uint32_t(c.colorType * 100 + c.bitDepth));
+    for (int y = 0; y < height; ++y) {
+        for (int s = 0; s < samplesPerRow; ++s) {
+            // Every value of the depth somewhere; the transparent key and its neighbours too.
+            const int value = (y * 7 + s) % 5 == 0 ? maxValue / 3 : int(random() % uint32_t(maxValue + 1));
+            if (c.bitDepth == 16) {
+                rows[size_t(y)][size_t(s) * 2] = uint8_t(value >> 8);
+                rows[size_t(y)][size_t(s) * 2 + 1] = uint8_t(value);
+            } else if (c.bitDepth == 8) {
+                rows[size_t(y)][size_t(s)] = uint8_t(value);
+            } else {
+                const int perByte = 8 / c.bitDepth;
+                const int shift = 8 - c.bitDepth * (1 + s % perByte);
+                rows[size_t(y)][size_t(s / perByte)] |= uint8_t(value << shift);
+            }
+        }
+    }
+    std::vector<png_bytep> pointers;
+    for (Bytes& row : rows) {
+        pointers.push_back(row.data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+class PngRoundTrip : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(PngRoundTrip, TheDecodedPictureIsWrittenAndReadBackExactly) {
+    const SourceCase c = GetParam();
+    const Bytes source = MakeSourcePng(c, 37, 23);
+    ASSERT_FALSE(source.empty());
+    TwDIB decoded;
+    ASSERT_TRUE(DecodePng(source.data(), source.size(), &decoded));
+    ByteBuffer out;
+    ASSERT_TRUE(EncodePng(decoded, &out));
+    ExpectValidAndExact(decoded, Bytes(out.Data(), out.Data() + out.Size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ColourTypes, PngRoundTrip,
+    ::testing::Values(SourceCase{"grey1", PNG_COLOR_TYPE_GRAY, 1, false, false},
+                      SourceCase{"grey2", PNG_COLOR_TYPE_GRAY, 2, false, false},
+                      SourceCase{"grey4", PNG_COLOR_TYPE_GRAY, 4, false, false},
+                      SourceCase{"grey8", PNG_COLOR_TYPE_GRAY, 8, false, false},
+                      SourceCase{"grey16", PNG_COLOR_TYPE_GRAY, 16, false, false},
+                      SourceCase{"grey8_key", PNG_COLOR_TYPE_GRAY, 8, true, false},
+                      SourceCase{"grey_alpha8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
+                      SourceCase{"grey_alpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, false},
+                      SourceCase{"rgb8", PNG_COLOR_TYPE_RGB, 8, false, false},
+                      SourceCase{"rgb16", PNG_COLOR_TYPE_RGB, 16, false, false},
+                      SourceCase{"rgb8_key", PNG_COLOR_TYPE_RGB, 8, true, false},
+                      SourceCase{"rgb16_key", PNG_COLOR_TYPE_RGB, 16, true, false},
+                      SourceCase{"rgb8_interlaced", PNG_COLOR_TYPE_RGB, 8, false, true},
+                      SourceCase{"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false},
+                      SourceCase{"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false},
+                      SourceCase{"rgba8_interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, true},
+                      SourceCase{"palette1", PNG_COLOR_TYPE_PALETTE, 1, false, false},
+                      SourceCase{"palette2", PNG_COLOR_TYPE_PALETTE, 2, false, false},
+                      SourceCase{"palette4", PNG_COLOR_TYPE_PALETTE, 4, false, false},
+                      SourceCase{"palette8", PNG_COLOR_TYPE_PALETTE, 8, false, false},
+                      SourceCase{"palette8_alpha", PNG_COLOR_TYPE_PALETTE, 8, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Sizes and cuts: tiny pictures, one piece per row, pieces that end mid-window.
+
+struct CutCase {
+    int width;
+    int height;
+    size_t pieceBytes; // 1: every row its own piece
+};
+
+class PngPieces : public ::testing::TestWithParam<CutCase> {
+protected:
+    void TearDown() override { RowParallel::SetThreadCount(2); }
+};
+
+TEST_P(PngPieces, AnyCutGivesAValidExactFileWithTheSameBytesOnOneAndTwoThreads) {
+    const CutCase c = GetParam();
+    TwDIB image;
+    MakePhotoLike(&image, c.width, c.height, uint32_t(c.width * 7 + c.height));
+    RowParallel::SetThreadCount(1);
+    const Bytes one = Written(image, c.pieceBytes);
+    RowParallel::SetThreadCount(2);
+    const Bytes two = Written(image, c.pieceBytes);
+    EXPECT_EQ(one, two);
+    ExpectValidAndExact(image, two);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PngPieces,
+    ::testing::Values(CutCase{1, 1, PngWriter::kPieceBytes}, CutCase{1, 1, 1},
+                      CutCase{1, 300, PngWriter::kPieceBytes}, CutCase{1, 300, 1},
+                      CutCase{300, 1, PngWriter::kPieceBytes}, CutCase{2, 2, 1},
+                      CutCase{1, 9000, 1000},      // narrow rows: the dictionary is many rows
+                      CutCase{97, 61, 1},          // every row its own piece
+                      CutCase{400, 300, 5000},     // a few rows a piece, window > piece
+                      CutCase{3000, 40, 100000},   // a row longer than the window
+                      CutCase{12000, 3, 1},        // rows of 36 KB: history of one row
+                      CutCase{1500, 800, PngWriter::kPieceBytes})); // several default pieces
+
+// A picture big enough for many default pieces, through the codec's own entry point.
+TEST(PngWriterLarge, ManyPiecesOnAllThreadsMatchOneThread) {
+    TwDIB image;
+    MakePhotoLike(&image, 2100, 1700, 5); // about 10.7 MB of lines: 11 pieces
+    ByteBuffer out;
+    RowParallel::SetThreadCount(1);
+    ASSERT_TRUE(EncodePng(image, &out));
+    const Bytes one(out.Data(), out.Data() + out.Size());
+    RowParallel::SetThreadCount(2);
+    ASSERT_TRUE(EncodePng(image, &out));
+    const Bytes two(out.Data(), out.Data() + out.Size());
+    EXPECT_EQ(one, two);
+    ExpectValidAndExact(image, two);
+}
+
+// Each piece starts with the 32 KB before it as its dictionary: rows that repeat a few rows
+// later are found across every cut. Without it, every one-row piece of noise would stay
+// the size of its row.
+TEST(PngWriterDictionary, MatchesReachAcrossTheCuts) {
+    const int width = 800, height = 60, period = 3;
+    TwDIB image;
+    ASSERT_TRUE(image.Create(width, height, 24));
+    std::mt19937 random(11);
+    for (int row = 0; row < period; ++row) {
+        for (int i = 0; i < 3 * width; ++i) {
+            image.Row(row)[i] = uint8_t(random());
+        }
+    }
+    for (int row = period; row < height; ++row) {
+        std::memcpy(image.Row(row), image.Row(row - period), size_t(3 * width));
+    }
+    const Bytes file = Written(image, 1);
+    ExpectValidAndExact(image, file);
+    const size_t raw = size_t(height) * (3 * width + 1);
+    EXPECT_LT(file.size(), raw / 4) << "pieces did not use the rows before them";
+}
+
+TEST(PngWriterInput, RefusesAnEmptyPicture) {
+    TwDIB empty;
+    ByteBuffer out;
+    EXPECT_FALSE(PngWriter::Write(empty, &out));
+}
+
+} // namespace
