@@ -203,7 +203,9 @@ void AppendChunk(ByteBuffer* out, const char* type, const uint8_t* data, uint32_
         out->Append(data, size);
     }
     uLong crc = crc32(0, head + 4, 4);
-    crc = crc32(crc, data, size);
+    if (size > 0) {
+        crc = crc32(crc, data, size); // (a null buffer would restart the CRC)
+    }
     uint8_t tail[4];
     PutBigEndian(uint32_t(crc), tail);
     out->Append(tail, 4);
