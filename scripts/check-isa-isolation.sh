@@ -22,7 +22,7 @@ for object in $objects; do
     # nm: an upper-case type is a global symbol (W/V weak, u unique); lower case is local.
     leaks=$(nm -C --defined-only "$object" |
         awk '$2 ~ /^[A-Zu]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
-        grep -v '^quillmar::avx2::' || true)
+        awk '{ head = $0; sub(/\(.*/, "", head) } head !~ /(^| )quillmar::avx2::/' || true)
     if [ -n "$leaks" ]; then
         echo "AVX2 code the linker may share with baseline code, in $object:"
         echo "$leaks" | sed 's/^/    /'
@@ -35,7 +35,9 @@ for program in "$@"; do
         /^[0-9a-f]+ <.*>:$/ { name = substr($0, index($0, "<") + 1); sub(/>:$/, "", name); next }
         /^ *[0-9a-f]+:\t/ {
             split($0, field, "\t")
-            if (field[2] ~ /^v[a-z0-9]+ / && field[2] ~ /%[xyz]mm/ && name !~ /^quillmar::avx2::/)
+            head = name
+            sub(/\(.*/, "", head) # template functions begin with their return type
+            if (field[2] ~ /^v[a-z0-9]+ / && field[2] ~ /%[xyz]mm/ && head !~ /(^| )quillmar::avx2::/)
                 seen[name] = 1
         }
         END { for (n in seen) print n }')

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in the optimised configuration that ships, and
-# once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+# once more with AddressSanitizer and UndefinedBehaviorSanitizer; the kernels once more
+# unoptimised on an emulated processor without AVX2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,18 @@ echo "== Release build and tests"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+echo "== AVX2 code kept apart: release programs, then unoptimised kernels on a processor without AVX"
+bash scripts/check-isa-isolation.sh build/release build/release/app/quillmar \
+    build/release/app/batch/quillmar-batch build/release/tests/image/image_tests
+# Without optimisation every inline function and template instance is emitted as code of its
+# own, which is where code compiled for AVX2 could be shared with the plain path; the
+# emulated processor (qemu, Nehalem: SSE4.2, no AVX) dies on any AVX2 instruction reached.
+cmake -S . -B build/baseline -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMAR_BUILD_BENCH=OFF >/dev/null
+cmake --build build/baseline -j "$jobs" --target image_tests
+bash scripts/check-isa-isolation.sh build/baseline build/baseline/tests/image/image_tests
+QUILLMAR_EXPECT_NO_AVX2=1 qemu-x86_64 -cpu Nehalem build/baseline/tests/image/image_tests \
+    --gtest_filter='KernelDispatch.*:Flip.*:Cut.*:Rotate.*:Resize.*:*FlipExamples*:*RotateSize*:*ResizeExamples*:*FastEqualsReference*1Threads_scalar'
 
 echo "== Debian package: build, install, check, remove"
 rm -f build/release/quillmar_*.deb

@@ -8,16 +8,23 @@ namespace {
 enum FilterType : uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
 
 // A filtered byte is a difference modulo 256; its size is its distance from zero.
-inline uint64_t Magnitude(uint8_t value) {
+inline uint32_t Magnitude(uint8_t value) {
     return value < 128 ? value : 256u - value;
 }
 
 uint64_t SumOf(const uint8_t* bytes, size_t count) {
-    uint64_t sum = 0;
-    for (size_t i = 0; i < count; ++i) {
-        sum += Magnitude(bytes[i]);
+    // 32-bit sums vectorise best; a block of 2^24 bytes cannot overflow one.
+    constexpr size_t kBlock = size_t{1} << 24;
+    uint64_t total = 0;
+    for (size_t start = 0; start < count; start += kBlock) {
+        const size_t end = count - start > kBlock ? start + kBlock : count;
+        uint32_t sum = 0;
+        for (size_t i = start; i < end; ++i) {
+            sum += Magnitude(bytes[i]);
+        }
+        total += sum;
     }
-    return sum;
+    return total;
 }
 
 inline uint8_t PaethPredictor(int a, int b, int c) {

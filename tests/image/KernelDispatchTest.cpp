@@ -1,0 +1,25 @@
+// The kernel set in use follows the processor: one without AVX2 never gets the AVX2 set,
+// not even when asked for it. scripts/run-tests.sh runs the image tests once more, built
+// without optimisation, on an emulated processor without AVX (QUILLMAR_EXPECT_NO_AVX2=1):
+// there any AVX2 code reached from the plain path ends the run on an illegal instruction.
+#include "tool/BilinearKernels.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(KernelDispatch, TheSetFollowsTheProcessor) {
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    if (std::getenv("QUILLMAR_EXPECT_NO_AVX2") != nullptr) {
+        ASSERT_FALSE(avx2) << "the emulated processor was expected to lack AVX2";
+    }
+    EXPECT_EQ(BilinearKernels::Avx2() != nullptr, avx2);
+    if (!avx2) {
+        EXPECT_STREQ(BilinearKernels::Active().name, "scalar");
+        EXPECT_FALSE(BilinearKernels::Select("avx2"));
+        EXPECT_STREQ(BilinearKernels::Active().name, "scalar");
+    }
+}
+
+} // namespace
