@@ -154,9 +154,10 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath) {
         return false;
     }
     // The encoded file may take up to the size of the picture again (plus a GIF's index
-    // image); the write itself allocates nothing, so no half-written file can follow from
-    // running out of memory.
-    if (!MemoryBudget::Allows(image->BlockSize() * (encoder == EncoderId::Gif ? 2 : 1))) {
+    // image, or a PNG's deflated pieces before they are joined); the write itself allocates
+    // nothing, so no half-written file can follow from running out of memory.
+    const bool twice = encoder == EncoderId::Gif || encoder == EncoderId::Png;
+    if (!MemoryBudget::Allows(image->BlockSize() * (twice ? 2 : 1))) {
         return false;
     }
     try {

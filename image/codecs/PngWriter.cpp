@@ -124,6 +124,8 @@ bool DeflatePiece(const TwDIB& image, const Geometry& g, int index, Workspace* w
         ok = ok && stream.avail_in == 0;
     }
     piece->deflated.resize(stream.total_out);
+    // The room for the worst case is given back: the pieces wait for each other in memory.
+    piece->deflated.shrink_to_fit();
     deflateEnd(&stream);
     piece->adler = adler32(1, input, uInt(inputBytes));
     piece->inputBytes = inputBytes;
