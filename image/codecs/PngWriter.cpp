@@ -13,10 +13,17 @@
 
 namespace {
 
-// zlib's level 1 (its fast matcher) gives photographs within a fraction of a per cent of
-// the default level's size after filtering, where nearly all of the gain is the Huffman
-// coding, in a third of the time; pictures with long repeats still get their matches.
-constexpr int kLevel = 1;
+// A photograph's filtered rows are mostly noise in their low bits, where nearly all of the
+// gain is the Huffman coding: zlib's level 1 (its fast matcher) comes within a fraction of a
+// per cent of the default level's size, often below it, in a third of the time. Drawings,
+// text and flat colour are different: there the default level (with Z_FILTERED, as libpng
+// uses it) finds much that level 1 leaves, up to a third of the size. So each piece first
+// deflates a sample of its start at level 1; where that halves the sample or better, the
+// content is of the redundant kind and the piece gets the default level, else level 1.
+constexpr int kFastLevel = 1;
+constexpr int kThoroughLevel = 6;
+constexpr double kThoroughBelow = 0.5;
+constexpr size_t kSampleBytes = size_t{1} << 16;
 constexpr int kWindowBits = 15;
 constexpr size_t kWindow = size_t{1} << kWindowBits;
 constexpr int kMemLevel = 8;
@@ -51,7 +58,8 @@ struct Piece {
 // Top row first, RGB: PNG's order. The bitmap is bottom-up BGR.
 void CopyRgb(const TwDIB& image, int pngRow, uint8_t* rgb) {
     const uint8_t* bgr = image.Row(image.Height() - 1 - pngRow);
-    for (int x = 0; x < image.Width(); ++x, bgr += 3, rgb += 3) {
+    const int width = image.Width();
+    for (int x = 0; x < width; ++x, bgr += 3, rgb += 3) {
         rgb[0] = bgr[2];
         rgb[1] = bgr[1];
         rgb[2] = bgr[0];
@@ -63,6 +71,7 @@ struct Workspace {
     std::vector<uint8_t> rows[2]; // the current and the previous row, as RGB
     std::vector<uint8_t> scratch;
     std::vector<uint8_t> filtered;
+    std::vector<uint8_t> sample; // the deflated sample that chooses the level
 
     explicit Workspace(const Geometry& g)
         : rows{std::vector<uint8_t>(g.rowBytes), std::vector<uint8_t>(g.rowBytes)},
@@ -85,6 +94,37 @@ void FilterRows(const TwDIB& image, const Geometry& g, int first, int end, Works
     }
 }
 
+// Deflates `size` bytes at `input` into `out` at the given level, with the `dictionary`
+// bytes before them as history; the last piece ends the stream, the others end with a
+// sync flush.
+bool Deflate(int level, const uint8_t* input, size_t size, size_t dictionary, bool last,
+             std::vector<uint8_t>* out) {
+    z_stream stream{};
+    stream.zalloc = Allocate;
+    stream.zfree = Free;
+    // Z_FILTERED at the thorough level, as libpng does for filtered rows.
+    const int strategy = level == kThoroughLevel ? Z_FILTERED : Z_DEFAULT_STRATEGY;
+    if (deflateInit2(&stream, level, Z_DEFLATED, -kWindowBits, kMemLevel, strategy) != Z_OK) {
+        return false;
+    }
+    bool ok = dictionary == 0 ||
+              deflateSetDictionary(&stream, input - dictionary, uInt(dictionary)) == Z_OK;
+    // Room for the worst case plus the sync flush's empty stored block.
+    out->resize(deflateBound(&stream, uLong(size)) + 64);
+    stream.next_in = const_cast<Bytef*>(input);
+    stream.avail_in = uInt(size);
+    stream.next_out = out->data();
+    stream.avail_out = uInt(out->size());
+    if (ok) {
+        const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        ok = last ? status == Z_STREAM_END : status == Z_OK && stream.avail_out > 0;
+        ok = ok && stream.avail_in == 0;
+    }
+    out->resize(stream.total_out);
+    deflateEnd(&stream);
+    return ok;
+}
+
 // Deflates one piece, with the lines that precede it (at most one window's worth) as its
 // dictionary.
 bool DeflatePiece(const TwDIB& image, const Geometry& g, int index, Workspace* work,
@@ -98,39 +138,21 @@ bool DeflatePiece(const TwDIB& image, const Geometry& g, int index, Workspace* w
     work->filtered.resize(historyBytes + inputBytes);
     FilterRows(image, g, first - historyRows, end, work, work->filtered.data());
     const uint8_t* input = work->filtered.data() + historyBytes;
+    const size_t dictionary = std::min(historyBytes, kWindow);
+    const bool last = end == g.height;
 
-    z_stream stream{};
-    stream.zalloc = Allocate;
-    stream.zfree = Free;
-    if (deflateInit2(&stream, kLevel, Z_DEFLATED, -kWindowBits, kMemLevel,
-                     Z_DEFAULT_STRATEGY) != Z_OK) {
+    // The level follows from how well the piece's first bytes deflate at the fast level.
+    const size_t sample = std::min(inputBytes, kSampleBytes);
+    if (!Deflate(kFastLevel, input, sample, dictionary, true, &work->sample)) {
         return false;
     }
-    bool ok = true;
-    if (historyBytes > 0) {
-        const size_t dictionary = std::min(historyBytes, kWindow);
-        ok = deflateSetDictionary(&stream, input - dictionary, uInt(dictionary)) == Z_OK;
-    }
-    const bool last = end == g.height;
-    // Room for the worst case plus the sync flush's empty stored block.
-    piece->deflated.resize(deflateBound(&stream, uLong(inputBytes)) + 64);
-    stream.next_in = const_cast<Bytef*>(input);
-    stream.avail_in = uInt(inputBytes);
-    stream.next_out = piece->deflated.data();
-    stream.avail_out = uInt(piece->deflated.size());
-    if (ok) {
-        const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-        ok = last ? status == Z_STREAM_END : status == Z_OK && stream.avail_out > 0;
-        ok = ok && stream.avail_in == 0;
-    }
-    piece->deflated.resize(stream.total_out);
+    const int level = work->sample.size() < sample * kThoroughBelow ? kThoroughLevel : kFastLevel;
+    piece->ok = Deflate(level, input, inputBytes, dictionary, last, &piece->deflated);
     // The room for the worst case is given back: the pieces wait for each other in memory.
     piece->deflated.shrink_to_fit();
-    deflateEnd(&stream);
     piece->adler = adler32(1, input, uInt(inputBytes));
     piece->inputBytes = inputBytes;
-    piece->ok = ok;
-    return ok;
+    return piece->ok;
 }
 
 // Appends bytes to the file, cut into IDAT chunks of kIdatBytes.
@@ -236,8 +258,8 @@ bool Assemble(const Geometry& g, const std::vector<Piece>& pieces, ByteBuffer* o
     AppendChunk(out, "IHDR", ihdr, 13);
 
     IdatStream idat(out);
-    // Deflate with a 32 KB window; the check bits make the header a multiple of 31, and
-    // the level field says "fastest" as zlib itself writes it for level 1.
+    // Deflate with a 32 KB window; the check bits make the header a multiple of 31. The
+    // level field (a hint only) says "fastest", as zlib writes it for level 1.
     const uint8_t zlibHeader[2] = {0x78, 0x01};
     idat.Add(zlibHeader, 2);
     uLong adler = 1;
