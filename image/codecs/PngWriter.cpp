@@ -14,15 +14,17 @@
 namespace {
 
 // A photograph's filtered rows are mostly noise in their low bits, where nearly all of the
-// gain is the Huffman coding: zlib's level 1 (its fast matcher) comes within a fraction of a
-// per cent of the default level's size, often below it, in a third of the time. Drawings,
-// text and flat colour are different: there the default level (with Z_FILTERED, as libpng
-// uses it) finds much that level 1 leaves, up to a third of the size. So each piece first
-// deflates a sample of its start at level 1; where that halves the sample or better, the
-// content is of the redundant kind and the piece gets the default level, else level 1.
+// gain is the Huffman coding: zlib's level 1 (its fast matcher) deflates a piece that level 1
+// brings to 0.6 of its size or more within 3 % of the default level's size, above 0.66 even
+// smaller, in a third of the time. The more redundant a piece, the more the default level
+// (with Z_FILTERED, as libpng uses it) finds that level 1 leaves: some 14 % at 0.44, up to
+// two thirds for drawings, text and flat colour. So a piece gets level 1, and the default
+// level after it where level 1 left it below kThoroughBelow of its size; a piece whose first
+// 64 KB deflate below kDrawingBelow is a drawing and gets the default level at once.
 constexpr int kFastLevel = 1;
 constexpr int kThoroughLevel = 6;
-constexpr double kThoroughBelow = 0.5;
+constexpr double kThoroughBelow = 0.58;
+constexpr double kDrawingBelow = 0.3;
 constexpr size_t kSampleBytes = size_t{1} << 16;
 constexpr int kWindowBits = 15;
 constexpr size_t kWindow = size_t{1} << kWindowBits;
@@ -141,13 +143,21 @@ bool DeflatePiece(const TwDIB& image, const Geometry& g, int index, Workspace* w
     const size_t dictionary = std::min(historyBytes, kWindow);
     const bool last = end == g.height;
 
-    // The level follows from how well the piece's first bytes deflate at the fast level.
+    // A sample of the piece's start that deflates very well marks a drawing: straight to
+    // the thorough level. Else the fast level, and the thorough one after it where the
+    // piece turns out redundant enough for it to pay.
     const size_t sample = std::min(inputBytes, kSampleBytes);
     if (!Deflate(kFastLevel, input, sample, dictionary, true, &work->sample)) {
         return false;
     }
-    const int level = work->sample.size() < sample * kThoroughBelow ? kThoroughLevel : kFastLevel;
-    piece->ok = Deflate(level, input, inputBytes, dictionary, last, &piece->deflated);
+    const bool drawing = double(work->sample.size()) < kDrawingBelow * double(sample);
+    piece->ok = Deflate(drawing ? kThoroughLevel : kFastLevel, input, inputBytes, dictionary,
+                        last, &piece->deflated);
+    if (piece->ok && !drawing &&
+        double(piece->deflated.size()) < kThoroughBelow * double(inputBytes)) {
+        piece->ok = Deflate(kThoroughLevel, input, inputBytes, dictionary, last,
+                            &piece->deflated);
+    }
     // The room for the worst case is given back: the pieces wait for each other in memory.
     piece->deflated.shrink_to_fit();
     piece->adler = adler32(1, input, uInt(inputBytes));

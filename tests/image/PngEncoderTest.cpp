@@ -357,6 +357,87 @@ TEST(PngWriterDictionary, MatchesReachAcrossTheCuts) {
     EXPECT_LT(file.size(), raw / 4) << "pieces did not use the rows before them";
 }
 
+// ---- Size: no bigger than libpng's defaults (all filters, zlib's default level) made it.
+
+Bytes WrittenByLibpngDefaults(const TwDIB& image) {
+    Bytes file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(
+        png, &file,
+        [](png_structp p, png_bytep data, size_t count) {
+            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + count);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, png_uint_32(image.Width()), png_uint_32(image.Height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    for (int y = image.Height() - 1; y >= 0; --y) {
+        png_write_row(png, image.Row(y));
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+// A drawing: flat areas, lines, and one small glyph stamped again and again, as in text.
+void MakeDrawing(TwDIB* image, int width, int height) {
+    ASSERT_TRUE(image->Create(width, height, 24));
+    std::mt19937 random(3);
+    uint8_t glyph[8][8];
+    for (auto& line : glyph) {
+        for (uint8_t& dot : line) {
+            dot = random() % 3 == 0 ? 0 : 255;
+        }
+    }
+    for (int row = 0; row < height; ++row) {
+        uint8_t* p = image->Row(row);
+        for (int x = 0; x < width; ++x, p += 3) {
+            uint8_t value = row < height / 3 ? 250 : 255;
+            if ((row / 8) % 3 != 2 && (x / 8) % 5 != 4) {
+                value = glyph[row % 8][x % 8];
+            }
+            if (x % 97 == 0) {
+                value = 40;
+            }
+            p[0] = value;
+            p[1] = value;
+            p[2] = uint8_t(row < height / 3 ? 200 : value);
+        }
+    }
+}
+
+struct SizeCase {
+    const char* name;
+    void (*make)(TwDIB* image);
+};
+
+class PngSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PngSize, NoBiggerThanLibpngDefaultsPlusFivePerCent) {
+    TwDIB image;
+    GetParam().make(&image);
+    const Bytes ours = Written(image);
+    const Bytes before = WrittenByLibpngDefaults(image);
+    ASSERT_FALSE(before.empty());
+    EXPECT_LE(double(ours.size()), 1.05 * double(before.size()))
+        << "ours " << ours.size() << ", libpng " << before.size();
+    ExpectValidAndExact(image, ours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PngSize,
+    ::testing::Values(SizeCase{"photo_like", [](TwDIB* image) { MakePhotoLike(image, 900, 700, 2); }},
+                      SizeCase{"drawing", [](TwDIB* image) { MakeDrawing(image, 1200, 900); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PngWriterInput, RefusesAnEmptyPicture) {
     TwDIB empty;
     ByteBuffer out;
