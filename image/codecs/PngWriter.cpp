@@ -13,14 +13,16 @@
 
 namespace {
 
-// A photograph's filtered rows are mostly noise in their low bits, where nearly all of the
-// gain is the Huffman coding: zlib's level 1 (its fast matcher) deflates a piece that level 1
-// brings to 0.6 of its size or more within 3 % of the default level's size, above 0.66 even
-// smaller, in a third of the time. The more redundant a piece, the more the default level
-// (with Z_FILTERED, as libpng uses it) finds that level 1 leaves: some 14 % at 0.44, up to
-// two thirds for drawings, text and flat colour. So a piece gets level 1, and the default
-// level after it where level 1 left it below kThoroughBelow of its size; a piece whose first
-// 64 KB deflate below kDrawingBelow is a drawing and gets the default level at once.
+// Filtered photographs are mostly noise in their low bits, where nearly all of the gain is
+// the Huffman coding. On such a piece zlib's level 1 (its fast matcher) takes a third of the
+// default level's time, and its result is within 3 % of the default level's where it brings
+// the piece to 0.6 of its size, and smaller than it above about 0.66. The more redundant a
+// piece, the more the default level (with Z_FILTERED, as libpng uses it) finds that level 1
+// leaves: some 14 % at 0.44, up to two thirds on drawings, text and flat colour. So every
+// piece gets level 1, and the default level after it where level 1 left less than
+// kThoroughBelow of the piece; a piece whose first 64 KB deflate below kDrawingBelow is a
+// drawing and gets the default level at once. Either way the choice depends on the
+// picture alone.
 constexpr int kFastLevel = 1;
 constexpr int kThoroughLevel = 6;
 constexpr double kThoroughBelow = 0.58;

@@ -5,8 +5,9 @@
 class ByteBuffer;
 class TwDIB;
 
-// Writes a 24-bit picture as an 8-bit RGB PNG (IHDR, IDAT, IEND and nothing else), fast
-// enough for a 12-megapixel photograph to take a fraction of a second on two cores.
+// Writes a 24-bit picture as an 8-bit RGB PNG (IHDR, IDAT, IEND and nothing else), at about
+// the size that libpng's defaults give and several times faster: a 12-megapixel photograph
+// takes about a second on two cores.
 //
 // Each row gets the adaptive filter (PngRowFilter.h). The filtered rows are cut into
 // pieces of about `pieceBytes` bytes (whole rows) that are deflated independently, on all
@@ -14,7 +15,8 @@ class TwDIB;
 // starts with the 32 KB that precede it as its dictionary, so matches still reach back
 // across the cut, and ends with a sync flush (an empty stored block that brings the stream
 // to a byte boundary), the last one with the final block; the Adler-32 checksums of the
-// pieces are combined. The cut depends only on the picture's width and `pieceBytes`, so the
+// pieces are combined. Each piece's zlib level follows from its own content (see
+// PngWriter.cpp). The cut depends only on the picture's width and `pieceBytes`, so the
 // bytes are the same for any number of threads.
 //
 // Threading: reentrant; the work is spread over RowParallel's threads. It is never
