@@ -103,30 +103,39 @@ void FilterRows(const TwDIB& image, const Geometry& g, int first, int end, Works
 // sync flush.
 bool Deflate(int level, const uint8_t* input, size_t size, size_t dictionary, bool last,
              std::vector<uint8_t>* out) {
-    z_stream stream{};
-    stream.zalloc = Allocate;
-    stream.zfree = Free;
+    // Ends the stream on every way out, the exception of a failed resize included.
+    struct Stream {
+        z_stream z{};
+        bool open = false;
+        ~Stream() {
+            if (open) {
+                deflateEnd(&z);
+            }
+        }
+    } stream;
+    stream.z.zalloc = Allocate;
+    stream.z.zfree = Free;
     // Z_FILTERED at the thorough level, as libpng does for filtered rows.
     const int strategy = level == kThoroughLevel ? Z_FILTERED : Z_DEFAULT_STRATEGY;
-    if (deflateInit2(&stream, level, Z_DEFLATED, -kWindowBits, kMemLevel, strategy) != Z_OK) {
+    stream.open =
+        deflateInit2(&stream.z, level, Z_DEFLATED, -kWindowBits, kMemLevel, strategy) == Z_OK;
+    if (!stream.open) {
         return false;
     }
-    bool ok = dictionary == 0 ||
-              deflateSetDictionary(&stream, input - dictionary, uInt(dictionary)) == Z_OK;
-    // Room for the worst case plus the sync flush's empty stored block.
-    out->resize(deflateBound(&stream, uLong(size)) + 64);
-    stream.next_in = const_cast<Bytef*>(input);
-    stream.avail_in = uInt(size);
-    stream.next_out = out->data();
-    stream.avail_out = uInt(out->size());
-    if (ok) {
-        const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-        ok = last ? status == Z_STREAM_END : status == Z_OK && stream.avail_out > 0;
-        ok = ok && stream.avail_in == 0;
+    if (dictionary > 0 &&
+        deflateSetDictionary(&stream.z, input - dictionary, uInt(dictionary)) != Z_OK) {
+        return false;
     }
-    out->resize(stream.total_out);
-    deflateEnd(&stream);
-    return ok;
+    // Room for the worst case plus the sync flush's empty stored block.
+    out->resize(deflateBound(&stream.z, uLong(size)) + 64);
+    stream.z.next_in = const_cast<Bytef*>(input);
+    stream.z.avail_in = uInt(size);
+    stream.z.next_out = out->data();
+    stream.z.avail_out = uInt(out->size());
+    const int status = deflate(&stream.z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    out->resize(stream.z.total_out);
+    const bool flushed = last ? status == Z_STREAM_END : status == Z_OK && stream.z.avail_out > 0;
+    return flushed && stream.z.avail_in == 0;
 }
 
 // Deflates one piece, with the lines that precede it (at most one window's worth) as its
