@@ -6,6 +6,7 @@
 #include "PngRowFilter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -316,10 +317,16 @@ bool Write(const TwDIB& image, ByteBuffer* out, size_t pieceBytes) {
         std::vector<Piece> pieces(size_t(g.pieces));
         // Saving is not abandoned halfway: every band must run.
         const RowParallel::ScopedCancellation whole(nullptr);
-        RowParallel::For(g.pieces, 1, [&](int begin, int end) {
+        // One band per thread, each taking the next piece until none is left: a thread that
+        // the machine's other work slows down takes fewer pieces instead of holding up the
+        // rest. Which thread deflates a piece changes nothing in its bytes.
+        std::atomic<int> next{0};
+        const int bands = std::min(RowParallel::ThreadCount(), g.pieces);
+        RowParallel::For(bands, 1, [&](int, int) {
             Workspace work(g);
-            for (int index = begin; index < end; ++index) {
+            for (int index = next++; index < g.pieces; index = next++) {
                 if (!DeflatePiece(image, g, index, &work, &pieces[size_t(index)])) {
+                    next = g.pieces; // the file fails: no use in the other pieces
                     return;
                 }
             }
