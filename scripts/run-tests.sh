@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in the optimised configuration that ships, and
 # once more with AddressSanitizer and UndefinedBehaviorSanitizer; the kernels once more
-# unoptimised on an emulated processor without AVX2.
+# unoptimised, on an emulated processor that reports no AVX2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,8 +19,11 @@ echo "== AVX2 code kept apart: release programs, then unoptimised kernels on a p
 bash scripts/check-isa-isolation.sh build/release build/release/app/quillmar \
     build/release/app/batch/quillmar-batch build/release/tests/image/image_tests
 # Without optimisation every inline function and template instance is emitted as code of its
-# own, which is where code compiled for AVX2 could be shared with the plain path; the
-# emulated processor (qemu, Nehalem: SSE4.2, no AVX) dies on any AVX2 instruction reached.
+# own, which is where code compiled for AVX2 could be shared with the plain path: the check
+# of the unoptimised binary finds any AVX instruction outside quillmar::avx2. The kernels
+# then run on an emulated processor that reports no AVX (qemu, Nehalem), so the kernel
+# choice takes the plain set. (qemu still executes AVX2 instructions if they are reached;
+# that they cannot be is what the check shows.)
 cmake -S . -B build/baseline -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLMAR_BUILD_BENCH=OFF >/dev/null
 cmake --build build/baseline -j "$jobs" --target image_tests
 bash scripts/check-isa-isolation.sh build/baseline build/baseline/tests/image/image_tests

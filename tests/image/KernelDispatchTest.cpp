@@ -1,7 +1,8 @@
 // The kernel set in use follows the processor: one without AVX2 never gets the AVX2 set,
-// not even when asked for it. scripts/run-tests.sh runs the image tests once more, built
-// without optimisation, on an emulated processor without AVX (QUILLMAR_EXPECT_NO_AVX2=1):
-// there any AVX2 code reached from the plain path ends the run on an illegal instruction.
+// not even when asked for it. scripts/run-tests.sh runs the kernel tests once more, built
+// without optimisation, on an emulated processor that reports no AVX
+// (QUILLMAR_EXPECT_NO_AVX2=1), after scripts/check-isa-isolation.sh has shown that no code
+// outside quillmar::avx2 holds an AVX instruction.
 #include "tool/BilinearKernels.h"
 
 #include <cstdlib>
