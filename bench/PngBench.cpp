@@ -4,19 +4,23 @@
 //
 // Usage: png_bench PHOTO.png OUTPUT_FOLDER [RUNS]
 // vips is timed twice: `vips copy photo.png out.png` as people run it (decoding included),
-// and from vips' own uncompressed format, which is close to its save time alone.
-#include "BenchTimer.h"
+// and from vips' own uncompressed format, which is close to its save time alone. Each line
+// gives the median wall time and the median processor time (all threads, or the vips
+// process): where others share the machine, the processor time is the steadier figure.
 #include "ImageCodec.h"
 #include "RowParallel.h"
 #include "TwDIB.h"
 #include "codecs/ByteBuffer.h"
 #include "codecs/Encoders.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <png.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -58,19 +62,50 @@ long long FileSize(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? (long long)st.st_size : -1;
 }
 
-double MedianOfCommand(int runs, const std::string& command) {
-    bool failed = false;
-    const double ms = MedianMilliseconds(runs, [&] {
-        if (std::system(command.c_str()) != 0) {
-            failed = true;
-        }
-    });
-    return failed ? -1 : ms;
+// Processor time of this process (all its threads) or of its waited-for children, in ms.
+double CpuMilliseconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-void Row(const char* what, double ms, long long bytes, double refMs, long long refBytes) {
-    std::printf("%-36s %8.0f ms %11lld B   time x%5.2f  size x%5.3f\n", what, ms, bytes,
-                ms / refMs, double(bytes) / double(refBytes));
+// Medians of wall time and of processor time. On a machine that others share, the wall
+// time says little; the processor time, spread over the cores, is what a quiet machine
+// would give.
+struct Timing {
+    double wallMs;
+    double cpuMs;
+};
+
+Timing Measure(int runs, int who, const std::function<void()>& work) {
+    std::vector<double> walls, cpus;
+    for (int n = 0; n < runs; ++n) {
+        const double cpuStart = CpuMilliseconds(who);
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        walls.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        cpus.push_back(CpuMilliseconds(who) - cpuStart);
+    }
+    std::sort(walls.begin(), walls.end());
+    std::sort(cpus.begin(), cpus.end());
+    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+}
+
+Timing MeasureCommand(int runs, const std::string& command, bool* failed) {
+    return Measure(runs, RUSAGE_CHILDREN, [&] {
+        if (std::system(command.c_str()) != 0) {
+            *failed = true;
+        }
+    });
+}
+
+void Row(const char* what, Timing t, long long bytes, Timing ref, long long refBytes) {
+    std::printf("%-40s %8.0f %8.0f %11lld   x%5.2f  x%5.2f  x%5.3f\n", what, t.wallMs, t.cpuMs,
+                bytes, t.wallMs / ref.wallMs, t.cpuMs / ref.cpuMs,
+                double(bytes) / double(refBytes));
 }
 
 double LoadAverage() {
@@ -104,25 +139,26 @@ int main(int argc, char** argv) {
 
     // Before: libpng's defaults, in memory.
     std::vector<uint8_t> before;
-    const double beforeMs = MedianMilliseconds(runs, [&] { EncodeWithLibpngDefaults(image, &before); });
+    const Timing beforeTime =
+        Measure(runs, RUSAGE_SELF, [&] { EncodeWithLibpngDefaults(image, &before); });
     const long long beforeBytes = (long long)before.size();
 
     // Ours, in memory, on one thread and on all.
     ByteBuffer ours;
     const int threads = RowParallel::ThreadCount();
     RowParallel::SetThreadCount(1);
-    const double oneMs = MedianMilliseconds(runs, [&] { EncodePng(image, &ours); });
+    const Timing oneTime = Measure(runs, RUSAGE_SELF, [&] { EncodePng(image, &ours); });
     std::vector<uint8_t> oneThread(ours.Data(), ours.Data() + ours.Size());
     RowParallel::SetThreadCount(threads);
-    const double allMs = MedianMilliseconds(runs, [&] { EncodePng(image, &ours); });
+    const Timing allTime = Measure(runs, RUSAGE_SELF, [&] { EncodePng(image, &ours); });
     const long long oursBytes = (long long)ours.Size();
-    const bool sameBytes =
-        oneThread.size() == ours.Size() &&
-        std::equal(oneThread.begin(), oneThread.end(), ours.Data());
+    const bool sameBytes = oneThread.size() == ours.Size() &&
+                           std::equal(oneThread.begin(), oneThread.end(), ours.Data());
 
     // Ours, the whole save: encoding, writing and flushing the file to disk.
     const std::string oursPath = folder + "/png-bench-ours.png";
-    const double saveMs = MedianMilliseconds(runs, [&] { SaveImageFile(&image, oursPath); });
+    const Timing saveTime =
+        Measure(runs, RUSAGE_SELF, [&] { SaveImageFile(&image, oursPath); });
     TwDIB reloaded;
     const bool exact = LoadImageFile(oursPath, &reloaded) &&
                        reloaded.BlockSize() == image.BlockSize() &&
@@ -131,41 +167,44 @@ int main(int argc, char** argv) {
     // vips, as people run it, and from its own format.
     const std::string vipsOut = folder + "/png-bench-vips.png";
     const std::string vipsNative = folder + "/png-bench-input.v";
-    const double vipsMs =
-        MedianOfCommand(runs, "vips copy '" + input + "' '" + vipsOut + "' >/dev/null 2>&1");
+    bool vipsFailed = false;
+    const Timing vipsTime = MeasureCommand(
+        runs, "vips copy '" + input + "' '" + vipsOut + "' >/dev/null 2>&1", &vipsFailed);
     const long long vipsBytes = FileSize(vipsOut);
-    double vipsSaveMs = -1;
-    if (std::system(("vips copy '" + input + "' '" + vipsNative + "' >/dev/null 2>&1").c_str()) ==
-        0) {
-        vipsSaveMs = MedianOfCommand(runs, "vips copy '" + vipsNative + "' '" + vipsOut +
-                                               "' >/dev/null 2>&1");
-    }
+    bool nativeFailed =
+        std::system(("vips copy '" + input + "' '" + vipsNative + "' >/dev/null 2>&1").c_str()) != 0;
+    const Timing vipsSaveTime = MeasureCommand(
+        runs, "vips copy '" + vipsNative + "' '" + vipsOut + "' >/dev/null 2>&1", &nativeFailed);
 
-    std::printf("%-36s %11s %13s   %s\n", "", "median", "file", "ratios to libpng defaults");
-    Row("before: libpng defaults, 1 thread", beforeMs, beforeBytes, beforeMs, beforeBytes);
-    Row("ours: encode, 1 thread", oneMs, (long long)oneThread.size(), beforeMs, beforeBytes);
+    std::printf("%-40s %8s %8s %11s   %s\n", "", "wall ms", "cpu ms", "file B",
+                "ratios to libpng defaults: wall, cpu, size");
+    Row("before: libpng defaults, 1 thread", beforeTime, beforeBytes, beforeTime, beforeBytes);
+    Row("ours: encode, 1 thread", oneTime, (long long)oneThread.size(), beforeTime, beforeBytes);
     char label[64];
     std::snprintf(label, sizeof label, "ours: encode, %d threads", threads);
-    Row(label, allMs, oursBytes, beforeMs, beforeBytes);
-    Row("ours: SaveImageFile (written, flushed)", saveMs, FileSize(oursPath), beforeMs,
+    Row(label, allTime, oursBytes, beforeTime, beforeBytes);
+    Row("ours: SaveImageFile (written, flushed)", saveTime, FileSize(oursPath), beforeTime,
         beforeBytes);
-    if (vipsMs < 0 || vipsBytes < 0) {
+    if (vipsFailed || vipsBytes < 0) {
         std::printf("vips: not run (is libvips-tools installed?)\n");
     } else {
-        Row("vips copy photo.png out.png", vipsMs, vipsBytes, beforeMs, beforeBytes);
-        if (vipsSaveMs >= 0) {
-            Row("vips copy photo.v out.png", vipsSaveMs, vipsBytes, beforeMs, beforeBytes);
+        Row("vips copy photo.png out.png", vipsTime, vipsBytes, beforeTime, beforeBytes);
+        if (!nativeFailed) {
+            Row("vips copy photo.v out.png", vipsSaveTime, vipsBytes, beforeTime, beforeBytes);
         }
-        std::printf("ours (SaveImageFile) / vips copy: time %.2f (target <= 0.60), "
+        std::printf("ours (SaveImageFile) / vips copy: wall %.2f, cpu %.2f (target <= 0.60); "
                     "size %.3f (target <= 0.60)\n",
-                    saveMs / vipsMs, double(oursBytes) / double(vipsBytes));
-        if (vipsSaveMs > 0) {
-            std::printf("ours (SaveImageFile) / vips from .v: time %.2f\n", saveMs / vipsSaveMs);
+                    saveTime.wallMs / vipsTime.wallMs, saveTime.cpuMs / vipsTime.cpuMs,
+                    double(oursBytes) / double(vipsBytes));
+        if (!nativeFailed) {
+            std::printf("ours (SaveImageFile) / vips from .v: wall %.2f, cpu %.2f\n",
+                        saveTime.wallMs / vipsSaveTime.wallMs, saveTime.cpuMs / vipsSaveTime.cpuMs);
         }
     }
-    std::printf("speed-up over before: %.2f (target >= 3), size vs before: %+.1f %% "
-                "(target <= +5 %%)\n",
-                beforeMs / saveMs, 100.0 * (double(oursBytes) / double(beforeBytes) - 1));
+    std::printf("speed-up over before: wall %.2f, cpu %.2f (target >= 3); size vs before: "
+                "%+.1f %% (target <= +5 %%)\n",
+                beforeTime.wallMs / saveTime.wallMs, beforeTime.cpuMs / saveTime.cpuMs,
+                100.0 * (double(oursBytes) / double(beforeBytes) - 1));
     std::printf("1 and %d threads give the same bytes: %s; reloads exactly: %s\n", threads,
                 sameBytes ? "yes" : "NO", exact ? "yes" : "NO");
     std::printf("load average at end %.2f\n", LoadAverage());
