@@ -1,5 +1,6 @@
 #include "Exiv2Library.h"
 #include "IccProfile.h"
+#include "JpegSegments.h"
 #include "MetadataIo.h"
 
 #include <algorithm>
@@ -73,7 +74,8 @@ std::vector<uint8_t> ExifBlock(Exiv2::ExifData exif, Exiv2::ByteOrder order) {
     if (orientation != exif.end()) {
         *orientation = uint16_t{1};
     }
-    if (exif.empty()) {
+    // An orientation of "normal" and nothing else says nothing a file without EXIF does not.
+    if (exif.empty() || (exif.count() == 1 && orientation != exif.end())) {
         return {};
     }
     Exiv2::Blob blob;
@@ -100,6 +102,19 @@ std::vector<uint8_t> XmpBlock(Exiv2::Image& image, bool orientationReset) {
     return Bytes(changed.data(), changed.size());
 }
 
+// exiv2's reader of the file's metadata, or null when it fails on the file as a whole.
+Exiv2::Image::AutoPtr OpenAndRead(const uint8_t* data, size_t size) {
+    try {
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(data, long(size));
+        if (image.get() != nullptr) {
+            image->readMetadata();
+        }
+        return image;
+    } catch (...) {
+        return Exiv2::Image::AutoPtr();
+    }
+}
+
 } // namespace
 
 ReadResult Read(const uint8_t* data, size_t size) {
@@ -107,19 +122,27 @@ ReadResult Read(const uint8_t* data, size_t size) {
     if (data == nullptr || size == 0 || size > size_t(std::numeric_limits<long>::max())) {
         return result;
     }
-    // Each block is read on its own: a broken one is left out and the others are kept.
     // exiv2 reports trouble by throwing; nothing of it may escape, whatever it is.
-    Exiv2::Image::AutoPtr image;
     try {
         PrepareExiv2();
-        image = Exiv2::ImageFactory::open(data, long(size));
-        if (image.get() == nullptr) {
-            return result;
-        }
-        image->readMetadata();
     } catch (...) {
         return result;
     }
+    // exiv2 reads straight from these bytes, so they live as long as its reader.
+    std::vector<uint8_t> reduced;
+    Exiv2::Image::AutoPtr image = OpenAndRead(data, size);
+    // exiv2 gives up on a whole JPEG when one of its segments is broken (an EXIF directory
+    // beyond the end, say). The other segments are still worth having: read the file again
+    // without its EXIF segments, then without its XMP and IPTC ones too.
+    for (const JpegSegments::Kind dropped : {JpegSegments::Kind::Exif, JpegSegments::Kind::Text}) {
+        if (image.get() == nullptr && JpegSegments::Without(data, size, dropped, &reduced)) {
+            image = OpenAndRead(reduced.data(), reduced.size());
+        }
+    }
+    if (image.get() == nullptr) {
+        return result;
+    }
+    // Each block is taken on its own: a broken one is left out and the others are kept.
     bool orientationPresent = false;
     try {
         const Exiv2::ExifData& exif = image->exifData();

@@ -188,9 +188,12 @@ bool EmbedInPng(const Prepared& prepared, const uint8_t* encoded, size_t size,
         replaced.push_back("eXIf");
     }
     if (!prepared.xmpPacket.empty()) {
-        // Keyword, then: not compressed, method 0, no language tag, no translated keyword.
-        const std::string head("XML:com.adobe.xmp\0\0\0\0\0", 22);
-        std::vector<uint8_t> body(head.begin(), head.end());
+        // Keyword and its end, then: not compressed, method 0, no language tag, no
+        // translated keyword.
+        const std::string head = std::string("XML:com.adobe.xmp") + std::string(5, '\0');
+        std::vector<uint8_t> body;
+        body.reserve(head.size() + prepared.xmpPacket.size());
+        body.insert(body.end(), head.begin(), head.end());
         body.insert(body.end(), prepared.xmpPacket.begin(), prepared.xmpPacket.end());
         chunks.push_back(PngChunks::Make("iTXt", body));
     }

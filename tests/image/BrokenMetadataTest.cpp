@@ -45,15 +45,15 @@ struct BrokenCase {
 
 std::vector<BrokenCase> BrokenCases() {
     const std::string exif("Exif\0\0", 6);
-    // A directory of 2 entries: an orientation of 6, then a Make string whose 0x7FFFFFFF
+    // A directory of 2 entries: an orientation of 1, then a Make string whose 0x7FFFFFFF
     // bytes lie far beyond the file.
     const std::string hugeMake = std::string("\x02\x00", 2) +
-                                 std::string("\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00\x00\x00", 12) +
+                                 std::string("\x12\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00", 12) +
                                  std::string("\x0F\x01\x02\x00\xFF\xFF\xFF\x7F\x20\x00\x00\x00", 12) +
                                  std::string(4, '\0');
     // A directory whose next-directory link points back at itself.
     const std::string loop = std::string("\x01\x00", 2) +
-                             std::string("\x12\x01\x03\x00\x01\x00\x00\x00\x03\x00\x00\x00", 12) +
+                             std::string("\x12\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00", 12) +
                              std::string("\x08\x00\x00\x00", 4);
     return {
         {"ExifOfNoise", Segment(0xE1, exif + std::string(200, '\x5A')) + GoodIccSegment(), true},
@@ -148,9 +148,9 @@ TEST(BrokenPngMetadata, AnExifChunkOfNoiseIsLeftOutAndThePhotoLoads) {
     EXPECT_TRUE(SaveImageFile(&loaded, folder.File("out.png"), &metadata));
 }
 
-TEST(OversizedMetadata, AnExifBlockTooBigForAJpegSegmentIsLeftOutAndTheRestIsKept) {
-    // A TIFF may carry EXIF of any size; a JPEG segment holds 64 KB. Written as JPEG, the
-    // photo keeps its XMP, IPTC and profile and loses only the EXIF.
+TEST(OversizedMetadata, AnExifTagTooBigForAJpegSegmentIsLeftOutAndTheRestIsKept) {
+    // A TIFF may carry EXIF of any size; a JPEG segment holds 64 KB. The photo keeps its
+    // date, camera, XMP, IPTC and profile and loses only the tag that does not fit.
     TempDir folder;
     const std::string tiff = folder.File("big.tif");
     TwDIB picture;
@@ -161,14 +161,16 @@ TEST(OversizedMetadata, AnExifBlockTooBigForAJpegSegmentIsLeftOutAndTheRestIsKep
     phone.withThumbnail = false;
     phone.descriptionBytes = 70000; // as a huge maker note would be
     WritePhoneMetadata(tiff, phone);
+    ASSERT_EQ(ReadMetadataWithExiv2(tiff).descriptionBytes, 70000u);
     TwDIB loaded;
     PhotoMetadata metadata;
     ASSERT_TRUE(LoadImageFile(tiff, &loaded, &metadata));
-    ASSERT_GT(metadata.exif.size(), 70000u);
     const std::string output = folder.File("out.jpg");
     ASSERT_TRUE(SaveImageFile(&loaded, output, &metadata));
     const FoundMetadata found = ReadMetadataWithExiv2(output);
-    EXPECT_EQ(found.make, "");
+    EXPECT_EQ(found.descriptionBytes, 0u);
+    EXPECT_EQ(found.make, kTestMake);
+    EXPECT_EQ(found.date, kTestDate);
     EXPECT_EQ(found.xmpTitle, kTestTitle);
     EXPECT_EQ(found.iptcCaption, kTestCaption);
     EXPECT_EQ(found.icc, TestIccProfile());

@@ -114,6 +114,7 @@ FoundMetadata ReadMetadataWithExiv2(const std::string& path) {
     found.make = TextOf(exif, "Exif.Image.Make");
     found.model = TextOf(exif, "Exif.Image.Model");
     found.date = TextOf(exif, "Exif.Photo.DateTimeOriginal");
+    found.descriptionBytes = TextOf(exif, "Exif.Image.ImageDescription").size();
     found.pixelX = NumberOf(exif, "Exif.Photo.PixelXDimension");
     found.pixelY = NumberOf(exif, "Exif.Photo.PixelYDimension");
     for (const auto& datum : exif) {

@@ -42,6 +42,7 @@ struct FoundMetadata {
     int exifCount = 0;
     int orientation = 0;
     std::string make, model, date;
+    size_t descriptionBytes = 0;
     int pixelX = 0, pixelY = 0;
     bool thumbnail = false;
     int xmpCount = 0;
