@@ -16,7 +16,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <sys/resource.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -58,8 +62,33 @@ void AddPhoneMetadata(const std::string& path) {
     image->writeMetadata();
 }
 
-void Report(const char* what, double ms) {
-    std::printf("%-46s %9.2f ms\n", what, ms);
+// The machine these run on is often shared, so each figure is given twice: the median wall
+// time, and the median processor time of this process (which others' work does not swell).
+struct Figures {
+    double wall;
+    double processor;
+};
+
+double ProcessorMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+Figures Measure(int runs, const std::function<void()>& work) {
+    std::vector<double> processor;
+    const double wall = MedianMilliseconds(runs, [&] {
+        const double start = ProcessorMilliseconds();
+        work();
+        processor.push_back(ProcessorMilliseconds() - start);
+    });
+    std::sort(processor.begin(), processor.end());
+    return {wall, processor[processor.size() / 2]};
+}
+
+void Report(const char* what, Figures figures) {
+    std::printf("%-46s %9.2f ms wall %9.2f ms processor\n", what, figures.wall,
+                figures.processor);
 }
 
 } // namespace
@@ -81,9 +110,9 @@ int main(int argc, char** argv) {
 
     TwDIB image;
     PhotoMetadata metadata;
-    const double load = MedianMilliseconds(runs, [&] { LoadImageFile(phone, &image, &metadata); });
-    const double read =
-        MedianMilliseconds(runs, [&] { PhotoMetadataIo::Read(bytes.data(), bytes.size()); });
+    const Figures load = Measure(runs, [&] { LoadImageFile(phone, &image, &metadata); });
+    const Figures read =
+        Measure(runs, [&] { PhotoMetadataIo::Read(bytes.data(), bytes.size()); });
     std::printf("%d x %d, metadata %zu bytes (EXIF %zu, XMP %zu, IPTC %zu, ICC %zu)\n",
                 image.Width(), image.Height(), metadata.TotalBytes(), metadata.exif.size(),
                 metadata.xmp.size(), metadata.iptc.size(), metadata.icc.size());
@@ -92,23 +121,26 @@ int main(int argc, char** argv) {
 
     TwDIB stored;
     LoadImageFile(argv[1], &stored);
-    const double turn = MedianMilliseconds(runs, [&] {
+    const Figures turn = Measure(runs, [&] {
         TwDIB copy;
         copy.CopyFrom(&stored);
         TurnUpright(6, &copy);
     });
-    const double copyOnly = MedianMilliseconds(runs, [&] {
+    const Figures copyOnly = Measure(runs, [&] {
         TwDIB copy;
         copy.CopyFrom(&stored);
     });
-    Report("  of which: the quarter turn", turn - copyOnly);
+    Report("  of which: the quarter turn",
+           {turn.wall - copyOnly.wall, turn.processor - copyOnly.processor});
+    TwDIB plain;
+    Report("load of the photo as it came (no metadata)",
+           Measure(runs, [&] { LoadImageFile(argv[1], &plain); }));
 
     const std::string result = out + "/bench-result.jpg";
-    const double saveWith =
-        MedianMilliseconds(runs, [&] { SaveImageFile(&image, result, &metadata); });
-    const double saveWithout = MedianMilliseconds(runs, [&] { SaveImageFile(&image, result); });
+    const Figures saveWith = Measure(runs, [&] { SaveImageFile(&image, result, &metadata); });
+    const Figures saveWithout = Measure(runs, [&] { SaveImageFile(&image, result); });
     const std::vector<uint8_t> encoded = ReadAll(result);
-    const double embed = MedianMilliseconds(runs, [&] {
+    const Figures embed = Measure(runs, [&] {
         std::vector<uint8_t> placed;
         PhotoMetadataIo::Embed(PhotoMetadataIo::Container::Jpeg, metadata, image.Width(),
                                image.Height(), encoded.data(), encoded.size(), &placed);
@@ -118,12 +150,21 @@ int main(int argc, char** argv) {
     Report("  placing the metadata alone", embed);
 
     const std::string vips = "vips autorot '" + phone + "' '" + out + "/bench-vips.jpg' 2>/dev/null";
-    const double vipsTime = MedianMilliseconds(3, [&] {
+    std::vector<double> vipsProcessor;
+    const double vipsWall = MedianMilliseconds(3, [&] {
+        rusage before{};
+        rusage after{};
+        getrusage(RUSAGE_CHILDREN, &before);
         if (std::system(vips.c_str()) != 0) {
             std::printf("vips autorot failed\n");
         }
+        getrusage(RUSAGE_CHILDREN, &after);
+        auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        vipsProcessor.push_back(ms(after.ru_utime) - ms(before.ru_utime) + ms(after.ru_stime) -
+                                ms(before.ru_stime));
     });
-    Report("vips autorot (load, turn, save; a process)", vipsTime);
+    std::sort(vipsProcessor.begin(), vipsProcessor.end());
+    Report("vips autorot (load, turn, save; a process)", {vipsWall, vipsProcessor[1]});
     std::remove(phone.c_str());
     std::remove(result.c_str());
     return 0;
