@@ -9,6 +9,7 @@
 #include "TwTool.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -134,6 +135,35 @@ TEST(MetadataRoundTrip, APhotoWithOnlyExifComesOutWithOrientationOne) {
     TwDIB again;
     ASSERT_TRUE(LoadImageFile(source, &again));
     EXPECT_EQ(again.Width(), kStoredHeight);
+}
+
+TEST(MetadataRoundTrip, SeveralThreadsReadAndWriteMetadataAtOnce) {
+    // The batch may load one photo while it saves another: the metadata library's shared
+    // state (the XMP toolkit's above all) must bear it.
+    TempDir folder;
+    const std::string jpeg = WritePhonePhoto(folder, "phone.jpg");
+    const std::string tiff = WritePhonePhoto(folder, "phone.tif");
+    std::vector<std::thread> threads;
+    std::vector<int> kept(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 10; ++round) {
+                TwDIB loaded;
+                PhotoMetadata metadata;
+                const std::string output =
+                    folder.File("out" + std::to_string(t) + (t % 2 ? ".png" : ".tif"));
+                if (LoadImageFile(t % 2 ? jpeg : tiff, &loaded, &metadata) &&
+                    SaveImageFile(&loaded, output, &metadata) &&
+                    ReadMetadataWithExiv2(output).xmpTitle == kTestTitle) {
+                    ++kept[size_t(t)];
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(kept, std::vector<int>(4, 10));
 }
 
 } // namespace

@@ -4,16 +4,19 @@
 #include "TempDir.h"
 #include "TestImages.h"
 #include "TwDIB.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <exiv2/exiv2.hpp>
-#pragma GCC diagnostic pop
+#include "metadata/Exiv2Library.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
+
+// exiv2 as the program sets it up (muted, the XMP toolkit with its lock), before the tests
+// use it on their own: whoever starts the XMP toolkit first decides whether it has a lock.
+Exiv2::Image::AutoPtr Open(const std::string& path) {
+    PhotoMetadataIo::PrepareExiv2();
+    return Exiv2::ImageFactory::open(path);
+}
 
 void PutBigEndian(std::vector<uint8_t>* bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) {
@@ -62,7 +65,7 @@ std::vector<uint8_t> TestIccProfile() {
 }
 
 void WritePhoneMetadata(const std::string& path, const PhoneMetadata& metadata) {
-    auto image = Exiv2::ImageFactory::open(path);
+    auto image = Open(path);
     image->readMetadata();
     Exiv2::ExifData& exif = image->exifData();
     exif["Exif.Image.Make"] = kTestMake;
@@ -97,7 +100,7 @@ void WritePhoneMetadata(const std::string& path, const PhoneMetadata& metadata) 
 }
 
 void WriteOrientation(const std::string& path, int orientation) {
-    auto image = Exiv2::ImageFactory::open(path);
+    auto image = Open(path);
     image->readMetadata();
     image->exifData()["Exif.Image.Orientation"] = uint16_t(orientation);
     image->writeMetadata();
@@ -105,7 +108,7 @@ void WriteOrientation(const std::string& path, int orientation) {
 
 FoundMetadata ReadMetadataWithExiv2(const std::string& path) {
     FoundMetadata found;
-    auto image = Exiv2::ImageFactory::open(path);
+    auto image = Open(path);
     image->readMetadata();
     found.readable = true;
     const Exiv2::ExifData& exif = image->exifData();
