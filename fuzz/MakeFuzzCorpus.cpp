@@ -57,8 +57,8 @@ void WriteRunLengthSeeds(const std::filesystem::path& folder) {
 }
 
 // Files of each format that take metadata, carrying all four kinds (EXIF with GPS and a
-// thumbnail, XMP, IPTC, an ICC profile), for the metadata fuzzer: each file behind the byte
-// 0x01 that makes the fuzzer read it as a file.
+// thumbnail, XMP, IPTC, an ICC profile), for the metadata fuzzer: each file behind the
+// bytes that make the fuzzer read it as a file and write it into each format in turn.
 bool WriteMetadataSeeds(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     TwDIB image;
@@ -105,8 +105,12 @@ bool WriteMetadataSeeds(const std::filesystem::path& folder) {
         std::ifstream written(path, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(written), {}};
         std::filesystem::remove(path);
-        std::ofstream(folder / (std::string("meta.") + extension), std::ios::binary)
-            << '\x01' << bytes;
+        // Read as a file, then written as JPEG (0x01), PNG (0x03) and TIFF (0x05).
+        for (const char mode : {'\x01', '\x03', '\x05'}) {
+            std::ofstream(folder / (std::string("meta") + char('0' + mode) + "." + extension),
+                          std::ios::binary)
+                << mode << bytes;
+        }
         // The same file for the decoder fuzzer of its format, which reads metadata too.
         std::ofstream(folder.parent_path() / extension / (std::string("meta.") + extension),
                       std::ios::binary)

@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    // The first byte chooses: odd reads a file, even takes the bytes as blocks.
+    // The first byte chooses: odd reads a file, even takes the bytes as blocks; the next
+    // two bits choose the format written into (one a run keeps the runs fast).
     PhotoMetadata metadata;
     if (data[0] & 1) {
         const PhotoMetadataIo::ReadResult read = PhotoMetadataIo::Read(data + 1, size - 1);
@@ -89,13 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         metadata = Blocks(data + 1, size - 1);
     }
-    for (const Target& target : targets) {
-        std::vector<uint8_t> written;
-        if (PhotoMetadataIo::Embed(target.container, metadata, 5, 3, target.bytes.data(),
-                                   target.bytes.size(), &written)) {
-            // What we wrote must read back without trouble.
-            PhotoMetadataIo::Read(written.data(), written.size());
-        }
+    const Target& target = targets[size_t((data[0] >> 1) & 3) % targets.size()];
+    std::vector<uint8_t> written;
+    if (PhotoMetadataIo::Embed(target.container, metadata, 5, 3, target.bytes.data(),
+                               target.bytes.size(), &written)) {
+        // What we wrote must read back without trouble.
+        PhotoMetadataIo::Read(written.data(), written.size());
     }
     return 0;
 }
