@@ -223,27 +223,45 @@ bool Embed(Container container, const PhotoMetadata& metadata, int width, int he
         size > size_t(std::numeric_limits<long>::max()) || width <= 0 || height <= 0) {
         return false;
     }
+    Prepared prepared;
     try {
         PrepareExiv2();
-        Prepared prepared = Prepare(metadata, width, height);
+        prepared = Prepare(metadata, width, height);
         if (container == Container::Jpeg) {
             DropWhatJpegCannotHold(&prepared);
         }
-        if (NothingLeft(prepared)) {
-            return false;
-        }
-        std::vector<uint8_t> result;
-        const bool placed = container == Container::Png
-                                ? EmbedInPng(prepared, encoded, size, &result)
-                                : EmbedWithExiv2(prepared, encoded, size, &result);
-        if (placed) {
-            out->swap(result);
-        }
-        return placed;
     } catch (...) {
-        // Whatever went wrong, the picture is still written, without its metadata.
         return false;
     }
+    // Should exiv2 still refuse a block, as much as it takes is written: all of it, then
+    // without the text blocks (XMP and IPTC), then the colour profile alone. Whatever went
+    // wrong, the picture itself is still written.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            Prepared tried = prepared;
+            if (attempt >= 1) {
+                tried.xmpPacket.clear();
+                tried.iptc.clear();
+            }
+            if (attempt >= 2) {
+                tried.exif.clear();
+            }
+            if (NothingLeft(tried)) {
+                continue;
+            }
+            std::vector<uint8_t> result;
+            const bool placed = container == Container::Png
+                                    ? EmbedInPng(tried, encoded, size, &result)
+                                    : EmbedWithExiv2(tried, encoded, size, &result);
+            if (placed) {
+                out->swap(result);
+                return true;
+            }
+        } catch (...) {
+            // exiv2 refused; the next attempt carries less.
+        }
+    }
+    return false;
 }
 
 } // namespace PhotoMetadataIo
