@@ -2,9 +2,15 @@
 #include "ImageCodec.h"
 #include "TwDIB.h"
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -50,6 +56,69 @@ void WriteRunLengthSeeds(const std::filesystem::path& folder) {
     std::ofstream(folder / "rle4.bmp", std::ios::binary) << RunLengthBmp(6, 3, 4, rle4);
 }
 
+// Files of each format that take metadata, carrying all four kinds (EXIF with GPS and a
+// thumbnail, XMP, IPTC, an ICC profile), for the metadata fuzzer: each file behind the
+// bytes that make the fuzzer read it as a file and write it into each format in turn.
+bool WriteMetadataSeeds(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    TwDIB image;
+    image.Create(8, 6, 24);
+    const std::string thumbPath = (folder / "thumb.tmp.jpg").string();
+    if (!SaveImageFile(&image, thumbPath)) {
+        return false;
+    }
+    std::ifstream thumbFile(thumbPath, std::ios::binary);
+    const std::string thumb{std::istreambuf_iterator<char>(thumbFile), {}};
+    std::filesystem::remove(thumbPath);
+    std::string profile(132, '\0');
+    profile[3] = char(132);
+    profile.replace(12, 12, "mntrRGB XYZ ");
+    profile.replace(36, 4, "acsp");
+    for (const char* extension : {"jpg", "png", "tif"}) {
+        const std::string path = (folder / (std::string("meta.tmp.") + extension)).string();
+        if (!SaveImageFile(&image, path)) {
+            return false;
+        }
+        try {
+            auto photo = Exiv2::ImageFactory::open(path);
+            photo->readMetadata();
+            Exiv2::ExifData& exif = photo->exifData();
+            exif["Exif.Image.Orientation"] = uint16_t(6);
+            exif["Exif.Image.Make"] = "Seed";
+            exif["Exif.Photo.DateTimeOriginal"] = "2020:01:02 03:04:05";
+            exif["Exif.Photo.PixelXDimension"] = uint32_t(8);
+            exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+            exif["Exif.GPSInfo.GPSLatitude"] = "52/1 30/1 0/1";
+            Exiv2::ExifThumb(exif).setJpegThumbnail(
+                reinterpret_cast<const Exiv2::byte*>(thumb.data()), long(thumb.size()));
+            photo->xmpData()["Xmp.dc.title"] = "lang=x-default Seed";
+            photo->xmpData()["Xmp.tiff.Orientation"] = "6";
+            photo->iptcData()["Iptc.Application2.Caption"] = "Seed";
+            Exiv2::DataBuf icc(reinterpret_cast<const Exiv2::byte*>(profile.data()),
+                               long(profile.size()));
+            photo->setIccProfile(icc);
+            photo->writeMetadata();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "could not write metadata: %s\n", error.what());
+            return false;
+        }
+        std::ifstream written(path, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(written), {}};
+        std::filesystem::remove(path);
+        // Read as a file, then written as JPEG (0x01), PNG (0x03) and TIFF (0x05).
+        for (const char mode : {'\x01', '\x03', '\x05'}) {
+            std::ofstream(folder / (std::string("meta") + char('0' + mode) + "." + extension),
+                          std::ios::binary)
+                << mode << bytes;
+        }
+        // The same file for the decoder fuzzer of its format, which reads metadata too.
+        std::ofstream(folder.parent_path() / extension / (std::string("meta.") + extension),
+                      std::ios::binary)
+            << bytes;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -80,5 +149,5 @@ int main(int argc, char** argv) {
     WriteRunLengthSeeds(root / "bmp");
     std::filesystem::create_directories(root / "bmp-rle");
     WriteRunLengthSeeds(root / "bmp-rle");
-    return 0;
+    return WriteMetadataSeeds(root / "meta") ? 0 : 1;
 }

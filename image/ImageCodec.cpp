@@ -1,14 +1,17 @@
 #include "ImageCodec.h"
 
 #include "MemoryBudget.h"
+#include "Orientation.h"
 #include "TwDIB.h"
 #include "codecs/ByteBuffer.h"
 #include "codecs/Decoders.h"
 #include "codecs/Encoders.h"
 #include "codecs/FileBytes.h"
 #include "codecs/SafeFileWriter.h"
+#include "metadata/MetadataIo.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,6 +118,56 @@ bool Encode(EncoderId encoder, const TwDIB& image, ByteBuffer* bytes) {
     return false;
 }
 
+// What the file carries besides its pixels, and the orientation to turn it upright by. A
+// TIFF decoder has already turned it: libtiff's reader honours the file's Orientation tag,
+// which is the same tag EXIF names. GIF and BMP carry no EXIF.
+PhotoMetadataIo::ReadResult ReadMetadata(const ByteBuffer& bytes) {
+    const FileFormat format = FormatOf(bytes.Data(), bytes.Size());
+    if (format != FileFormat::Jpeg && format != FileFormat::Png && format != FileFormat::Tiff) {
+        return {};
+    }
+    PhotoMetadataIo::ReadResult read = PhotoMetadataIo::Read(bytes.Data(), bytes.Size());
+    if (format == FileFormat::Tiff) {
+        read.orientation = 1;
+    }
+    return read;
+}
+
+// Places the metadata into an encoded JPEG, PNG or TIFF; `out` stays empty when there is
+// nothing to place or it cannot be placed, and the encoded file is written as it is. False
+// only when the memory budget cannot allow the metadata writer's copy of the file (the
+// save then fails before anything is written, as any save that lacks memory does).
+bool EmbedMetadata(EncoderId encoder, const PhotoMetadata& metadata, const TwDIB& image,
+                   const ByteBuffer& bytes, std::vector<uint8_t>* out) {
+    PhotoMetadataIo::Container container{};
+    switch (encoder) {
+    case EncoderId::Jpeg:
+        container = PhotoMetadataIo::Container::Jpeg;
+        break;
+    case EncoderId::Png:
+        container = PhotoMetadataIo::Container::Png;
+        break;
+    case EncoderId::Tiff:
+        container = PhotoMetadataIo::Container::Tiff;
+        break;
+    case EncoderId::Bmp:
+    case EncoderId::Gif:
+        return true;
+    }
+    if (metadata.Empty()) {
+        return true;
+    }
+    // The writer reads the encoded file and builds the new one beside it: two more copies
+    // of the file at most, beside the encoded bytes this save already holds.
+    const MemoryBudget::HeldScope encoded(bytes.Capacity());
+    if (!MemoryBudget::Allows(2 * (uint64_t(bytes.Size()) + metadata.TotalBytes()))) {
+        return false;
+    }
+    PhotoMetadataIo::Embed(container, metadata, image.Width(), image.Height(), bytes.Data(),
+                           bytes.Size(), out);
+    return true;
+}
+
 } // namespace
 
 const ImageEncoderInfo* ImageEncoders(int* count) {
@@ -123,29 +176,54 @@ const ImageEncoderInfo* ImageEncoders(int* count) {
 }
 
 bool LoadImageFile(const std::string& filePath, TwDIB* target) {
+    return LoadImageFile(filePath, target, nullptr);
+}
+
+bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* metadata) {
+    if (metadata != nullptr) {
+        metadata->Clear();
+    }
     if (target == nullptr) {
         return false;
     }
     // Running out of memory anywhere in here is this file's failure, not the program's end;
     // the target is only swapped with a complete picture, so it stays as it was.
     try {
-        ByteBuffer bytes;
-        if (!ReadImageFile(filePath, KnownFormat, &bytes)) {
-            return false;
-        }
-        const MemoryBudget::HeldScope fileBytes(bytes.Capacity());
         TwDIB decoded;
-        if (!Decode(bytes, &decoded) || decoded.BitCount() != 24) {
+        PhotoMetadataIo::ReadResult read;
+        {
+            ByteBuffer bytes;
+            if (!ReadImageFile(filePath, KnownFormat, &bytes)) {
+                return false;
+            }
+            const MemoryBudget::HeldScope fileBytes(bytes.Capacity());
+            if (!Decode(bytes, &decoded) || decoded.BitCount() != 24) {
+                return false;
+            }
+            read = ReadMetadata(bytes);
+        }
+        // The file's bytes are gone by now: a quarter turn needs room for a second picture.
+        if (!TurnUpright(read.orientation, &decoded)) {
             return false;
         }
         target->Swap(decoded);
+        if (metadata != nullptr) {
+            *metadata = std::move(read.metadata);
+        }
         return true;
     } catch (const std::exception&) {
+        if (metadata != nullptr) {
+            metadata->Clear();
+        }
         return false;
     }
 }
 
 bool SaveImageFile(const TwDIB* image, const std::string& filePath) {
+    return SaveImageFile(image, filePath, nullptr);
+}
+
+bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoMetadata* metadata) {
     if (image == nullptr || image->IsEmpty() || image->Width() <= 0 || image->Height() <= 0) {
         return false;
     }
@@ -172,6 +250,14 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath) {
         ByteBuffer bytes;
         if (!Encode(encoder, *source, &bytes)) {
             return false;
+        }
+        std::vector<uint8_t> withMetadata;
+        if (metadata != nullptr &&
+            !EmbedMetadata(encoder, *metadata, *source, bytes, &withMetadata)) {
+            return false;
+        }
+        if (!withMetadata.empty()) {
+            return WriteFileAtomically(filePath, withMetadata.data(), withMetadata.size());
         }
         return WriteFileAtomically(filePath, bytes.Data(), bytes.Size());
     } catch (const std::exception&) {

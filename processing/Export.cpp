@@ -86,7 +86,7 @@ int ExportOne(const ProcessRequest& request, PreviewView* view, std::string* out
     {
         std::lock_guard lock(imageLock);
         const MemoryBudget::HeldScope held(HeldBytes(*view));
-        saved = SaveImageFile(&view->displayImage, output);
+        saved = SaveImageFile(&view->displayImage, output, &view->metadata);
     }
     if (!saved) {
         ShowUserMessage(FormatUserMessage("Export file error : %s", output));

@@ -147,7 +147,7 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
         bool loaded = false;
         {
             const MemoryBudget::HeldScope held(HeldBytes(*view));
-            loaded = LoadImageFile(filePath, &view->originalImage);
+            loaded = LoadImageFile(filePath, &view->originalImage, &view->metadata);
         }
         if (!loaded) {
             lockForDisplay();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PhotoMetadata.h"
 #include "TwDIB.h"
 
 #include <string>
@@ -16,6 +17,9 @@ struct StageCache {
     TwDIB resizedImage;
     // The path of the image shown; "NULL" until a file has been loaded.
     std::string currentFile = "NULL";
+    // What that file carries besides its pixels (EXIF, XMP, IPTC, ICC profile), written
+    // into its result. Set by the "File" stage with `originalImage`.
+    PhotoMetadata metadata;
     // Set: the view shows the loaded image unprocessed.
     bool showOriginal = true;
 

@@ -1,5 +1,6 @@
 #include "../DecodeLimits.h"
 #include "../LargeBlock.h"
+#include "../Orientation.h"
 #include "../TwDIB.h"
 #include "ByteBuffer.h"
 #include "Decoders.h"
@@ -160,6 +161,19 @@ bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out) {
             bgr[1] = static_cast<uint8_t>(TIFFGetG(in[x]));
             bgr[2] = static_cast<uint8_t>(TIFFGetR(in[x]));
         }
+    }
+    raster.reset();
+    // The RGBA reader honours the Orientation tag only as far as mirrors go: it takes 5 to
+    // 8 for 1 to 4 (the same mirrors without the swap of rows and columns). What is left
+    // to turn the picture upright is the diagonal mirror that, composed with those mirrors,
+    // gives the tag's full meaning: 5 and 7 need the main diagonal, 6 and 8 the other.
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+    if (orientation == ORIENTATION_LEFTTOP || orientation == ORIENTATION_RIGHTBOT) {
+        return TurnUpright(5, out);
+    }
+    if (orientation == ORIENTATION_RIGHTTOP || orientation == ORIENTATION_LEFTBOT) {
+        return TurnUpright(7, out);
     }
     return true;
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "PhotoMetadata.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Reading a photo's metadata from the bytes of its file, and placing it into the bytes of a
+// newly encoded file, through exiv2 (PNG chunks are written here directly).
+//
+// Nothing here throws, prints or aborts, whatever the bytes are: metadata that cannot be
+// read is left out, one block at a time, and the picture is never the worse for it.
+//
+// Threading: reentrant; the library's shared state is set up once, under a lock, on first
+// use.
+
+namespace PhotoMetadataIo {
+
+// No block larger than this is kept: bigger ones are not what a photo needs and are
+// dropped, so a hostile file cannot make the program carry hundreds of megabytes.
+constexpr size_t kMaxBlockBytes = size_t{16} << 20;
+
+struct ReadResult {
+    // The EXIF orientation, 1 to 8 (1 when the file has none or a value outside 1..8).
+    int orientation = 1;
+    PhotoMetadata metadata;
+};
+
+// Reads what a JPEG, PNG or TIFF file carries. `data` is the whole file.
+ReadResult Read(const uint8_t* data, size_t size);
+
+enum class Container { Jpeg, Png, Tiff };
+
+// Places `metadata` into `encoded`, a complete file just written by our own encoder for a
+// picture of width x height pixels, and puts the whole new file into `out`. Sets the EXIF
+// and XMP pixel dimensions to width x height where the source had them. Returns false when
+// there was nothing to place or it could not be placed; `encoded` is then to be written as
+// it is.
+bool Embed(Container container, const PhotoMetadata& metadata, int width, int height,
+           const uint8_t* encoded, size_t size, std::vector<uint8_t>* out);
+
+} // namespace PhotoMetadataIo

@@ -1,0 +1,182 @@
+#include "Exiv2Library.h"
+#include "IccProfile.h"
+#include "JpegSegments.h"
+#include "MetadataIo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace PhotoMetadataIo {
+
+namespace {
+
+// Tags of the first directory that describe how the source file lays out its pixels, or
+// that hold a block we carry on its own (XMP, IPTC, ICC, Photoshop's resources with their
+// own thumbnail). None of them is true of a newly encoded file; an encoder writes its own.
+constexpr uint16_t kLayoutTags[] = {
+    0x00FE, 0x00FF, 0x0100, 0x0101, 0x0102, 0x0103, 0x0106, 0x0107, 0x0108, 0x0109,
+    0x010A, 0x0111, 0x0115, 0x0116, 0x0117, 0x0118, 0x0119, 0x011C, 0x0122, 0x0123,
+    0x0124, 0x0125, 0x0129, 0x013D, 0x0140, 0x0141, 0x0142, 0x0143, 0x0144, 0x0145,
+    0x014A, 0x014C, 0x0152, 0x0153, 0x0154, 0x0155, 0x015B, 0x0200, 0x0201, 0x0202,
+    0x0203, 0x0205, 0x0206, 0x0207, 0x0208, 0x0209, 0x0211, 0x0212, 0x0213, 0x0214,
+    0x02BC, 0x83BB, 0x8649, 0x8773,
+};
+
+bool IsLayoutTag(const Exiv2::Exifdatum& datum) {
+    return datum.groupName() == "Image" &&
+           std::find(std::begin(kLayoutTags), std::end(kLayoutTags), datum.tag()) !=
+               std::end(kLayoutTags);
+}
+
+// Directories that describe other pictures of the file: the thumbnail, further pages and
+// the sub-images of raw formats.
+bool IsOtherPicture(const Exiv2::Exifdatum& datum) {
+    const std::string group = datum.groupName();
+    return group == "Thumbnail" || group.rfind("SubImage", 0) == 0 ||
+           group.rfind("SubThumb", 0) == 0 || (group.rfind("Image", 0) == 0 && group != "Image");
+}
+
+const char kOrientationKey[] = "Exif.Image.Orientation";
+
+// 1 when there is none, or when it is not one of the eight values.
+int OrientationOf(const Exiv2::ExifData& exif, bool* present) {
+    const auto it = exif.findKey(Exiv2::ExifKey(kOrientationKey));
+    *present = it != exif.end();
+    if (!*present || it->count() < 1) {
+        return 1;
+    }
+    const long value = it->toLong(0);
+    return value >= 1 && value <= 8 ? int(value) : 1;
+}
+
+std::vector<uint8_t> Bytes(const void* data, size_t size) {
+    if (size == 0 || size > kMaxBlockBytes) {
+        return {};
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    return std::vector<uint8_t>(bytes, bytes + size);
+}
+
+// The EXIF block as a result needs it: no thumbnail, no layout of the source, orientation
+// "normal" (the picture is turned upright as it is loaded).
+std::vector<uint8_t> ExifBlock(Exiv2::ExifData exif, Exiv2::ByteOrder order) {
+    Exiv2::ExifThumb(exif).erase();
+    for (auto it = exif.begin(); it != exif.end();) {
+        if (IsLayoutTag(*it) || IsOtherPicture(*it)) {
+            it = exif.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const auto orientation = exif.findKey(Exiv2::ExifKey(kOrientationKey));
+    if (orientation != exif.end()) {
+        *orientation = uint16_t{1};
+    }
+    // An orientation of "normal" and nothing else says nothing a file without EXIF does not.
+    if (exif.empty() || (exif.count() == 1 && orientation != exif.end())) {
+        return {};
+    }
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, order == Exiv2::invalidByteOrder ? Exiv2::littleEndian : order,
+                              exif);
+    return Bytes(blob.data(), blob.size());
+}
+
+std::vector<uint8_t> XmpBlock(Exiv2::Image& image, bool orientationReset) {
+    const std::string& packet = image.xmpPacket();
+    Exiv2::XmpData& xmp = image.xmpData();
+    if (packet.empty() || xmp.empty()) {
+        return {}; // none, or a packet that does not parse
+    }
+    const auto orientation = xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
+    if (!orientationReset || orientation == xmp.end()) {
+        return Bytes(packet.data(), packet.size());
+    }
+    orientation->setValue("1");
+    std::string changed;
+    if (Exiv2::XmpParser::encode(changed, xmp) != 0) {
+        return {};
+    }
+    return Bytes(changed.data(), changed.size());
+}
+
+// exiv2's reader of the file's metadata, or null when it fails on the file as a whole.
+Exiv2::Image::AutoPtr OpenAndRead(const uint8_t* data, size_t size) {
+    try {
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(data, long(size));
+        if (image.get() != nullptr) {
+            image->readMetadata();
+        }
+        return image;
+    } catch (...) {
+        return Exiv2::Image::AutoPtr();
+    }
+}
+
+} // namespace
+
+ReadResult Read(const uint8_t* data, size_t size) {
+    ReadResult result;
+    if (data == nullptr || size == 0 || size > size_t(std::numeric_limits<long>::max())) {
+        return result;
+    }
+    // exiv2 reports trouble by throwing; nothing of it may escape, whatever it is.
+    try {
+        PrepareExiv2();
+    } catch (...) {
+        return result;
+    }
+    // exiv2 reads straight from these bytes, so they live as long as its reader.
+    std::vector<uint8_t> reduced;
+    Exiv2::Image::AutoPtr image = OpenAndRead(data, size);
+    // exiv2 gives up on a whole JPEG when one of its segments is broken (an EXIF directory
+    // beyond the end, say). The other segments are still worth having: read the file again
+    // without its EXIF segments, then without its XMP and IPTC ones too.
+    for (const JpegSegments::Kind dropped : {JpegSegments::Kind::Exif, JpegSegments::Kind::Text}) {
+        if (image.get() == nullptr && JpegSegments::Without(data, size, dropped, &reduced)) {
+            image = OpenAndRead(reduced.data(), reduced.size());
+        }
+    }
+    if (image.get() == nullptr) {
+        return result;
+    }
+    // Each block is taken on its own: a broken one is left out and the others are kept.
+    bool orientationPresent = false;
+    try {
+        const Exiv2::ExifData& exif = image->exifData();
+        result.orientation = OrientationOf(exif, &orientationPresent);
+        result.metadata.exif = ExifBlock(exif, image->byteOrder());
+    } catch (...) {
+        result.metadata.exif.clear();
+    }
+    try {
+        result.metadata.xmp = XmpBlock(*image, orientationPresent);
+    } catch (...) {
+        result.metadata.xmp.clear();
+    }
+    try {
+        const Exiv2::IptcData& iptc = image->iptcData();
+        if (!iptc.empty()) {
+            const Exiv2::DataBuf block = Exiv2::IptcParser::encode(iptc);
+            result.metadata.iptc = Bytes(block.pData_, size_t(std::max(block.size_, 0L)));
+        }
+    } catch (...) {
+        result.metadata.iptc.clear();
+    }
+    try {
+        if (image->iccProfileDefined()) {
+            const Exiv2::DataBuf* profile = image->iccProfile();
+            const size_t bytes = size_t(std::max(profile->size_, 0L));
+            if (IccProfile::FitsRgbPicture(profile->pData_, bytes)) {
+                result.metadata.icc = Bytes(profile->pData_, bytes);
+            }
+        }
+    } catch (...) {
+        result.metadata.icc.clear();
+    }
+    return result;
+}
+
+} // namespace PhotoMetadataIo

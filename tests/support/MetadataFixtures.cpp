@@ -1,0 +1,151 @@
+#include "MetadataFixtures.h"
+
+#include "ImageCodec.h"
+#include "TempDir.h"
+#include "TestImages.h"
+#include "TwDIB.h"
+#include "metadata/Exiv2Library.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+// exiv2 as the program sets it up (muted, the XMP toolkit with its lock), before the tests
+// use it on their own: whoever starts the XMP toolkit first decides whether it has a lock.
+Exiv2::Image::AutoPtr Open(const std::string& path) {
+    PhotoMetadataIo::PrepareExiv2();
+    return Exiv2::ImageFactory::open(path);
+}
+
+void PutBigEndian(std::vector<uint8_t>* bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        (*bytes)[at + size_t(i)] = uint8_t(value >> (24 - 8 * i));
+    }
+}
+
+void PutText(std::vector<uint8_t>* bytes, size_t at, const char* text) {
+    std::memcpy(bytes->data() + at, text, std::strlen(text));
+}
+
+std::string ThumbnailJpeg() {
+    TempDir folder;
+    TwDIB thumb;
+    MakePattern(&thumb, 16, 12);
+    EXPECT_TRUE(SaveImageFile(&thumb, folder.File("thumb.jpg")));
+    return ReadFileBytes(folder.File("thumb.jpg"));
+}
+
+std::string TextOf(const Exiv2::ExifData& exif, const char* key) {
+    const auto it = exif.findKey(Exiv2::ExifKey(key));
+    return it == exif.end() ? std::string() : it->toString();
+}
+
+int NumberOf(const Exiv2::ExifData& exif, const char* key) {
+    const auto it = exif.findKey(Exiv2::ExifKey(key));
+    return it == exif.end() || it->count() == 0 ? 0 : int(it->toLong(0));
+}
+
+} // namespace
+
+std::vector<uint8_t> TestIccProfile() {
+    std::vector<uint8_t> profile(132, 0);
+    PutBigEndian(&profile, 0, 132);
+    PutText(&profile, 4, "qmtb");
+    PutBigEndian(&profile, 8, 0x02100000);
+    PutText(&profile, 12, "mntr");
+    PutText(&profile, 16, "RGB ");
+    PutText(&profile, 20, "XYZ ");
+    PutText(&profile, 36, "acsp");
+    PutBigEndian(&profile, 68, 0x0000F6D6); // D50
+    PutBigEndian(&profile, 72, 0x00010000);
+    PutBigEndian(&profile, 76, 0x0000D32D);
+    PutText(&profile, 80, "qmtb");
+    return profile;
+}
+
+void WritePhoneMetadata(const std::string& path, const PhoneMetadata& metadata) {
+    auto image = Open(path);
+    image->readMetadata();
+    Exiv2::ExifData& exif = image->exifData();
+    exif["Exif.Image.Make"] = kTestMake;
+    exif["Exif.Image.Model"] = kTestModel;
+    exif["Exif.Image.Orientation"] = uint16_t(metadata.orientation);
+    exif["Exif.Photo.DateTimeOriginal"] = kTestDate;
+    exif["Exif.Photo.PixelXDimension"] = uint32_t(metadata.pixelWidth);
+    exif["Exif.Photo.PixelYDimension"] = uint32_t(metadata.pixelHeight);
+    if (metadata.descriptionBytes > 0) {
+        exif["Exif.Image.ImageDescription"] = std::string(metadata.descriptionBytes, 'x');
+    }
+    if (metadata.withThumbnail) {
+        const std::string thumb = ThumbnailJpeg();
+        Exiv2::ExifThumb(exif).setJpegThumbnail(reinterpret_cast<const Exiv2::byte*>(thumb.data()),
+                                                long(thumb.size()));
+    }
+    if (metadata.withXmp) {
+        Exiv2::XmpData& xmp = image->xmpData();
+        xmp["Xmp.dc.title"] = std::string("lang=x-default ") + kTestTitle;
+        xmp["Xmp.tiff.Orientation"] = std::to_string(metadata.orientation);
+        xmp["Xmp.exif.PixelXDimension"] = std::to_string(metadata.pixelWidth);
+    }
+    if (metadata.withIptc) {
+        image->iptcData()["Iptc.Application2.Caption"] = kTestCaption;
+    }
+    if (metadata.withIcc) {
+        std::vector<uint8_t> profile = TestIccProfile();
+        Exiv2::DataBuf buffer(profile.data(), long(profile.size()));
+        image->setIccProfile(buffer);
+    }
+    image->writeMetadata();
+}
+
+void WriteOrientation(const std::string& path, int orientation) {
+    auto image = Open(path);
+    image->readMetadata();
+    image->exifData()["Exif.Image.Orientation"] = uint16_t(orientation);
+    image->writeMetadata();
+}
+
+FoundMetadata ReadMetadataWithExiv2(const std::string& path) {
+    FoundMetadata found;
+    auto image = Open(path);
+    image->readMetadata();
+    found.readable = true;
+    const Exiv2::ExifData& exif = image->exifData();
+    found.exifCount = int(exif.count());
+    found.orientation = NumberOf(exif, "Exif.Image.Orientation");
+    found.make = TextOf(exif, "Exif.Image.Make");
+    found.model = TextOf(exif, "Exif.Image.Model");
+    found.date = TextOf(exif, "Exif.Photo.DateTimeOriginal");
+    found.descriptionBytes = TextOf(exif, "Exif.Image.ImageDescription").size();
+    found.pixelX = NumberOf(exif, "Exif.Photo.PixelXDimension");
+    found.pixelY = NumberOf(exif, "Exif.Photo.PixelYDimension");
+    for (const auto& datum : exif) {
+        found.thumbnail = found.thumbnail || datum.groupName() == "Thumbnail";
+    }
+    const Exiv2::XmpData& xmp = image->xmpData();
+    found.xmpCount = int(xmp.count());
+    const auto title = xmp.findKey(Exiv2::XmpKey("Xmp.dc.title"));
+    if (title != xmp.end()) {
+        found.xmpTitle = title->toString(0);
+    }
+    const auto orientation = xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
+    if (orientation != xmp.end()) {
+        found.xmpOrientation = int(orientation->toLong(0));
+    }
+    const auto pixelX = xmp.findKey(Exiv2::XmpKey("Xmp.exif.PixelXDimension"));
+    if (pixelX != xmp.end()) {
+        found.xmpPixelX = int(pixelX->toLong(0));
+    }
+    const Exiv2::IptcData& iptc = image->iptcData();
+    found.iptcCount = int(iptc.count());
+    const auto caption = iptc.findKey(Exiv2::IptcKey("Iptc.Application2.Caption"));
+    if (caption != iptc.end()) {
+        found.iptcCaption = caption->toString();
+    }
+    if (image->iccProfileDefined()) {
+        const Exiv2::DataBuf* profile = image->iccProfile();
+        found.icc.assign(profile->pData_, profile->pData_ + profile->size_);
+    }
+    return found;
+}

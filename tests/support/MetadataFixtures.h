@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Photo metadata for tests, written into and read back from files with exiv2 directly, so
+// that what the program keeps is checked by the library every photo tool uses, not by the
+// program's own reader.
+
+// A small, well-formed RGB display profile (header only, no tags), with a recognisable
+// creator field.
+std::vector<uint8_t> TestIccProfile();
+
+// What a phone puts into its photos.
+struct PhoneMetadata {
+    int orientation = 6;
+    int pixelWidth = 0; // the stored picture's size, as the camera records it
+    int pixelHeight = 0;
+    bool withThumbnail = true;
+    bool withXmp = true;
+    bool withIptc = true;
+    bool withIcc = true;
+    size_t descriptionBytes = 0; // an EXIF ImageDescription this long, when not 0
+};
+inline constexpr const char* kTestMake = "Quillmar Optics";
+inline constexpr const char* kTestModel = "Pocket 7";
+inline constexpr const char* kTestDate = "2023:04:05 06:07:08";
+inline constexpr const char* kTestTitle = "Harbour at dawn";
+inline constexpr const char* kTestCaption = "Boats leaving the harbour";
+
+// Writes the metadata into the JPEG, PNG or TIFF file at `path` (its pixels untouched).
+void WritePhoneMetadata(const std::string& path, const PhoneMetadata& metadata);
+
+// Sets only the EXIF orientation of the file at `path`.
+void WriteOrientation(const std::string& path, int orientation);
+
+// What exiv2 finds in a file. Text fields are empty and numbers 0 when absent.
+struct FoundMetadata {
+    bool readable = false;
+    int exifCount = 0;
+    int orientation = 0;
+    std::string make, model, date;
+    size_t descriptionBytes = 0;
+    int pixelX = 0, pixelY = 0;
+    bool thumbnail = false;
+    int xmpCount = 0;
+    std::string xmpTitle;
+    int xmpOrientation = 0;
+    int xmpPixelX = 0;
+    int iptcCount = 0;
+    std::string iptcCaption;
+    std::vector<uint8_t> icc;
+};
+FoundMetadata ReadMetadataWithExiv2(const std::string& path);
