@@ -1,5 +1,6 @@
 #include "ImageCodec.h"
 
+#include "DecodeLimits.h"
 #include "MemoryBudget.h"
 #include "TwDIB.h"
 #include "codecs/ByteBuffer.h"
@@ -122,41 +123,60 @@ const ImageEncoderInfo* ImageEncoders(int* count) {
     return kEncoders;
 }
 
-bool LoadImageFile(const std::string& filePath, TwDIB* target) {
+bool LoadImageFile(const std::string& filePath, TwDIB* target, FailureReason* reason) {
     if (target == nullptr) {
+        SetFailure(reason, FailureReason::Of(FileFailure::NothingToWrite));
         return false;
     }
     // Running out of memory anywhere in here is this file's failure, not the program's end;
     // the target is only swapped with a complete picture, so it stays as it was.
     try {
         ByteBuffer bytes;
-        if (!ReadImageFile(filePath, KnownFormat, &bytes)) {
+        if (!ReadImageFile(filePath, KnownFormat, &bytes, reason)) {
             return false;
         }
         const MemoryBudget::HeldScope fileBytes(bytes.Capacity());
         TwDIB decoded;
+        DecodeLimits::ClearLastRefusal();
         if (!Decode(bytes, &decoded) || decoded.BitCount() != 24) {
+            // The decoders only say no; the limits they checked tell a picture too large
+            // for the program from a damaged one.
+            switch (DecodeLimits::LastRefusal()) {
+            case DecodeLimits::Refusal::Pixels:
+                SetFailure(reason, FailureReason::Of(FileFailure::TooLarge));
+                break;
+            case DecodeLimits::Refusal::Memory:
+                SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
+                break;
+            case DecodeLimits::Refusal::None:
+                SetFailure(reason, FailureReason::Of(FileFailure::Damaged));
+                break;
+            }
             return false;
         }
         target->Swap(decoded);
         return true;
     } catch (const std::exception&) {
+        SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
         return false;
     }
 }
 
-bool SaveImageFile(const TwDIB* image, const std::string& filePath) {
+bool SaveImageFile(const TwDIB* image, const std::string& filePath, FailureReason* reason) {
     if (image == nullptr || image->IsEmpty() || image->Width() <= 0 || image->Height() <= 0) {
+        SetFailure(reason, FailureReason::Of(FileFailure::NothingToWrite));
         return false;
     }
     EncoderId encoder{};
     if (!FindEncoderForPath(filePath, &encoder)) {
+        SetFailure(reason, FailureReason::Of(FileFailure::NoEncoder));
         return false;
     }
     // The encoded file may take up to the size of the picture again (plus a GIF's index
     // image); the write itself allocates nothing, so no half-written file can follow from
     // running out of memory.
     if (!MemoryBudget::Allows(image->BlockSize() * (encoder == EncoderId::Gif ? 2 : 1))) {
+        SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
         return false;
     }
     try {
@@ -164,16 +184,19 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath) {
         TwDIB converted;
         if (image->BitCount() != 24) {
             if (!ToBgr24(*image, &converted)) {
+                SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
                 return false;
             }
             source = &converted;
         }
         ByteBuffer bytes;
         if (!Encode(encoder, *source, &bytes)) {
+            SetFailure(reason, FailureReason::Of(FileFailure::EncodeFailed));
             return false;
         }
-        return WriteFileAtomically(filePath, bytes.Data(), bytes.Size());
+        return WriteFileAtomically(filePath, bytes.Data(), bytes.Size(), reason);
     } catch (const std::exception&) {
+        SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
         return false;
     }
 }

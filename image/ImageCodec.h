@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FailureReason.h"
+
 #include <string>
 
 class TwDIB;
@@ -22,13 +24,15 @@ const ImageEncoderInfo* ImageEncoders(int* count);
 
 // Decodes the file into a 24-bit bottom-up image composited over opaque black, with no
 // metadata. The decoder is chosen from the file's content, not its name. On failure the
-// target is left exactly as it was.
-bool LoadImageFile(const std::string& filePath, TwDIB* target);
+// target is left exactly as it was, and `reason` (when given) says why.
+bool LoadImageFile(const std::string& filePath, TwDIB* target, FailureReason* reason = nullptr);
 
 // Encodes the image in the format that the path's extension names, with that encoder's
 // default settings. The file is written under a temporary name in the target folder and
 // renamed over the target only when complete, so a failure never damages an existing file.
-bool SaveImageFile(const TwDIB* image, const std::string& filePath);
+// On failure `reason` (when given) says why.
+bool SaveImageFile(const TwDIB* image, const std::string& filePath,
+                   FailureReason* reason = nullptr);
 
 // The extension is the text after the last "." of the whole path (folders included),
 // upper-cased (a to z only); "JPG" and "JPE" become "JPEG" and "TIF" becomes "TIFF".
