@@ -64,7 +64,7 @@ int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOn
         // the batch goes on with the next.
         int done = 0;
         try {
-            perFile.filePath = sources[k];
+            perFile.filePath = list->ItemText(item, BatchFileList::kPathColumn);
             perFile.progressBase = progress->progressPercent.load();
             done = targets[k].refused
                        ? RefuseExport(perFile, targets[k].outputPath, targets[k].reason)
