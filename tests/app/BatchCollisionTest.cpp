@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,25 +22,32 @@ struct Outcome {
     std::string err;
 };
 
-// Runs quillmar-batch in `folder`; its output goes to files outside that folder.
-Outcome Batch(const TempDir& folder, std::vector<std::string> arguments) {
+// Runs quillmar-batch in `folder`; its output goes to files outside that folder. With
+// `asNobody` the program runs as the user nobody when the test runs as root, who could
+// read and write every file.
+Outcome Batch(const TempDir& folder, std::vector<std::string> arguments, bool asNobody = false) {
     const TempDir outputs;
     const std::string out = outputs.File("stdout");
     const std::string err = outputs.File("stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.Path().c_str());
     arguments.insert(arguments.begin(), QUILLMAR_BATCH_PATH);
     std::vector<char*> argv;
     for (auto& argument : arguments) {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
-    pid_t child = 0;
-    EXPECT_EQ(posix_spawn(&child, QUILLMAR_BATCH_PATH, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const bool dropRoot = asNobody && geteuid() == 0;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 ||
+            chdir(folder.Path().c_str()) != 0 ||
+            (dropRoot && (setgid(65534) != 0 || setuid(65534) != 0))) {
+            _exit(99);
+        }
+        execve(QUILLMAR_BATCH_PATH, argv.data(), environ);
+        _exit(98);
+    }
     int status = 0;
     waitpid(child, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFileBytes(out),
@@ -182,7 +188,7 @@ struct ReasonCase {
     std::function<void(const TempDir&)> make;
     const char* message; // the step's message, before the path
     const char* reason;
-    bool needsNonRoot = false;
+    bool asNobody = false; // run as an ordinary user, also when the test runs as root
 };
 
 void PrintTo(const ReasonCase& c, std::ostream* os) {
@@ -193,12 +199,11 @@ class BatchReasons : public ::testing::TestWithParam<ReasonCase> {};
 
 TEST_P(BatchReasons, ReachStandardErrorUnderTheMessage) {
     const ReasonCase& c = GetParam();
-    if (c.needsNonRoot && geteuid() == 0) {
-        GTEST_SKIP() << "root reads and writes files without permission";
-    }
     TempDir dir;
+    // The user nobody must reach the folder to be refused the file itself.
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
     c.make(dir);
-    const Outcome run = Batch(dir, {"--flip-horizontal", c.file});
+    const Outcome run = Batch(dir, {"--flip-horizontal", c.file}, c.asNobody);
     chmod(dir.File(c.file).c_str(), 0644);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, std::string("Error\t") + c.file + "\n");
