@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // Why reading or writing a file failed. The step that fails shows its own message ("Load
 // file error : path"); this is what goes into that message's details, so that a missing
