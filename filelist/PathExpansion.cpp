@@ -8,6 +8,28 @@
 
 namespace {
 
+// The absolute path of the file the system opens for `path`. Cleaning ".." away as text
+// would name another file when the part before it is a symbolic link to a folder elsewhere
+// ("lk/other/sublink/../photo.png" is lk/real/photo.png when sublink leads to lk/real/deep),
+// so a path with ".." takes the real path of its folder instead; others are cleaned.
+QString AbsoluteAsOpened(const QString& path) {
+    const QString absolute =
+        QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    if (!absolute.split(QLatin1Char('/')).contains(QStringLiteral(".."))) {
+        return QDir::cleanPath(absolute);
+    }
+    const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+    const QString name = absolute.mid(slash + 1);
+    if (!name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")) {
+        const QString folder = QFileInfo(absolute.left(slash)).canonicalFilePath();
+        if (!folder.isEmpty()) {
+            return (folder == QStringLiteral("/") ? QString() : folder) + QLatin1Char('/') + name;
+        }
+    }
+    const QString whole = QFileInfo(absolute).canonicalFilePath();
+    return whole.isEmpty() ? QDir::cleanPath(absolute) : whole;
+}
+
 void AddFolder(const QString& folder, bool recursive, QStringList* files) {
     const QDir dir(folder);
     const QDir::SortFlags order = QDir::Name | QDir::LocaleAware;
@@ -35,8 +57,8 @@ PathExpansion ExpandPaths(const QStringList& paths, bool recursive) {
         if (path.isEmpty()) {
             continue;
         }
-        const QFileInfo info(path);
-        const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+        const QString absolute = AbsoluteAsOpened(path);
+        const QFileInfo info(absolute);
         if (info.isDir()) {
             QStringList inside;
             AddFolder(absolute, recursive, &inside);

@@ -7,7 +7,8 @@
 
 namespace {
 std::atomic<uint64_t> maxPixels{DecodeLimits::kDefaultMaxPixels};
-}
+thread_local DecodeLimits::Refusal lastRefusal = DecodeLimits::Refusal::None;
+} // namespace
 
 namespace DecodeLimits {
 
@@ -20,12 +21,27 @@ void SetMaxPixels(uint64_t pixels) {
 }
 
 bool Acceptable(uint64_t width, uint64_t height, unsigned workBytesPerPixel) {
-    if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX ||
-        width * height > MaxPixels()) {
+    if (width == 0 || height == 0) {
+        return false; // a damaged header, not a large picture
+    }
+    if (width > INT_MAX || height > INT_MAX || width * height > MaxPixels()) {
+        lastRefusal = Refusal::Pixels;
         return false;
     }
-    return MemoryBudget::Allows(2 * MemoryBudget::ImageBytes(width, height) +
-                                uint64_t(workBytesPerPixel) * width * height);
+    if (!MemoryBudget::Allows(2 * MemoryBudget::ImageBytes(width, height) +
+                              uint64_t(workBytesPerPixel) * width * height)) {
+        lastRefusal = Refusal::Memory;
+        return false;
+    }
+    return true;
+}
+
+Refusal LastRefusal() {
+    return lastRefusal;
+}
+
+void ClearLastRefusal() {
+    lastRefusal = Refusal::None;
 }
 
 } // namespace DecodeLimits

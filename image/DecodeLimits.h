@@ -21,4 +21,11 @@ void SetMaxPixels(uint64_t pixels);
 // `workBytesPerPixel` bytes per pixel of the decoder's own buffers.
 bool Acceptable(uint64_t width, uint64_t height, unsigned workBytesPerPixel = 0);
 
+// What the last refusal of Acceptable() on this thread was about, so that a failed load can
+// tell a picture too large for the program from a damaged one. Cleared by the loader before
+// it decodes.
+enum class Refusal { None, Pixels, Memory };
+Refusal LastRefusal();
+void ClearLastRefusal();
+
 } // namespace DecodeLimits

@@ -1,5 +1,6 @@
 #include "ImageCodec.h"
 
+#include "DecodeLimits.h"
 #include "MemoryBudget.h"
 #include "Orientation.h"
 #include "TwDIB.h"
@@ -175,15 +176,13 @@ const ImageEncoderInfo* ImageEncoders(int* count) {
     return kEncoders;
 }
 
-bool LoadImageFile(const std::string& filePath, TwDIB* target) {
-    return LoadImageFile(filePath, target, nullptr);
-}
-
-bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* metadata) {
+bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* metadata,
+                   FailureReason* reason) {
     if (metadata != nullptr) {
         metadata->Clear();
     }
     if (target == nullptr) {
+        SetFailure(reason, FailureReason::Of(FileFailure::NothingToWrite));
         return false;
     }
     // Running out of memory anywhere in here is this file's failure, not the program's end;
@@ -193,11 +192,25 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
         PhotoMetadataIo::ReadResult read;
         {
             ByteBuffer bytes;
-            if (!ReadImageFile(filePath, KnownFormat, &bytes)) {
+            if (!ReadImageFile(filePath, KnownFormat, &bytes, reason)) {
                 return false;
             }
             const MemoryBudget::HeldScope fileBytes(bytes.Capacity());
+            DecodeLimits::ClearLastRefusal();
             if (!Decode(bytes, &decoded) || decoded.BitCount() != 24) {
+                // The decoders only say no; the limits they checked tell a picture too large
+                // for the program from a damaged one.
+                switch (DecodeLimits::LastRefusal()) {
+                case DecodeLimits::Refusal::Pixels:
+                    SetFailure(reason, FailureReason::Of(FileFailure::TooLarge));
+                    break;
+                case DecodeLimits::Refusal::Memory:
+                    SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
+                    break;
+                case DecodeLimits::Refusal::None:
+                    SetFailure(reason, FailureReason::Of(FileFailure::Damaged));
+                    break;
+                }
                 return false;
             }
             read = ReadMetadata(bytes);
@@ -215,20 +228,20 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
         if (metadata != nullptr) {
             metadata->Clear();
         }
+        SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
         return false;
     }
 }
 
-bool SaveImageFile(const TwDIB* image, const std::string& filePath) {
-    return SaveImageFile(image, filePath, nullptr);
-}
-
-bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoMetadata* metadata) {
+bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoMetadata* metadata,
+                   FailureReason* reason) {
     if (image == nullptr || image->IsEmpty() || image->Width() <= 0 || image->Height() <= 0) {
+        SetFailure(reason, FailureReason::Of(FileFailure::NothingToWrite));
         return false;
     }
     EncoderId encoder{};
     if (!FindEncoderForPath(filePath, &encoder)) {
+        SetFailure(reason, FailureReason::Of(FileFailure::NoEncoder));
         return false;
     }
     // The encoded file may take up to the size of the picture again (plus a GIF's index
@@ -236,6 +249,7 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
     // nothing, so no half-written file can follow from running out of memory.
     const bool twice = encoder == EncoderId::Gif || encoder == EncoderId::Png;
     if (!MemoryBudget::Allows(image->BlockSize() * (twice ? 2 : 1))) {
+        SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
         return false;
     }
     try {
@@ -243,24 +257,28 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
         TwDIB converted;
         if (image->BitCount() != 24) {
             if (!ToBgr24(*image, &converted)) {
+                SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
                 return false;
             }
             source = &converted;
         }
         ByteBuffer bytes;
         if (!Encode(encoder, *source, &bytes)) {
+            SetFailure(reason, FailureReason::Of(FileFailure::EncodeFailed));
             return false;
         }
         std::vector<uint8_t> withMetadata;
         if (metadata != nullptr &&
             !EmbedMetadata(encoder, *metadata, *source, bytes, &withMetadata)) {
+            SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
             return false;
         }
         if (!withMetadata.empty()) {
-            return WriteFileAtomically(filePath, withMetadata.data(), withMetadata.size());
+            return WriteFileAtomically(filePath, withMetadata.data(), withMetadata.size(), reason);
         }
-        return WriteFileAtomically(filePath, bytes.Data(), bytes.Size());
+        return WriteFileAtomically(filePath, bytes.Data(), bytes.Size(), reason);
     } catch (const std::exception&) {
+        SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
         return false;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FailureReason.h"
+
 #include <string>
 
 class TwDIB;
@@ -24,21 +26,22 @@ const ImageEncoderInfo* ImageEncoders(int* count);
 // Decodes the file into a 24-bit bottom-up image composited over opaque black. The decoder
 // is chosen from the file's content, not its name. A photo whose EXIF orientation says it
 // is stored turned or mirrored (JPEG, PNG, TIFF) is turned upright here, before anyone sees
-// it. On failure the target is left exactly as it was.
-bool LoadImageFile(const std::string& filePath, TwDIB* target);
-// The same, and `metadata` (when not null) receives what a JPEG, PNG or TIFF file carries
-// besides its pixels, made fit for the upright picture; it is emptied for any other file
-// and on failure. Metadata that cannot be read is left out and never fails the load.
-bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* metadata);
+// it. `metadata` (when not null) receives what a JPEG, PNG or TIFF file carries besides its
+// pixels, made fit for the upright picture; it is emptied for any other file and on failure.
+// Metadata that cannot be read is left out and never fails the load. On failure the target
+// is left exactly as it was, and `reason` (when given) says why.
+bool LoadImageFile(const std::string& filePath, TwDIB* target,
+                   PhotoMetadata* metadata = nullptr, FailureReason* reason = nullptr);
 
 // Encodes the image in the format that the path's extension names, with that encoder's
 // default settings. The file is written under a temporary name in the target folder and
 // renamed over the target only when complete, so a failure never damages an existing file.
-bool SaveImageFile(const TwDIB* image, const std::string& filePath);
-// The same, carrying `metadata` (when not null) into a JPEG, PNG or TIFF file, each block in
-// that format's own form, with the EXIF and XMP pixel dimensions set to the image's. GIF
-// and BMP carry none. Metadata that cannot be placed is left out; the file is still written.
-bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoMetadata* metadata);
+// `metadata` (when not null) is carried into a JPEG, PNG or TIFF file, each block in that
+// format's own form, with the EXIF and XMP pixel dimensions set to the image's. GIF and BMP
+// carry none. Metadata that cannot be placed is left out; the file is still written.
+// On failure `reason` (when given) says why.
+bool SaveImageFile(const TwDIB* image, const std::string& filePath,
+                   const PhotoMetadata* metadata = nullptr, FailureReason* reason = nullptr);
 
 // The extension is the text after the last "." of the whole path (folders included),
 // upper-cased (a to z only); "JPG" and "JPE" become "JPEG" and "TIF" becomes "TIFF".

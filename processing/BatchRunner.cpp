@@ -1,9 +1,11 @@
 #include "BatchRunner.h"
 
 #include "BatchFileList.h"
+#include "BatchTargets.h"
 #include "Export.h"
 #include "ImageLock.h"
 #include "ProcessRequest.h"
+#include "ProcessingSettings.h"
 #include "ProgressState.h"
 #include "StageCache.h"
 
@@ -35,6 +37,14 @@ int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOn
     list->RepaintNow();
     progress->SetProgress(B + 0.05 * S);
 
+    // Where each file writes is settled for the whole run before the first is touched.
+    std::vector<std::string> sources;
+    for (const int item : items) {
+        sources.push_back(list->ItemText(item, BatchFileList::kPathColumn));
+    }
+    const std::vector<BatchTarget> targets =
+        PlanBatchTargets(sources, request.configView->settings);
+
     const int n = int(items.size());
     ProcessRequest perFile = PartOf(request);
     perFile.progressBase = float(B);
@@ -45,7 +55,8 @@ int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOn
         std::lock_guard lock(imageLock);
         view->showOriginal = false;
     }
-    for (const int item : items) {
+    for (size_t k = 0; k < items.size(); ++k) {
+        const int item = items[k];
         if (progress->cancelRequested.load()) {
             break;
         }
@@ -55,7 +66,9 @@ int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOn
         try {
             perFile.filePath = list->ItemText(item, BatchFileList::kPathColumn);
             perFile.progressBase = progress->progressPercent.load();
-            done = ProcessAndExport(perFile, view);
+            done = targets[k].refused
+                       ? RefuseExport(perFile, targets[k].outputPath, targets[k].reason)
+                       : ProcessAndExport(perFile, view);
         } catch (const std::exception&) {
             done = 0;
         }

@@ -37,7 +37,8 @@ int ProcessAndExport(const ProcessRequest& request, PreviewView* view) {
         return ExportOne(request, view, &output);
     } catch (const std::exception&) {
         try {
-            ShowUserMessage(FormatUserMessage("Export file error : %s", output));
+            ShowUserMessage(FormatUserMessage("Export file error : %s", output),
+                            FailureReason::Of(FileFailure::OutOfMemory).Text());
         } catch (const std::exception&) {
             // Not even the message can be made; the status still says "Error".
         }
@@ -46,6 +47,18 @@ int ProcessAndExport(const ProcessRequest& request, PreviewView* view) {
         }
         return 0;
     }
+}
+
+int RefuseExport(const ProcessRequest& request, const std::string& outputPath,
+                 const FailureReason& reason) {
+    if (request.progressDlg != nullptr) {
+        request.progressDlg->SetProgress(request.progressBase);
+    }
+    ShowUserMessage(FormatUserMessage("Export file error : %s", outputPath), reason.Text());
+    if (request.progressDlg != nullptr) {
+        request.progressDlg->SetProgress(double(request.progressBase) + request.progressSpan);
+    }
+    return 0;
 }
 
 namespace {
@@ -74,7 +87,8 @@ int ExportOne(const ProcessRequest& request, PreviewView* view, std::string* out
     const std::string& output = *outputPath;
     // A result that could not be written in the file's format is not worth decoding.
     if (!FindEncoderForPath(output, nullptr)) {
-        ShowUserMessage(FormatUserMessage("Export file error : %s", output));
+        ShowUserMessage(FormatUserMessage("Export file error : %s", output),
+                        FailureReason::Of(FileFailure::NoEncoder).Text());
         report(B + S);
         return 0;
     }
@@ -83,13 +97,14 @@ int ExportOne(const ProcessRequest& request, PreviewView* view, std::string* out
         return 0;
     }
     bool saved = false;
+    FailureReason reason;
     {
         std::lock_guard lock(imageLock);
         const MemoryBudget::HeldScope held(HeldBytes(*view));
-        saved = SaveImageFile(&view->displayImage, output, &view->metadata);
+        saved = SaveImageFile(&view->displayImage, output, &view->metadata, &reason);
     }
     if (!saved) {
-        ShowUserMessage(FormatUserMessage("Export file error : %s", output));
+        ShowUserMessage(FormatUserMessage("Export file error : %s", output), reason.Text());
         report(B + S);
         return 0;
     }

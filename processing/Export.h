@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FailureReason.h"
+
 #include <string>
 
 struct ProcessRequest;
@@ -13,6 +15,12 @@ class PreviewView;
 // Threading: worker thread only. It holds imageLock only while it saves displayImage and
 // shows "Export file error : %s" after releasing it.
 int ProcessAndExport(const ProcessRequest& request, PreviewView* view);
+
+// An item that the run may not write (see BatchTargets.h): fails as a failed save does, with
+// "Export file error : %s" naming `outputPath` and the reason as its details, touching no
+// file. Reports the item's whole progress slice. Returns 0.
+int RefuseExport(const ProcessRequest& request, const std::string& outputPath,
+                 const FailureReason& reason);
 
 // The source path itself when overwriting; otherwise the export folder, exactly one "/",
 // and the source's file name (a path without any "/" is a file name as a whole).

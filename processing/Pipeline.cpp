@@ -145,15 +145,16 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
         }
         unlockAfterDisplay();
         bool loaded = false;
+        FailureReason reason;
         {
             const MemoryBudget::HeldScope held(HeldBytes(*view));
-            loaded = LoadImageFile(filePath, &view->originalImage, &view->metadata);
+            loaded = LoadImageFile(filePath, &view->originalImage, &view->metadata, &reason);
         }
         if (!loaded) {
             lockForDisplay();
             view->FreeAll();
             lock.unlock();
-            ShowUserMessage(FormatUserMessage(kLoadFileError, filePath));
+            ShowUserMessage(FormatUserMessage(kLoadFileError, filePath), reason.Text());
             report(B + S);
             return 0;
         }

@@ -32,6 +32,18 @@ void ShowUserMessage(const std::string& text) {
     }
 }
 
+void ShowUserMessage(const std::string& text, const std::string& details) {
+    if (details.empty() || captured != nullptr) {
+        ShowUserMessage(text);
+        return;
+    }
+    if (MessagePresenter* p = presenter.load()) {
+        p->ShowDetailedMessage(text, details);
+    } else {
+        std::fprintf(stderr, "%s\n%s\n", text.c_str(), details.c_str());
+    }
+}
+
 std::string FormatUserMessage(const char* format, const std::string& argument) {
     std::string text = format;
     const size_t at = text.find("%s");

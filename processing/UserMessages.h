@@ -13,6 +13,13 @@ class MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
     virtual void ShowMessage(const std::string& text) = 0;
+    // The message with the reason of the failure as its details (the message box's detailed
+    // text, a second line on standard error). A presenter without a place for details shows
+    // the message alone.
+    virtual void ShowDetailedMessage(const std::string& text, const std::string& details) {
+        (void)details;
+        ShowMessage(text);
+    }
 };
 
 void SetMessagePresenter(MessagePresenter* presenter);
@@ -31,6 +38,8 @@ private:
     std::vector<std::string>* previous;
 };
 void ShowUserMessage(const std::string& text);
+// The same with details; empty details show the message alone. A capture keeps the text.
+void ShowUserMessage(const std::string& text, const std::string& details);
 
 // The message template with its "%s" replaced by the argument.
 std::string FormatUserMessage(const char* format, const std::string& argument);

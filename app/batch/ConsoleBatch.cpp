@@ -10,6 +10,13 @@ void ConsoleOutput::ShowMessage(const std::string& text) {
     std::fprintf(stderr, "%s\n", EscapeForTerminal(text).c_str());
 }
 
+void ConsoleOutput::ShowDetailedMessage(const std::string& text, const std::string& details) {
+    std::lock_guard lock(outputMutex);
+    ClearProgressLocked();
+    std::fprintf(stderr, "%s\n  %s\n", EscapeForTerminal(text).c_str(),
+                 EscapeForTerminal(details).c_str());
+}
+
 void ConsoleOutput::PrintResult(const std::string& status, const std::string& path) {
     std::lock_guard lock(outputMutex);
     ClearProgressLocked();

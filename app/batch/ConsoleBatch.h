@@ -21,6 +21,8 @@ public:
     ConsoleOutput(bool showProgress, bool nullRecords)
         : showProgress(showProgress), nullRecords(nullRecords) {}
     void ShowMessage(const std::string& text) override;
+    // The message, then its details (the reason of a failure) on the next line.
+    void ShowDetailedMessage(const std::string& text, const std::string& details) override;
     void PrintResult(const std::string& status, const std::string& path);
     void DrawProgress(float percent, const std::string& file);
     void ClearProgress();

@@ -1,6 +1,7 @@
 // quillmar-batch: the window program's batch, for scripts and terminals.
 #include "BatchOptions.h"
 #include "BatchRunner.h"
+#include "BatchTargets.h"
 #include "ConsoleBatch.h"
 #include "ProcessRequest.h"
 #include "ProgressState.h"
@@ -14,7 +15,6 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
 #include <unistd.h>
 
@@ -54,12 +54,6 @@ void InstallInterruptHandler() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-std::string AbsolutePath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.lexically_normal().string();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -89,8 +83,21 @@ int main(int argc, char** argv) {
     ConsoleOutput output(::isatty(STDERR_FILENO) == 1, options.nullRecords);
     SetMessagePresenter(&output);
     std::vector<ConsoleFileList::Item> items;
+    std::vector<std::string> fullPaths;
     for (const std::string& file : options.files) {
-        items.push_back({file, AbsolutePath(file), ""});
+        // Never normalised as text: "link/../a.png" is the file the system opens for it.
+        fullPaths.push_back(AbsolutePathAsGiven(file));
+    }
+    // A file given twice is processed once, where it first appears, as the window's list
+    // takes it once.
+    const std::vector<int> earlier = EarlierSameFile(fullPaths);
+    for (size_t i = 0; i < options.files.size(); ++i) {
+        if (earlier[i] >= 0) {
+            output.ShowMessage("Skipped, given twice: " + options.files[i] + " (the same file as " +
+                               options.files[size_t(earlier[i])] + ")");
+            continue;
+        }
+        items.push_back({options.files[i], fullPaths[i], ""});
     }
     ConsoleFileList list(std::move(items), &output);
     ConsolePreview preview;

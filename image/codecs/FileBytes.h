@@ -5,6 +5,7 @@
 #include <string>
 
 class ByteBuffer;
+struct FailureReason;
 
 // Bytes a file must start with for it to be read at all.
 using HeadCheck = bool (*)(const uint8_t* head, size_t size);
@@ -13,5 +14,7 @@ using HeadCheck = bool (*)(const uint8_t* head, size_t size);
 // so that a file that is no picture is refused before anything more of it is read.
 // Anything that is not a regular file (a folder, a FIFO, a device) is refused without
 // blocking, so a decoder can never hang on it. Files above 2 GB, and files that do not fit
-// in the memory budget, are refused before they are read.
-bool ReadImageFile(const std::string& path, HeadCheck headCheck, ByteBuffer* bytes);
+// in the memory budget, are refused before they are read. On failure `reason` (when given)
+// says why.
+bool ReadImageFile(const std::string& path, HeadCheck headCheck, ByteBuffer* bytes,
+                   FailureReason* reason = nullptr);

@@ -1,5 +1,7 @@
 #include "SafeFileWriter.h"
 
+#include "../FailureReason.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -64,6 +66,9 @@ bool ResolveTarget(const std::string& path, std::string* resolved) {
         char target[PATH_MAX];
         const ssize_t n = ::readlink(current.c_str(), target, sizeof target - 1);
         if (n <= 0) {
+            if (n == 0) {
+                errno = ENOENT;
+            }
             return false;
         }
         target[n] = '\0';
@@ -73,7 +78,8 @@ bool ResolveTarget(const std::string& path, std::string* resolved) {
             current = ParentOf(current) + "/" + target;
         }
     }
-    return false; // a loop of links
+    errno = ELOOP; // a loop of links
+    return false;
 }
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
@@ -83,6 +89,9 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
             continue;
         }
         if (n <= 0) {
+            if (n == 0) {
+                errno = ENOSPC; // a write that takes nothing has run out of room
+            }
             return false;
         }
         data += n;
@@ -122,14 +131,16 @@ std::atomic<bool> unnamedAllowed{true};
 // The unnamed way: the file has no name in the folder until it is complete, so no signal,
 // crash or power cut can leave a temporary file behind. Returns 1 when written, 0 on a
 // failure, -1 when the filesystem (or the kernel) cannot do it.
+// On a failure `*error` holds the errno value of the call that failed.
 int WriteUnnamed(const std::string& folder, const std::string& target, bool exists,
                  const struct stat& existing, const std::string& temporary, const uint8_t* data,
-                 size_t size) {
+                 size_t size, int* error) {
     if (!unnamedAllowed.load()) {
         return -1;
     }
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) {
+        *error = errno;
         return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? -1 : 0;
     }
     char procPath[64];
@@ -138,12 +149,15 @@ int WriteUnnamed(const std::string& folder, const std::string& target, bool exis
         return ::linkat(AT_FDCWD, procPath, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
     };
     int result = 0;
-    if (WriteAll(fd, data, size) && FinishFile(fd, exists, existing)) {
+    if (!WriteAll(fd, data, size) || !FinishFile(fd, exists, existing)) {
+        *error = errno;
+    } else {
         if (!exists && linkAs(target.c_str())) {
             // A new file appears complete under its name at once.
             result = 1;
         } else if (!exists && errno != EEXIST) {
             // No /proc to link through: write the named way.
+            *error = errno;
             result = errno == ENOENT ? -1 : 0;
         } else {
             // A name may not be linked over an existing file: link the complete file under
@@ -153,9 +167,11 @@ int WriteUnnamed(const std::string& folder, const std::string& target, bool exis
             if (linkAs(temporary.c_str())) {
                 result = ::rename(temporary.c_str(), target.c_str()) == 0 ? 1 : 0;
                 if (result == 0) {
+                    *error = errno;
                     ::unlink(temporary.c_str());
                 }
             } else {
+                *error = errno;
                 result = errno == ENOENT ? -1 : 0;
             }
             Unregister(slot);
@@ -167,7 +183,7 @@ int WriteUnnamed(const std::string& folder, const std::string& target, bool exis
 
 bool WriteNamed(const std::string& folder, const std::string& target, bool exists,
                 const struct stat& existing, std::string temporary, const uint8_t* data,
-                size_t size) {
+                size_t size, int* error) {
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         if (attempt > 0) {
@@ -175,16 +191,27 @@ bool WriteNamed(const std::string& folder, const std::string& target, bool exist
         }
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
+            *error = errno;
             return false;
         }
     }
     if (fd < 0) {
+        *error = EEXIST;
         return false;
     }
     PendingSlot* slot = RegisterPending(temporary);
     bool ok = WriteAll(fd, data, size) && FinishFile(fd, exists, existing);
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        *error = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        *error = errno;
+        ok = false;
+    }
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        *error = errno;
+        ok = false;
+    }
     if (!ok) {
         ::unlink(temporary.c_str());
     }
@@ -194,34 +221,57 @@ bool WriteNamed(const std::string& folder, const std::string& target, bool exist
 
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size) {
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size,
+                         FailureReason* reason) {
     // Every string is made before the first file exists, so running out of memory can
     // never strand a temporary file.
     std::string target;
     std::string folder;
     std::string temporary;
     try {
-        if (path.empty() || !ResolveTarget(path, &target)) {
+        if (path.empty()) {
+            SetFailure(reason, FailureReason::FromErrno(ENOENT));
+            return false;
+        }
+        if (!ResolveTarget(path, &target)) {
+            SetFailure(reason, FailureReason::FromErrno(errno));
             return false;
         }
         folder = ParentOf(target);
         temporary = TemporaryName(folder);
     } catch (const std::exception&) {
+        SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
         return false;
     }
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists) {
-        if (!S_ISREG(existing.st_mode) || (existing.st_mode & S_IWUSR) == 0 ||
-            ::access(target.c_str(), W_OK) != 0) {
+        if (!S_ISREG(existing.st_mode)) {
+            SetFailure(reason, FailureReason::Of(FileFailure::NotAFile));
+            return false;
+        }
+        if ((existing.st_mode & S_IWUSR) == 0) {
+            SetFailure(reason, FailureReason::Of(FileFailure::ReadOnlyFile));
+            return false;
+        }
+        if (::access(target.c_str(), W_OK) != 0) {
+            SetFailure(reason, FailureReason::FromErrno(errno));
             return false;
         }
     }
-    const int unnamed = WriteUnnamed(folder, target, exists, existing, temporary, data, size);
-    if (unnamed >= 0) {
-        return unnamed == 1;
+    int error = EIO;
+    const int unnamed =
+        WriteUnnamed(folder, target, exists, existing, temporary, data, size, &error);
+    bool written = unnamed == 1;
+    if (unnamed < 0) {
+        error = EIO;
+        written = WriteNamed(folder, target, exists, existing, std::move(temporary), data, size,
+                             &error);
     }
-    return WriteNamed(folder, target, exists, existing, std::move(temporary), data, size);
+    if (!written) {
+        SetFailure(reason, FailureReason::FromErrno(error));
+    }
+    return written;
 }
 
 void RemovePendingTemporaryFiles() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct FailureReason;
+
 // Writes a file so that the file that was there before is never damaged, and no temporary
 // file is left behind. Where the filesystem allows, the data goes into an unnamed file in
 // the target's folder (O_TMPFILE), which is flushed to disk and only then given a name:
@@ -17,8 +19,12 @@
 // A target that exists but has no owner write permission counts as read-only and is not
 // replaced, even for root, as a read-only file would not be on other systems.
 //
+// On failure `reason` (when given) says why: the errno value of the call that failed (no
+// space, a read-only filesystem, no permission, a missing folder), or a read-only target.
+//
 // Threading: reentrant; each call works on its own temporary file.
-bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size);
+bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size,
+                         FailureReason* reason = nullptr);
 
 // Removes any temporary file that a write in progress has named. Async-signal-safe, so a
 // signal handler that ends the program at once can call it before _exit().

@@ -11,6 +11,9 @@ class GuiMessagePresenter : public MessagePresenter {
 public:
     explicit GuiMessagePresenter(QWidget* parent) : parent(parent) {}
     void ShowMessage(const std::string& text) override;
+    // The details (why a file could not be read or written) behind the box's "Show
+    // Details..." button, so the message itself stays as it always reads.
+    void ShowDetailedMessage(const std::string& text, const std::string& details) override;
 
 private:
     QWidget* parent;

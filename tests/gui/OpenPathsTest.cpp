@@ -250,6 +250,19 @@ TEST_F(OpenPathsTest, RelativePathsMeetTheSameFileGivenInFull) {
     EXPECT_EQ(Listed(), QStringList{full});
 }
 
+// sublink/.. is the folder above the link's target: the file queued is the one the system
+// opens for the path, never lk/other/photo.png beside the link.
+TEST_F(OpenPathsTest, DotDotAfterASymbolicLinkQueuesTheFileTheSystemOpens) {
+    const QString real = Make("lk/real/photo.png", 3, 2);
+    Make("lk/other/photo.png", 2, 2);
+    std::filesystem::create_directories(dir.File("lk/real/deep"));
+    std::filesystem::create_directory_symlink("../real/deep", dir.File("lk/other/sublink"));
+    const PathExpansion result =
+        List().AddPaths({PathOf("lk/other/sublink/../photo.png"), real}, false);
+    EXPECT_EQ(result.files, QStringList{real});
+    EXPECT_EQ(Listed(), QStringList{real});
+}
+
 TEST_F(OpenPathsTest, DropOntoTheListQueuesWithoutOpening) {
     const QString a = Make("drop/a.png", 4, 4);
     const QString b = Make("drop/sub/b.png", 4, 4);

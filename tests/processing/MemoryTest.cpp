@@ -123,17 +123,22 @@ TEST(MemoryBudgetRule, TheLimitComesFromTheMachineAndCanBeOverridden) {
     EXPECT_EQ(MemoryBudget::Limit(), derived);
 }
 
-// A list whose first file's path, once asked for, starts making memory run out.
+// A list whose first file's path, once asked for by the file's own work, starts making
+// memory run out. The batch asks for every path once before its first file, to settle where
+// each file writes; the second question for the first path starts that file's work.
 class FailingFirstFile : public TestFileList {
 public:
     long firstFailing = 0;
     std::unique_ptr<FailingAllocations> failing;
     std::string ItemText(int item, int column) override {
-        if (item == 0 && column == kPathColumn && !failing) {
+        if (item == 0 && column == kPathColumn && ++firstPathAsked == 2) {
             failing = std::make_unique<FailingAllocations>(firstFailing);
         }
         return TestFileList::ItemText(item, column);
     }
+
+private:
+    int firstPathAsked = 0;
 };
 
 // Memory running out at any point of the first file's work fails that file alone: no
@@ -159,6 +164,7 @@ TEST(BatchOutOfMemory, EveryAllocationFailingInTurnFailsOnlyThatFile) {
         rig.view.onFit = [](int) { FailingAllocations::Stop(); };
         rig.progress.reports.reserve(1000);
         rig.messages.messages.reserve(10);
+        rig.messages.details.reserve(10);
         ProcessRequest request = rig.Request("File");
         request.requestMode = kRequestAll;
         RunBatchAll(request, &list);

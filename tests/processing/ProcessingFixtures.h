@@ -42,7 +42,9 @@ class RecordingMessages : public MessagePresenter {
 public:
     RecordingMessages() { SetMessagePresenter(this); }
     ~RecordingMessages() override { SetMessagePresenter(nullptr); }
-    void ShowMessage(const std::string& text) override {
+    void ShowMessage(const std::string& text) override { ShowDetailedMessage(text, ""); }
+    void ShowDetailedMessage(const std::string& text, const std::string& reason) override {
+        details.push_back(reason);
         messages.push_back(text);
         // Another thread must be able to take the lock while the message is up.
         const bool free = std::async(std::launch::async, [] {
@@ -58,6 +60,7 @@ public:
         }
     }
     std::vector<std::string> messages;
+    std::vector<std::string> details; // one per message, empty when it had none
     bool lockFreeWhileShown = true;
     std::function<void(const std::string&)> onMessage;
 };
