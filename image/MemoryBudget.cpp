@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<uint64_t> testLimit{0};
 thread_local uint64_t heldBytes = 0;
+thread_local uint64_t refusals = 0;
 
 uint64_t PhysicalMemory() {
     const long pages = sysconf(_SC_PHYS_PAGES);
@@ -95,7 +96,15 @@ uint64_t Held() {
 
 bool Allows(uint64_t bytes) {
     const uint64_t limit = Limit();
-    return bytes <= limit && heldBytes <= limit - bytes;
+    const bool fits = bytes <= limit && heldBytes <= limit - bytes;
+    if (!fits) {
+        ++refusals;
+    }
+    return fits;
+}
+
+uint64_t Refusals() {
+    return refusals;
 }
 
 HeldScope::HeldScope(uint64_t bytes) : bytes(bytes) {

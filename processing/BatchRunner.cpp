@@ -1,11 +1,9 @@
 #include "BatchRunner.h"
 
+#include "BatchEngine.h"
 #include "BatchFileList.h"
-#include "Export.h"
-#include "ImageLock.h"
 #include "ProcessRequest.h"
 #include "ProgressState.h"
-#include "StageCache.h"
 
 #include <vector>
 
@@ -15,7 +13,6 @@ int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOn
     const double S = request.progressSpan;
     const double B = request.progressBase;
     ProgressState* progress = request.progressDlg;
-    PreviewView* view = request.childView;
 
     progress->SetProgress(B);
     std::vector<int> items;
@@ -35,33 +32,15 @@ int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOn
     list->RepaintNow();
     progress->SetProgress(B + 0.05 * S);
 
-    const int n = int(items.size());
-    ProcessRequest perFile = PartOf(request);
-    perFile.progressBase = float(B);
-    perFile.progressSpan = n > 0 ? float(0.95 * S / n) : 0.0f;
-
-    {
-        // The preview shows processed images from now on.
-        std::lock_guard lock(imageLock);
-        view->showOriginal = false;
-    }
+    std::vector<BatchItem> taken;
+    taken.reserve(items.size());
     for (const int item : items) {
-        if (progress->cancelRequested.load()) {
-            break;
-        }
-        // A file that cannot even be started for want of memory is that file's "Error";
-        // the batch goes on with the next.
-        int done = 0;
-        try {
-            perFile.filePath = list->ItemText(item, BatchFileList::kPathColumn);
-            perFile.progressBase = progress->progressPercent.load();
-            done = ProcessAndExport(perFile, view);
-        } catch (const std::exception&) {
-            done = 0;
-        }
-        list->SetItemText(item, BatchFileList::kStatusColumn, done ? "OK" : "Error");
-        view->FitAndRepaint();
+        BatchItem entry;
+        entry.listItem = item;
+        entry.filePath = list->ItemText(item, BatchFileList::kPathColumn);
+        taken.push_back(std::move(entry));
     }
+    BatchEngine::RunBatchItems(request, list, taken);
     return 1;
 } catch (const std::exception&) {
     // No memory to prepare the batch (or to mark a file): what is left is not done, as

@@ -145,7 +145,12 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
         }
         unlockAfterDisplay();
         bool loaded = false;
-        {
+        if (control->preloaded != nullptr) {
+            loaded = control->preloadedOk;
+            if (loaded) {
+                view->originalImage.Swap(*control->preloaded);
+            }
+        } else {
             const MemoryBudget::HeldScope held(HeldBytes(*view));
             loaded = LoadImageFile(filePath, &view->originalImage);
         }

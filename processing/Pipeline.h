@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+class TwDIB;
 struct ProcessRequest;
 class PreviewView;
 
@@ -26,6 +27,12 @@ struct PipelineControl {
     const std::atomic<bool>* cancel = nullptr;
     bool holdLockForRun = true;
     bool cancelled = false;
+    // A batch that reads files ahead hands the "File" stage the picture it has decoded
+    // already (taken over by the run), and whether that decoding succeeded; the run then
+    // does not read the file itself. Everything else, messages included, is as after a
+    // load of its own.
+    TwDIB* preloaded = nullptr;
+    bool preloadedOk = false;
 };
 
 int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineControl* control);
