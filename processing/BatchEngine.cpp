@@ -16,6 +16,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -53,6 +54,11 @@ std::string OutputFor(const ProcessRequest& request, const BatchItem& item) {
                                    : item.outputPath;
 }
 
+std::string PathOf(BatchFileList* list, const BatchItem& item) {
+    return item.filePath.empty() ? list->ItemText(item.listItem, BatchFileList::kPathColumn)
+                                 : item.filePath;
+}
+
 // The one-file-at-a-time batch's step for one item: the file's work on the view itself.
 int RunOneOnView(const ProcessRequest& perFile, PreviewView* view, const BatchItem& item) {
     if (!item.refusal.empty()) {
@@ -75,33 +81,34 @@ int RunOneOnView(const ProcessRequest& perFile, PreviewView* view, const BatchIt
 // already for the same file by an attempt that is now being repeated.
 class SkippingProgress : public ProgressState {
 public:
-    SkippingProgress(ProgressState* target, std::vector<Event> alreadyShown)
-        : target(target), shown(std::move(alreadyShown)) {}
+    SkippingProgress(ProgressState* target, const std::list<Event>* shown, size_t count)
+        : target(target), next(shown->begin()), left(count) {}
     void SetProgress(double percent) override {
-        if (!Skip(Event::Percent, percent, {})) {
+        if (!Skip(Event::Percent, percent, nullptr)) {
             target->SetProgress(percent);
         }
         progressPercent.store(target->progressPercent.load());
     }
     void SetProgressText(const std::string& text) override {
-        if (!Skip(Event::Text, 0, text)) {
+        if (!Skip(Event::Text, 0, &text)) {
             target->SetProgressText(text);
         }
     }
 
 private:
-    bool Skip(Event::Kind kind, double percent, const std::string& text) {
-        if (next < shown.size() && shown[next].kind == kind && shown[next].percent == percent &&
-            shown[next].text == text) {
+    bool Skip(Event::Kind kind, double percent, const std::string* text) {
+        if (left > 0 && next->kind == kind && next->percent == percent &&
+            (text == nullptr || next->text == *text)) {
             ++next;
+            --left;
             return true;
         }
-        next = shown.size(); // from the first difference on, everything is new
+        left = 0; // from the first difference on, everything is new
         return false;
     }
     ProgressState* target;
-    std::vector<Event> shown;
-    size_t next = 0;
+    std::list<Event>::const_iterator next;
+    size_t left;
 };
 
 class Engine;
@@ -134,30 +141,48 @@ struct Job : ProgressState, MessagePresenter {
     Step step = Reading;
     int result = 0;
     bool pipelineRan = false; // the file's stage images replace the view's at its turn
-    bool memoryRefused = false;
     bool admitted = false; // its turn has come: its result may replace the target
-    std::vector<Event> events;
+    // A list: the coordinator holds on to an event while it shows it, outside the lock,
+    // and hands the list on without allocating.
+    std::list<Event> events;
 };
 
-// Broken: the overlapped run could not go on (no memory for a thread or its bookkeeping);
-// the batch goes on one file at a time from the file in `*repeat`.
-enum class WindowEnd { Finished, Stopped, RepeatAlone, Broken };
+// How a run of overlapped files ended. Stopped: by the user, or for want of memory to mark
+// a file (as after a stop). RepeatAlone: the file in `repeat` failed and is done again on
+// its own. Broken: the overlapped run could not go on (no memory for a thread or its
+// bookkeeping); the batch goes on one file at a time from `repeat`, or, when that file is
+// done already (BrokenAfterDone), from the file after it once its status is set.
+enum class WindowEnd { Finished, Stopped, RepeatAlone, Broken, BrokenAfterDone };
+
+// Where a run ended, for the one file the batch goes on with.
+struct WindowStop {
+    size_t index = 0;
+    int result = 0;              // BrokenAfterDone: the file's result
+    std::list<Event> shown;      // the file's reports, the first `shownCount` passed on
+    size_t shownCount = 0;
+};
 
 // Runs the items from `first` on, overlapped, until they are all done, the user stops, or
-// a file must be done again on its own (its index in `*repeat`, with the reports already
-// passed on for it in `*shownForRepeat`).
+// the batch must go on one file at a time (see WindowEnd).
 class Engine {
 public:
     Engine(const ProcessRequest& perFile, PreviewView* view, BatchFileList* list,
            const std::vector<BatchItem>& items, const std::vector<float>& bases, int cap)
         : perFile(perFile), view(view), list(list), items(items), bases(bases), cap(cap) {}
 
-    WindowEnd Run(size_t first, size_t* repeat, std::vector<Event>* shownForRepeat);
+    WindowEnd Run(size_t first, WindowStop* stop);
 
-    void Record(Job* job, Event event) {
-        {
+    // A report that cannot be kept for want of memory is dropped rather than failing the
+    // file's work (whose target may be in place already): a file that fails is done again
+    // on its own with all its reports, and one that succeeds merely shows fewer figures.
+    void Record(Job* job, Event::Kind kind, double percent, const std::string* text) noexcept {
+        try {
+            std::list<Event> one;
+            one.push_back({kind, percent, text != nullptr ? *text : std::string()});
             std::lock_guard lock(mutex);
-            job->events.push_back(std::move(event));
+            job->events.splice(job->events.end(), one);
+        } catch (const std::exception&) {
+            // dropped, as said above
         }
         changed.notify_all();
     }
@@ -198,15 +223,15 @@ private:
 
 void Job::SetProgress(double percent) {
     progressPercent.store(Limited(percent));
-    engine->Record(this, {Event::Percent, percent, {}});
+    engine->Record(this, Event::Percent, percent, nullptr);
 }
 
 void Job::SetProgressText(const std::string& text) {
-    engine->Record(this, {Event::Text, 0, text});
+    engine->Record(this, Event::Text, 0, &text);
 }
 
 void Job::ShowMessage(const std::string& text) {
-    engine->Record(this, {Event::Message, 0, text});
+    engine->Record(this, Event::Message, 0, &text);
 }
 
 uint64_t Engine::HeldByOthers(const Job* job) const {
@@ -278,11 +303,11 @@ void Engine::ReadLoop(size_t first) {
             ++inFlight;
         }
         changed.notify_all();
-        bool refused = false;
         try {
             const BatchItem& item = items[index];
             job->output = OutputFor(perFile, item);
-            job->skipRead = !item.refusal.empty() || !FindEncoderForPath(job->output, nullptr);
+            job->skipRead = !item.refusal.empty() || item.filePath.empty() ||
+                            !FindEncoderForPath(job->output, nullptr);
             if (!job->skipRead) {
                 uint64_t others = 0;
                 {
@@ -290,18 +315,15 @@ void Engine::ReadLoop(size_t first) {
                     others = HeldByOthers(job);
                 }
                 const MemoryBudget::HeldScope held(others);
-                const uint64_t before = MemoryBudget::Refusals();
                 job->decodedOk = LoadImageFile(item.filePath, &job->decoded);
-                refused = MemoryBudget::Refusals() != before;
                 job->heldBytes.store(job->decoded.BlockSize());
             }
         } catch (const std::exception&) {
-            refused = true; // out of memory: the file is done again on its own
+            job->decodedOk = false; // out of memory: the file fails, and is done again alone
         }
         {
             std::lock_guard lock(mutex);
             job->step = Job::Read;
-            job->memoryRefused = job->memoryRefused || refused;
         }
         changed.notify_all();
     }
@@ -323,11 +345,9 @@ void Engine::ProcessLoop(size_t first) {
         }
         int result = 0;
         bool ran = false;
-        bool refused = false;
-        if (items[index].refusal.empty()) {
+        if (items[index].refusal.empty() && !items[index].filePath.empty()) {
             const ScopedMessageRedirect redirect(job);
             const MemoryBudget::HeldScope held(others);
-            const uint64_t before = MemoryBudget::Refusals();
             result = ExportSteps::Start(job->request, job->output);
             if (result) {
                 PipelineControl control;
@@ -338,14 +358,12 @@ void Engine::ProcessLoop(size_t first) {
                 ran = true;
                 result = ExportSteps::Process(job->request, &job->view, &control, job->output);
             }
-            refused = MemoryBudget::Refusals() != before;
             job->decoded.Free();
             job->heldBytes.store(HeldBytes(job->view));
         }
         {
             std::lock_guard lock(mutex);
             job->pipelineRan = ran;
-            job->memoryRefused = job->memoryRefused || refused;
             job->result = result;
             job->step = result ? Job::Processed : Job::Done;
             // Writing needs the image once more for the encoded file.
@@ -383,17 +401,13 @@ void Engine::WriteLoop(size_t first) {
             others = HeldByOthers(job);
         }
         int result = 0;
-        bool refused = false;
         {
             const ScopedMessageRedirect redirect(job);
             const MemoryBudget::HeldScope held(others);
-            const uint64_t before = MemoryBudget::Refusals();
             result = ExportSteps::Write(job->request, &job->view, job->output, false);
-            refused = MemoryBudget::Refusals() != before;
         }
         {
             std::lock_guard lock(mutex);
-            job->memoryRefused = job->memoryRefused || refused;
             job->result = result;
             job->step = Job::Done;
         }
@@ -426,14 +440,14 @@ void Engine::ShowInView(Job* job) {
     viewBytes.store(HeldBytes(shown));
 }
 
-WindowEnd Engine::Run(size_t first, size_t* repeat, std::vector<Event>* shownForRepeat) {
+WindowEnd Engine::Run(size_t first, WindowStop* stop) {
     jobs.resize(items.size());
     {
         std::lock_guard lock(imageLock);
         viewBytes.store(HeldBytes(*view));
     }
-    ProgressState* progress = perFile.progressDlg;
     released = first;
+    stop->index = first;
     std::thread reader([&] { Guard([&] { ReadLoop(first); }); });
     std::thread processor;
     std::thread writer;
@@ -447,112 +461,122 @@ WindowEnd Engine::Run(size_t first, size_t* repeat, std::vector<Event>* shownFor
             processor.join();
         }
         jobs.clear();
-        *repeat = first;
         return WindowEnd::Broken;
     }
+    // Ends the threads; the file whose turn it is hands its reports to `stop`.
     auto finish = [&](WindowEnd end) {
         StopAll();
         reader.join();
         processor.join();
         writer.join();
+        if (stop->index < jobs.size() && jobs[stop->index]) {
+            stop->shown.splice(stop->shown.end(), jobs[stop->index]->events);
+        }
         jobs.clear();
         return end;
     };
 
-    size_t index = first;
-    std::vector<Event> shown;
+    ProgressState* progress = perFile.progressDlg;
+    bool jobDone = false;
     try {
-    for (; index < items.size(); ++index) {
-        if (progress->cancelRequested.load()) {
-            return finish(WindowEnd::Stopped);
-        }
-        shown.clear();
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return broken || bool(jobs[index]); });
-        if (broken) {
-            lock.unlock();
-            *repeat = index;
-            return finish(WindowEnd::Broken);
-        }
-        Job* job = jobs[index].get();
-        job->admitted = true;
-        lock.unlock();
-        changed.notify_all();
-
-        // Pass the file's reports on as they come; a message only once the file is done,
-        // so that the view shows what the file's pipeline left, as before a message of
-        // the serial batch, and a failure for want of memory is not shown at all.
-        bool done = false;
-        while (!done) {
-            std::vector<Event> batch;
-            lock.lock();
-            changed.wait(lock, [&] {
-                const bool more = job->events.size() > shown.size() &&
-                                  job->events[shown.size()].kind != Event::Message;
-                return more || job->step == Job::Done || broken;
-            });
-            if (broken && job->step != Job::Done) {
+        for (size_t index = first; index < items.size(); ++index) {
+            stop->index = index;
+            stop->shownCount = 0;
+            jobDone = false;
+            if (progress->cancelRequested.load()) {
+                return finish(WindowEnd::Stopped);
+            }
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return broken || bool(jobs[index]); });
+            if (broken) {
                 lock.unlock();
-                *repeat = index;
-                *shownForRepeat = std::move(shown);
                 return finish(WindowEnd::Broken);
             }
-            if (job->step == Job::Done) {
-                done = true;
-                if (job->result == 0 && job->memoryRefused && cap > 1) {
-                    lock.unlock();
-                    *repeat = index;
-                    *shownForRepeat = std::move(shown);
-                    return finish(WindowEnd::RepeatAlone);
-                }
-            }
-            for (size_t n = shown.size(); n < job->events.size(); ++n) {
-                if (!done && job->events[n].kind == Event::Message) {
-                    break;
-                }
-                batch.push_back(job->events[n]);
-            }
-            const bool showInView = done && job->pipelineRan;
+            Job* job = jobs[index].get();
+            job->admitted = true;
             lock.unlock();
-            if (showInView) {
-                ShowInView(job);
-            }
-            for (Event& event : batch) {
-                switch (event.kind) {
+            changed.notify_all();
+
+            // Pass the file's reports on as they come, but a message only once the file is
+            // done: its failure may not count (it is then done again on its own), and the
+            // view shows what the file's pipeline left before the message, as one file at a
+            // time does.
+            std::list<Event>::iterator next;
+            bool inView = false;
+            for (;;) {
+                lock.lock();
+                auto pending = [&] {
+                    return stop->shownCount < job->events.size() &&
+                           (job->step == Job::Done ||
+                            (stop->shownCount == 0 ? job->events.begin() : std::next(next))->kind !=
+                                Event::Message);
+                };
+                changed.wait(lock, [&] { return pending() || job->step == Job::Done || broken; });
+                if (job->step != Job::Done && !pending()) {
+                    lock.unlock();
+                    return finish(WindowEnd::Broken);
+                }
+                if (job->step == Job::Done && !jobDone) {
+                    jobDone = true;
+                    stop->result = job->result;
+                    // A failure counts only when the file was done on its own (see the
+                    // header); a refusal is no work that could have failed.
+                    if (job->result == 0 && items[index].refusal.empty()) {
+                        lock.unlock();
+                        jobDone = false;
+                        return finish(WindowEnd::RepeatAlone);
+                    }
+                }
+                const bool show = pending();
+                if (show) {
+                    next = stop->shownCount == 0 ? job->events.begin() : std::next(next);
+                }
+                const bool showInView = jobDone && job->pipelineRan && !inView;
+                lock.unlock();
+                if (showInView) {
+                    ShowInView(job);
+                    inView = true;
+                }
+                if (!show) {
+                    break; // done, and every report passed on
+                }
+                switch (next->kind) {
                 case Event::Percent:
-                    progress->SetProgress(event.percent);
+                    progress->SetProgress(next->percent);
                     break;
                 case Event::Text:
-                    progress->SetProgressText(event.text);
+                    progress->SetProgressText(next->text);
                     break;
                 case Event::Message:
-                    ShowUserMessage(event.text);
+                    ShowUserMessage(next->text);
                     break;
                 }
-                shown.push_back(std::move(event));
+                ++stop->shownCount;
             }
+            if (!items[index].refusal.empty()) {
+                progress->SetProgress(bases[index]);
+                ShowUserMessage(items[index].refusal);
+                progress->SetProgress(double(bases[index]) + perFile.progressSpan);
+            }
+            try {
+                list->SetItemText(items[index].listItem, BatchFileList::kStatusColumn,
+                                  job->result ? "OK" : "Error");
+                view->FitAndRepaint();
+            } catch (const std::exception&) {
+                // No memory to mark the file: what is left is not done, as after a stop.
+                return finish(WindowEnd::Stopped);
+            }
+            {
+                std::lock_guard guard(mutex);
+                jobs[index].reset(); // frees the view's previous images, which it holds now
+                --inFlight;
+                released = index + 1;
+            }
+            changed.notify_all();
         }
-        if (!items[index].refusal.empty()) {
-            progress->SetProgress(bases[index]);
-            ShowUserMessage(items[index].refusal);
-            progress->SetProgress(double(bases[index]) + perFile.progressSpan);
-        }
-        list->SetItemText(items[index].listItem, BatchFileList::kStatusColumn,
-                          job->result ? "OK" : "Error");
-        view->FitAndRepaint();
-        {
-            std::lock_guard guard(mutex);
-            jobs[index].reset(); // frees the view's previous images, which it holds now
-            --inFlight;
-            released = index + 1;
-        }
-        changed.notify_all();
-    }
     } catch (const std::exception&) {
         // No memory to go on here: the batch goes on one file at a time.
-        *repeat = index;
-        *shownForRepeat = std::move(shown);
-        return finish(WindowEnd::Broken);
+        return finish(jobDone ? WindowEnd::BrokenAfterDone : WindowEnd::Broken);
     }
     return finish(WindowEnd::Finished);
 }
@@ -586,57 +610,73 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list,
     }
     // Each file's slice starts where the one before ended: every file ends by reporting
     // the end of its slice, so the starts are known before the files are done.
-    std::vector<float> bases(n);
-    for (size_t index = 0; index < n; ++index) {
+    std::vector<float> bases;
+    int cap = FilesInFlight();
+    try {
+        bases.resize(n);
+    } catch (const std::exception&) {
+        cap = 1; // one file at a time needs no more than it has
+    }
+    for (size_t index = 0; index < bases.size(); ++index) {
         bases[index] = index == 0 ? progress->progressPercent.load()
                                   : ProgressState::Limited(double(bases[index - 1]) +
                                                            perFile.progressSpan);
     }
 
-    int cap = FilesInFlight();
     size_t next = 0;
     while (next < n) {
         if (cap > 1 && n - next > 1) {
-            size_t repeat = next;
-            std::vector<Event> shown;
+            WindowStop stop;
             WindowEnd end = WindowEnd::Broken;
+            stop.index = next;
             try {
                 Engine engine(perFile, view, list, items, bases, cap);
-                end = engine.Run(next, &repeat, &shown);
+                end = engine.Run(next, &stop);
             } catch (const std::exception&) {
                 end = WindowEnd::Broken; // not even the engine could be made
             }
             if (end == WindowEnd::Finished || end == WindowEnd::Stopped) {
                 return;
             }
-            if (end == WindowEnd::Broken) {
-                cap = 1;
-                if (shown.empty()) {
-                    next = repeat;
-                    continue;
+            const size_t at = stop.index;
+            int done = stop.result;
+            if (end != WindowEnd::BrokenAfterDone) {
+                if (end == WindowEnd::Broken) {
+                    cap = 1;
+                    if (stop.shownCount == 0) {
+                        next = at; // nothing of it shown yet: its turn comes again
+                        continue;
+                    }
                 }
-            }
-            // The file failed for want of memory that other files held: it is done again
-            // with nothing else under way; when that succeeds, fewer files go together
-            // from now on. The reports already shown for it are not shown twice.
-            int done = 0;
-            try {
-                SkippingProgress skipping(progress, std::move(shown));
-                ProcessRequest one = perFile;
-                one.filePath = items[repeat].filePath;
-                one.progressBase = bases[repeat];
-                one.progressDlg = &skipping;
-                done = RunOneOnView(one, view, items[repeat]);
-            } catch (const std::exception&) {
+                // The file failed while other files were under way (or the overlapped run
+                // broke off in its middle): it is done again with nothing else under way;
+                // when that succeeds, fewer files go together from now on. The reports
+                // already shown for it are not shown twice.
                 done = 0;
+                try {
+                    SkippingProgress skipping(progress, &stop.shown, stop.shownCount);
+                    ProcessRequest one = perFile;
+                    one.filePath = PathOf(list, items[at]);
+                    one.progressBase = bases[at];
+                    one.progressDlg = &skipping;
+                    done = RunOneOnView(one, view, items[at]);
+                } catch (const std::exception&) {
+                    done = 0;
+                }
+                if (done && cap > 1) {
+                    --cap;
+                }
+            } else {
+                cap = 1;
             }
-            list->SetItemText(items[repeat].listItem, BatchFileList::kStatusColumn,
-                              done ? "OK" : "Error");
-            view->FitAndRepaint();
-            next = repeat + 1;
-            if (done && cap > 1) {
-                --cap;
+            try {
+                list->SetItemText(items[at].listItem, BatchFileList::kStatusColumn,
+                                  done ? "OK" : "Error");
+                view->FitAndRepaint();
+            } catch (const std::exception&) {
+                return; // no memory to mark the file: what is left is not done
             }
+            next = at + 1;
             continue;
         }
         // One file after the other.
@@ -648,7 +688,7 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list,
         int done = 0;
         try {
             ProcessRequest one = perFile;
-            one.filePath = items[next].filePath;
+            one.filePath = PathOf(list, items[next]);
             one.progressBase = progress->progressPercent.load();
             done = RunOneOnView(one, view, items[next]);
         } catch (const std::exception&) {

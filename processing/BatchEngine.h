@@ -10,7 +10,8 @@ class BatchFileList;
 // One file of a batch, as the batch's planning hands it to the engine.
 struct BatchItem {
     int listItem = -1;    // the list item whose Status the batch writes
-    std::string filePath; // the source file (the list's column 3)
+    // The source file (the list's column 3); empty: read from the list at the file's turn.
+    std::string filePath;
     // Where the result goes; empty: ExportPathFor(settings, filePath).
     std::string outputPath;
     // Not empty: the file is refused before any work. At its turn this message is shown
@@ -32,9 +33,12 @@ struct BatchItem {
 //
 // Memory: at most three files are under way, and only as many as the memory budget
 // (MemoryBudget.h) allows beside each other; every image step counts the images of the
-// other files. A file that failed for want of memory while others were under way is done
-// again on its own, and the batch goes on with one file fewer under way, so no file fails
-// that a batch of one file at a time would have processed.
+// other files. A file that failed while others were under way is done again on its own
+// (the work done ahead for the files after it is dropped) before its failure counts, and
+// when it then succeeds the batch goes on with one file fewer under way: no file fails
+// that a batch of one file at a time would have processed, whatever ran out meanwhile. When
+// not even the bookkeeping of the overlapped batch finds memory, the batch goes on one file
+// at a time.
 //
 // Threading: RunBatchItems runs on the batch's worker thread, which alone talks to the
 // list, the view and the message presenter; it starts three threads of its own for the

@@ -37,7 +37,11 @@ int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOn
     for (const int item : items) {
         BatchItem entry;
         entry.listItem = item;
-        entry.filePath = list->ItemText(item, BatchFileList::kPathColumn);
+        try {
+            entry.filePath = list->ItemText(item, BatchFileList::kPathColumn);
+        } catch (const std::exception&) {
+            // No memory for the path now: the file reads it at its turn.
+        }
         taken.push_back(std::move(entry));
     }
     BatchEngine::RunBatchItems(request, list, taken);

@@ -113,7 +113,13 @@ public:
             std::string name = "f" + std::to_string(n) + (failure == Failure::NoEncoder
                                                                   ? ".jpx"
                                                                   : (n % 2 ? ".png" : ".bmp"));
-            const std::string path = WritePicture(dir, name, 37 + 5 * n, 23 + 3 * n, uint32_t(n));
+            // A picture under a name without an encoder is written as PNG and renamed.
+            std::string path = WritePicture(dir, failure == Failure::NoEncoder ? name + ".png" : name,
+                                            37 + 5 * n, 23 + 3 * n, uint32_t(n));
+            if (failure == Failure::NoEncoder) {
+                EXPECT_EQ(rename(path.c_str(), dir.File(name).c_str()), 0);
+                path = dir.File(name);
+            }
             if (failure == Failure::Load) {
                 WriteFileBytes(path, "not a picture");
             }
