@@ -72,6 +72,13 @@ void Picture(const TempDir& dir, const std::string& name, int width, int height,
     ASSERT_TRUE(SaveImageFile(&image, dir.File(name)));
 }
 
+// "p<n><suffix>" (formatted, since GCC 12 warns falsely about "p" + std::to_string(n)).
+std::string Named(int n, const char* suffix) {
+    char name[32];
+    std::snprintf(name, sizeof name, "p%d%s", n, suffix);
+    return name;
+}
+
 int WidthOf(const std::string& path) {
     TwDIB image;
     return LoadImageFile(path, &image) ? image.Width() : -1;
@@ -183,7 +190,7 @@ TEST(BatchJobs, OneJobAndTheDefaultGiveTheSameResults) {
     TempDir dir;
     std::vector<std::string> names;
     for (int n = 0; n < 7; ++n) {
-        const std::string name = "p" + std::to_string(n) + (n % 3 ? ".png" : ".jpg");
+        const std::string name = Named(n, n % 3 ? ".png" : ".jpg");
         Picture(dir, name, 120 + 10 * n, 90, uint32_t(n));
         names.push_back(name);
     }
@@ -222,7 +229,7 @@ TEST(BatchJobs, TwoProgramsOnDisjointFilesOfOneFolderDoNotDisturbEachOther) {
     std::vector<std::string> even{"--width", "50%"};
     std::vector<std::string> odd{"--width", "50%"};
     for (int n = 0; n < 12; ++n) {
-        const std::string name = "p" + std::to_string(n) + ".png";
+        const std::string name = Named(n, ".png");
         Picture(dir, name, 200 + 2 * n, 150, uint32_t(n));
         (n % 2 ? odd : even).push_back(name);
     }
@@ -234,12 +241,12 @@ TEST(BatchJobs, TwoProgramsOnDisjointFilesOfOneFolderDoNotDisturbEachOther) {
     EXPECT_EQ(second.status, 0) << second.err;
     for (int n = 0; n < 12; ++n) {
         // Each file halved exactly once.
-        EXPECT_EQ(WidthOf(dir.File("p" + std::to_string(n) + ".png")), 100 + n) << n;
+        EXPECT_EQ(WidthOf(dir.File(Named(n, ".png"))), 100 + n) << n;
     }
     std::string expected;
     std::vector<std::string> sorted;
     for (int n = 0; n < 12; ++n) {
-        sorted.push_back("p" + std::to_string(n) + ".png");
+        sorted.push_back(Named(n, ".png"));
     }
     std::sort(sorted.begin(), sorted.end());
     for (const std::string& name : sorted) {
