@@ -10,12 +10,13 @@
 # Our results are flushed to disk before they replace anything; vips' are not, so the
 # comparison is, if anything, in vips' favour.
 #
-# Usage: bench/batch_bench.sh [BUILD_DIR] [RUNS] [JOBS]
+# Usage: bench/batch_bench.sh [BUILD_DIR] [RUNS] [JOBS]   (JOBS: quillmar-batch's --jobs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
 runs=${2:-3}
-jobs=${3:-0}
+jobs_option=()
+[ -n "${3:-}" ] && jobs_option=(--jobs "$3")
 ours=${QUILLMAR_BATCH:-$build/app/batch/quillmar-batch}
 count=50
 
@@ -61,7 +62,7 @@ median() {
         sync
         local start end
         start=$(date +%s.%N)
-        "$@" >/dev/null 2>&1
+        "$@" >/dev/null 2>"$work/err" || { echo "failed: $*" >&2; cat "$work/err" >&2; exit 1; }
         end=$(date +%s.%N)
         times+=("$(echo "$end - $start" | bc -l)")
     done
@@ -87,7 +88,7 @@ vips_batch() {
 }
 export -f vips_one vips_half
 ours_batch() {
-    "$ours" --jobs "$jobs" --rotate 30 --width 50% --output-folder "$work/out" "${files[@]}"
+    "$ours" "${jobs_option[@]}" --rotate 30 --width 50% --output-folder "$work/out" "${files[@]}"
 }
 single=bench/data/photo-6000x4000.jpg
 ours_single() {
@@ -98,14 +99,15 @@ vips_single() {
 }
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
-echo "load average before: $load   (runs: $runs, jobs: ${jobs/#0/default})"
+echo "load average before: $load   (runs: $runs, ${jobs_option[*]:-jobs: default})"
 batch_ours=$(median ours_batch)
 batch_vips=$(median vips_batch)
 single_ours=$(median ours_single)
 single_vips=$(median vips_single)
 rm -rf "$work/out" && mkdir -p "$work/out"
-peak_kb=$( { /usr/bin/time -f '%M' "$ours" --jobs "$jobs" --rotate 30 --width 50% \
-    --output-folder "$work/out" "${files[@]:0:10}" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+/usr/bin/time -o "$work/peak" -f '%M' "$ours" "${jobs_option[@]}" --rotate 30 --width 50% \
+    --output-folder "$work/out" "${files[@]:0:10}" >/dev/null
+peak_kb=$(cat "$work/peak")
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 
 printf '%-44s %9s %9s\n' "job" "median s" "ours/vips"
