@@ -27,6 +27,7 @@ namespace BatchEngine {
 namespace {
 
 std::atomic<int> filesInFlight{0};
+std::atomic<int> peakFilesInFlight{0};
 
 uint64_t HeldBytes(const StageCache& cache) {
     return cache.displayImage.BlockSize() + cache.originalImage.BlockSize() +
@@ -301,6 +302,9 @@ void Engine::ReadLoop(size_t first) {
             job->request.progressDlg = job;
             jobs[index] = std::move(made);
             ++inFlight;
+            if (inFlight > peakFilesInFlight.load()) {
+                peakFilesInFlight.store(inFlight);
+            }
         }
         changed.notify_all();
         try {
@@ -587,6 +591,10 @@ void SetFilesInFlight(int files) {
     filesInFlight.store(files);
 }
 
+int LastPeakFilesInFlight() {
+    return peakFilesInFlight.load();
+}
+
 int FilesInFlight() {
     const int files = filesInFlight.load();
     return files <= 0 || files > kMostFilesInFlight ? kMostFilesInFlight : files;
@@ -612,6 +620,7 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list,
     // the end of its slice, so the starts are known before the files are done.
     std::vector<float> bases;
     int cap = FilesInFlight();
+    peakFilesInFlight.store(n > 0 ? 1 : 0);
     try {
         bases.resize(n);
     } catch (const std::exception&) {

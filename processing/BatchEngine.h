@@ -53,6 +53,9 @@ constexpr int kMostFilesInFlight = 3;
 void SetFilesInFlight(int files);
 int FilesInFlight();
 
+// The most files the last batch had under way at once (for tests and benchmarks).
+int LastPeakFilesInFlight();
+
 // Runs steps 4 to 6 of a batch (after "Ready" and the first 5 %): the per-file slices,
 // the preview switched to processed images, then each item in order. `items` hold the
 // list's items taken, in list order.

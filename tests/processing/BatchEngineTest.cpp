@@ -93,6 +93,7 @@ struct RunRecord {
     std::vector<std::string> outputs; // each written file's bytes, "" when absent
     std::string currentFile;
     std::vector<std::string> stageImages; // the view's six images after the batch
+    int peakInFlight = 0;
 };
 
 std::string Bytes(const TwDIB& image) {
@@ -196,6 +197,7 @@ public:
         InjectWriteFailureForTests(WriteStep::None, "");
 
         RunRecord record;
+        record.peakInFlight = BatchEngine::LastPeakFilesInFlight();
         record.seen = log.lines;
         record.statuses = list.Statuses();
         for (const std::string& source : sources) {
@@ -240,6 +242,8 @@ TEST_P(OverlappedBatch, ShowsAndWritesWhatOneFileAtATimeDoes) {
     }
     // The two runs must not agree merely by both doing nothing.
     EXPECT_GT(serial.seen.size(), 2u);
+    EXPECT_EQ(serial.peakInFlight, c.files > 0 ? 1 : 0);
+    EXPECT_LE(overlapped.peakInFlight, 3);
 }
 
 std::vector<EngineCase> EngineCases() {
