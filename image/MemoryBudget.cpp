@@ -10,7 +10,6 @@ namespace {
 
 std::atomic<uint64_t> testLimit{0};
 thread_local uint64_t heldBytes = 0;
-thread_local uint64_t refusals = 0;
 
 uint64_t PhysicalMemory() {
     const long pages = sysconf(_SC_PHYS_PAGES);
@@ -96,15 +95,7 @@ uint64_t Held() {
 
 bool Allows(uint64_t bytes) {
     const uint64_t limit = Limit();
-    const bool fits = bytes <= limit && heldBytes <= limit - bytes;
-    if (!fits) {
-        ++refusals;
-    }
-    return fits;
-}
-
-uint64_t Refusals() {
-    return refusals;
+    return bytes <= limit && heldBytes <= limit - bytes;
 }
 
 HeldScope::HeldScope(uint64_t bytes) : bytes(bytes) {

@@ -25,11 +25,6 @@ uint64_t Held();
 // True when Held() + bytes fits within Limit().
 bool Allows(uint64_t bytes);
 
-// How many times Allows() has said no on this thread. A batch that works on several files
-// at once learns from it whether a file failed for want of memory that the other files
-// held, and then does that file again on its own.
-uint64_t Refusals();
-
 // Adds to this thread's held amount for its lifetime.
 class HeldScope {
 public:
