@@ -342,6 +342,9 @@ void Engine::ProcessLoop(size_t first) {
             bool gone = false;
             job = WaitForJob(
                 lock, index, [](const Job& j) { return j.step >= Job::Read; }, &gone);
+            if (gone) {
+                continue; // cannot happen: a file ends only after it was processed
+            }
             if (job == nullptr) {
                 return;
             }
