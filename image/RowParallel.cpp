@@ -16,6 +16,9 @@ thread_local const std::atomic<bool>* cancelFlag = nullptr;
 // band of a 6000-pixel-wide rotation takes a few milliseconds.
 constexpr int kCancellableChunk = 32;
 
+// Bands per thread of one call, at most.
+constexpr int kBandsPerThread = 4;
+
 class RowPool {
 public:
     RowPool() : threadCount(std::max(1u, std::thread::hardware_concurrency())) {}
@@ -51,18 +54,29 @@ public:
             body(0, rows);
             return;
         }
+        // More bands than threads, taken in turn by whichever thread is free: when other
+        // work shares the cores (a batch reads and writes other files meanwhile), a thread
+        // that got less time takes fewer bands instead of holding the others up.
+        const int bands =
+            std::max(wanted, std::min(wanted * kBandsPerThread, rows / std::max(1, minRowsPerBand)));
         {
             std::lock_guard lock(mutex);
             job = &body;
             jobRows = rows;
-            jobBands = wanted;
-            nextBand = 1;
-            pendingBands = wanted - 1;
+            jobBands = bands;
+            nextBand = 0;
+            pendingBands = bands;
             ++generation;
         }
         wake.notify_all();
-        RunBand(body, 0, rows, wanted);
         std::unique_lock lock(mutex);
+        while (nextBand < jobBands) {
+            const int band = nextBand++;
+            lock.unlock();
+            RunBand(body, band, rows, bands);
+            lock.lock();
+            --pendingBands;
+        }
         done.wait(lock, [&] { return pendingBands == 0; });
         job = nullptr;
         // A band that failed (out of memory) fails the whole call, on the calling thread.

@@ -1,13 +1,12 @@
 #include "BatchRunner.h"
 
+#include "BatchEngine.h"
 #include "BatchFileList.h"
 #include "BatchTargets.h"
-#include "Export.h"
-#include "ImageLock.h"
+#include "UserMessages.h"
 #include "ProcessRequest.h"
 #include "ProcessingSettings.h"
 #include "ProgressState.h"
-#include "StageCache.h"
 
 #include <vector>
 
@@ -17,7 +16,6 @@ int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOn
     const double S = request.progressSpan;
     const double B = request.progressBase;
     ProgressState* progress = request.progressDlg;
-    PreviewView* view = request.childView;
 
     progress->SetProgress(B);
     std::vector<int> items;
@@ -37,44 +35,41 @@ int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOn
     list->RepaintNow();
     progress->SetProgress(B + 0.05 * S);
 
-    // Where each file writes is settled for the whole run before the first is touched.
-    std::vector<std::string> sources;
+    std::vector<BatchItem> taken;
+    taken.reserve(items.size());
+    bool allPathsKnown = true;
     for (const int item : items) {
-        sources.push_back(list->ItemText(item, BatchFileList::kPathColumn));
-    }
-    const std::vector<BatchTarget> targets =
-        PlanBatchTargets(sources, request.configView->settings);
-
-    const int n = int(items.size());
-    ProcessRequest perFile = PartOf(request);
-    perFile.progressBase = float(B);
-    perFile.progressSpan = n > 0 ? float(0.95 * S / n) : 0.0f;
-
-    {
-        // The preview shows processed images from now on.
-        std::lock_guard lock(imageLock);
-        view->showOriginal = false;
-    }
-    for (size_t k = 0; k < items.size(); ++k) {
-        const int item = items[k];
-        if (progress->cancelRequested.load()) {
-            break;
-        }
-        // A file that cannot even be started for want of memory is that file's "Error";
-        // the batch goes on with the next.
-        int done = 0;
+        BatchItem entry;
+        entry.listItem = item;
         try {
-            perFile.filePath = list->ItemText(item, BatchFileList::kPathColumn);
-            perFile.progressBase = progress->progressPercent.load();
-            done = targets[k].refused
-                       ? RefuseExport(perFile, targets[k].outputPath, targets[k].reason)
-                       : ProcessAndExport(perFile, view);
+            entry.filePath = list->ItemText(item, BatchFileList::kPathColumn);
         } catch (const std::exception&) {
-            done = 0;
+            // No memory for the path now: the file reads it at its turn.
+            allPathsKnown = false;
         }
-        list->SetItemText(item, BatchFileList::kStatusColumn, done ? "OK" : "Error");
-        view->FitAndRepaint();
+        taken.push_back(std::move(entry));
     }
+    // Where each file writes is settled for the whole run before the first is touched, so
+    // that no two results meet in one file and no result replaces a file still to be read.
+    // (Only when memory ran out even for the list's paths is this left to each file's turn.)
+    if (allPathsKnown) {
+        std::vector<std::string> sources;
+        sources.reserve(taken.size());
+        for (const BatchItem& entry : taken) {
+            sources.push_back(entry.filePath);
+        }
+        const std::vector<BatchTarget> targets =
+            PlanBatchTargets(sources, request.configView->settings);
+        for (size_t k = 0; k < taken.size(); ++k) {
+            taken[k].outputPath = targets[k].outputPath;
+            if (targets[k].refused) {
+                taken[k].refusal =
+                    FormatUserMessage("Export file error : %s", targets[k].outputPath);
+                taken[k].refusalDetails = targets[k].reason.Text();
+            }
+        }
+    }
+    BatchEngine::RunBatchItems(request, list, taken);
     return 1;
 } catch (const std::exception&) {
     // No memory to prepare the batch (or to mark a file): what is left is not done, as

@@ -25,16 +25,22 @@ std::string ExportPathFor(const ProcessingSettings& settings, const std::string&
 
 namespace {
 
-int ExportOne(const ProcessRequest& request, PreviewView* view, std::string* output);
+void Report(const ProcessRequest& request, double percent) {
+    if (request.progressDlg != nullptr) {
+        request.progressDlg->SetProgress(percent);
+    }
+}
 
-} // namespace
+void ReportEnd(const ProcessRequest& request) {
+    Report(request, double(request.progressBase) + request.progressSpan);
+}
 
 // Running out of memory outside the image steps (which report it as their own failure)
 // fails this file with the export's message; the batch goes on with the next.
-int ProcessAndExport(const ProcessRequest& request, PreviewView* view) {
-    std::string output;
+template <typename Step>
+int Guarded(const ProcessRequest& request, const std::string& output, Step step) {
     try {
-        return ExportOne(request, view, &output);
+        return step();
     } catch (const std::exception&) {
         try {
             ShowUserMessage(FormatUserMessage("Export file error : %s", output),
@@ -42,26 +48,10 @@ int ProcessAndExport(const ProcessRequest& request, PreviewView* view) {
         } catch (const std::exception&) {
             // Not even the message can be made; the status still says "Error".
         }
-        if (request.progressDlg != nullptr) {
-            request.progressDlg->SetProgress(double(request.progressBase) + request.progressSpan);
-        }
+        ReportEnd(request);
         return 0;
     }
 }
-
-int RefuseExport(const ProcessRequest& request, const std::string& outputPath,
-                 const FailureReason& reason) {
-    if (request.progressDlg != nullptr) {
-        request.progressDlg->SetProgress(request.progressBase);
-    }
-    ShowUserMessage(FormatUserMessage("Export file error : %s", outputPath), reason.Text());
-    if (request.progressDlg != nullptr) {
-        request.progressDlg->SetProgress(double(request.progressBase) + request.progressSpan);
-    }
-    return 0;
-}
-
-namespace {
 
 uint64_t HeldBytes(const StageCache& cache) {
     return cache.displayImage.BlockSize() + cache.originalImage.BlockSize() +
@@ -69,47 +59,69 @@ uint64_t HeldBytes(const StageCache& cache) {
            cache.cutImage.BlockSize() + cache.resizedImage.BlockSize();
 }
 
-int ExportOne(const ProcessRequest& request, PreviewView* view, std::string* outputPath) {
-    ProcessRequest local = PartOf(request);
-    local.progressBase = request.progressBase;
-    local.progressSpan = float(0.9 * request.progressSpan);
+} // namespace
 
-    const double B = request.progressBase;
-    const double S = request.progressSpan;
-    auto report = [&](double percent) {
-        if (request.progressDlg != nullptr) {
-            request.progressDlg->SetProgress(percent);
+namespace ExportSteps {
+
+int Start(const ProcessRequest& request, const std::string& output) {
+    return Guarded(request, output, [&] {
+        Report(request, request.progressBase);
+        if (!FindEncoderForPath(output, nullptr)) {
+            ShowUserMessage(FormatUserMessage("Export file error : %s", output),
+                            FailureReason::Of(FileFailure::NoEncoder).Text());
+            ReportEnd(request);
+            return 0;
         }
-    };
-
-    report(B);
-    *outputPath = ExportPathFor(request.configView->settings, request.filePath);
-    const std::string& output = *outputPath;
-    // A result that could not be written in the file's format is not worth decoding.
-    if (!FindEncoderForPath(output, nullptr)) {
-        ShowUserMessage(FormatUserMessage("Export file error : %s", output),
-                        FailureReason::Of(FileFailure::NoEncoder).Text());
-        report(B + S);
-        return 0;
-    }
-    if (!RunPipeline(local, view)) {
-        report(B + S);
-        return 0;
-    }
-    bool saved = false;
-    FailureReason reason;
-    {
-        std::lock_guard lock(imageLock);
-        const MemoryBudget::HeldScope held(HeldBytes(*view));
-        saved = SaveImageFile(&view->displayImage, output, &view->metadata, &reason);
-    }
-    if (!saved) {
-        ShowUserMessage(FormatUserMessage("Export file error : %s", output), reason.Text());
-        report(B + S);
-        return 0;
-    }
-    report(B + S);
-    return 1;
+        return 1;
+    });
 }
 
-} // namespace
+int Process(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
+            const std::string& output) {
+    return Guarded(request, output, [&] {
+        ProcessRequest local = PartOf(request);
+        local.progressBase = request.progressBase;
+        local.progressSpan = float(0.9 * request.progressSpan);
+        if (!RunPipeline(local, view, control)) {
+            ReportEnd(request);
+            return 0;
+        }
+        return 1;
+    });
+}
+
+int Write(const ProcessRequest& request, PreviewView* view, const std::string& output,
+          bool viewIsShown) {
+    return Guarded(request, output, [&] {
+        bool saved = false;
+        FailureReason reason;
+        {
+            std::unique_lock lock(imageLock, std::defer_lock);
+            if (viewIsShown) {
+                lock.lock();
+            }
+            const MemoryBudget::HeldScope held(HeldBytes(*view));
+            saved = SaveImageFile(&view->displayImage, output, &view->metadata, &reason);
+        }
+        if (!saved) {
+            ShowUserMessage(FormatUserMessage("Export file error : %s", output), reason.Text());
+            ReportEnd(request);
+            return 0;
+        }
+        ReportEnd(request);
+        return 1;
+    });
+}
+
+} // namespace ExportSteps
+
+int ProcessAndExport(const ProcessRequest& request, PreviewView* view) {
+    std::string output;
+    return Guarded(request, output, [&] {
+        output = ExportPathFor(request.configView->settings, request.filePath);
+        PipelineControl control;
+        return ExportSteps::Start(request, output) &&
+               ExportSteps::Process(request, view, &control, output) &&
+               ExportSteps::Write(request, view, output, true);
+    });
+}

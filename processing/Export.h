@@ -1,11 +1,10 @@
 #pragma once
 
-#include "FailureReason.h"
-
 #include <string>
 
 struct ProcessRequest;
 struct ProcessingSettings;
+struct PipelineControl;
 class PreviewView;
 
 // Processes one file of a batch from the "File" stage on (90 % of its progress slice) and
@@ -16,12 +15,30 @@ class PreviewView;
 // shows "Export file error : %s" after releasing it.
 int ProcessAndExport(const ProcessRequest& request, PreviewView* view);
 
-// An item that the run may not write (see BatchTargets.h): fails as a failed save does, with
-// "Export file error : %s" naming `outputPath` and the reason as its details, touching no
-// file. Reports the item's whole progress slice. Returns 0.
-int RefuseExport(const ProcessRequest& request, const std::string& outputPath,
-                 const FailureReason& reason);
-
 // The source path itself when overwriting; otherwise the export folder, exactly one "/",
 // and the source's file name (a path without any "/" is a file name as a whole).
 std::string ExportPathFor(const ProcessingSettings& settings, const std::string& filePath);
+
+// The three steps of ProcessAndExport, for a batch that runs the steps of different files
+// on different threads. Run one after the other they report, show and return exactly what
+// ProcessAndExport does; each step that ends the file (returns 0) has reported the end of
+// its slice and shown its message. Running out of memory outside the image steps is the
+// file's "Export file error : %s", as in ProcessAndExport.
+namespace ExportSteps {
+
+// Reports the start of the file's slice and checks that a result can be written under
+// `output` (a result that could not be written is not worth decoding).
+int Start(const ProcessRequest& request, const std::string& output);
+
+// Runs the pipeline on the first 90 % of the slice. `control` may hand it a picture
+// decoded ahead (see PipelineControl).
+int Process(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
+            const std::string& output);
+
+// Writes displayImage of `view` to `output`, then reports the end of the slice. With
+// `viewIsShown` the image lock is held while saving, as the view is the one the window
+// paints; a batch's private stage images need no lock.
+int Write(const ProcessRequest& request, PreviewView* view, const std::string& output,
+          bool viewIsShown);
+
+} // namespace ExportSteps

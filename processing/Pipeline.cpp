@@ -146,7 +146,18 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
         unlockAfterDisplay();
         bool loaded = false;
         FailureReason reason;
-        {
+        if (control->preloaded != nullptr) {
+            loaded = control->preloadedOk;
+            if (loaded) {
+                view->originalImage.Swap(*control->preloaded);
+                if (control->preloadedMetadata != nullptr) {
+                    view->metadata = std::move(*control->preloadedMetadata);
+                }
+            } else {
+                view->metadata.Clear();
+                reason = control->preloadedReason;
+            }
+        } else {
             const MemoryBudget::HeldScope held(HeldBytes(*view));
             loaded = LoadImageFile(filePath, &view->originalImage, &view->metadata, &reason);
         }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "FailureReason.h"
+
 #include <atomic>
 
+class TwDIB;
+struct PhotoMetadata;
 struct ProcessRequest;
 class PreviewView;
 
@@ -26,6 +30,14 @@ struct PipelineControl {
     const std::atomic<bool>* cancel = nullptr;
     bool holdLockForRun = true;
     bool cancelled = false;
+    // A batch that reads files ahead hands the "File" stage the picture it has decoded
+    // already (taken over by the run) with the metadata read beside it, and whether that
+    // decoding succeeded and why not; the run then does not read the file itself.
+    // Everything else, messages included, is as after a load of its own.
+    TwDIB* preloaded = nullptr;
+    PhotoMetadata* preloadedMetadata = nullptr;
+    bool preloadedOk = false;
+    FailureReason preloadedReason;
 };
 
 int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineControl* control);

@@ -1,6 +1,10 @@
 #include "ProgressState.h"
 
 void ProgressState::SetProgress(double percent) {
+    progressPercent.store(Limited(percent));
+}
+
+float ProgressState::Limited(double percent) {
     // NaN ends at 0 as well: the comparisons below are false for it.
     double limited = 0;
     if (percent > 100) {
@@ -8,7 +12,7 @@ void ProgressState::SetProgress(double percent) {
     } else if (percent > 0) {
         limited = percent;
     }
-    progressPercent.store(float(limited));
+    return float(limited);
 }
 
 void ProgressState::SetProgressText(const std::string& text) {

@@ -20,8 +20,12 @@ public:
     // Stores the percentage limited to 0..100, as a 32-bit float. Virtual so that tests
     // can watch every report.
     virtual void SetProgress(double percent);
+    // The value SetProgress stores for `percent`; the batch computes each file's start from
+    // it before the files before it have ended.
+    static float Limited(double percent);
 
-    void SetProgressText(const std::string& text);
+    // Virtual so that a batch running files ahead can hold a file's reports back.
+    virtual void SetProgressText(const std::string& text);
     std::string ProgressText() const;
 
 private:

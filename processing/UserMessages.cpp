@@ -6,6 +6,7 @@
 namespace {
 std::atomic<MessagePresenter*> presenter{nullptr};
 thread_local std::vector<std::string>* captured = nullptr;
+thread_local MessagePresenter* redirected = nullptr;
 } // namespace
 
 ScopedMessageCapture::ScopedMessageCapture(std::vector<std::string>* into) : previous(captured) {
@@ -16,6 +17,14 @@ ScopedMessageCapture::~ScopedMessageCapture() {
     captured = previous;
 }
 
+ScopedMessageRedirect::ScopedMessageRedirect(MessagePresenter* to) : previous(redirected) {
+    redirected = to;
+}
+
+ScopedMessageRedirect::~ScopedMessageRedirect() {
+    redirected = previous;
+}
+
 void SetMessagePresenter(MessagePresenter* newPresenter) {
     presenter.store(newPresenter);
 }
@@ -23,6 +32,10 @@ void SetMessagePresenter(MessagePresenter* newPresenter) {
 void ShowUserMessage(const std::string& text) {
     if (captured != nullptr) {
         captured->push_back(text);
+        return;
+    }
+    if (redirected != nullptr) {
+        redirected->ShowMessage(text);
         return;
     }
     if (MessagePresenter* p = presenter.load()) {
@@ -35,6 +48,10 @@ void ShowUserMessage(const std::string& text) {
 void ShowUserMessage(const std::string& text, const std::string& details) {
     if (details.empty() || captured != nullptr) {
         ShowUserMessage(text);
+        return;
+    }
+    if (redirected != nullptr) {
+        redirected->ShowDetailedMessage(text, details);
         return;
     }
     if (MessagePresenter* p = presenter.load()) {

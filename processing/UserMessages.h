@@ -37,6 +37,20 @@ public:
 private:
     std::vector<std::string>* previous;
 };
+// While one lives on a thread, that thread's messages go to `to` instead of the installed
+// presenter: a batch that works on several files at once holds each file's messages back
+// until that file's turn, so they appear in list order.
+class ScopedMessageRedirect {
+public:
+    explicit ScopedMessageRedirect(MessagePresenter* to);
+    ~ScopedMessageRedirect();
+    ScopedMessageRedirect(const ScopedMessageRedirect&) = delete;
+    ScopedMessageRedirect& operator=(const ScopedMessageRedirect&) = delete;
+
+private:
+    MessagePresenter* previous;
+};
+
 void ShowUserMessage(const std::string& text);
 // The same with details; empty details show the message alone. A capture keeps the text.
 void ShowUserMessage(const std::string& text, const std::string& details);

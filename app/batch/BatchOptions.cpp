@@ -108,6 +108,31 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
                 return ParseOutcome::Error;
             }
             options->nullRecords = true;
+        } else if (argument == "--null-input" || argument == "-0") {
+            if (!noValue()) {
+                return ParseOutcome::Error;
+            }
+            options->filesFromNul = true;
+        } else if (argument == "--files-from") {
+            if (!takeValue(&options->filesFrom)) {
+                return ParseOutcome::Error;
+            }
+            if (options->filesFrom.empty()) {
+                *error = argument + ": the file name is empty";
+                return ParseOutcome::Error;
+            }
+        } else if (argument == "--jobs" || argument == "-j") {
+            std::string text;
+            if (!takeValue(&text)) {
+                return ParseOutcome::Error;
+            }
+            int jobs = 0;
+            if (InputValidation::CheckValueText(text, 1000, &jobs) != Verdict::Accepted ||
+                jobs < 1) {
+                *error = argument + ": give a number of files from 1 to 1000";
+                return ParseOutcome::Error;
+            }
+            options->jobs = jobs;
         } else if (argument == "--flip-horizontal" || argument == "--flip-vertical") {
             if (!noValue()) {
                 return ParseOutcome::Error;
@@ -161,8 +186,12 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
             return ParseOutcome::Error;
         }
     }
-    if (options->files.empty()) {
+    if (options->files.empty() && options->filesFrom.empty()) {
         *error = "no file given";
+        return ParseOutcome::Error;
+    }
+    if (options->filesFromNul && options->filesFrom.empty()) {
+        *error = "-0: only with --files-from";
         return ParseOutcome::Error;
     }
     // Without an operation and without another folder each file would only be encoded
@@ -201,6 +230,7 @@ std::string BatchHelpText() {
 
 SYNOPSIS
     quillmar-batch [OPTION]... FILE...
+    quillmar-batch [OPTION]... --files-from LIST [FILE]...
 
 DESCRIPTION
     Runs the same operations as Quillmar's "Resize all files" over each FILE, in this
@@ -223,6 +253,16 @@ OPTIONS
                              (default: overwrite each source); DIR must exist and
                              be writable. Without any operation, --output-folder
                              is required (the files are then only re-encoded).
+    --files-from LIST        also take the files named in LIST, one path a line
+                             (after the FILEs of the command line); "-" reads
+                             standard input
+    -0, --null-input         the paths in LIST end with NUL instead, as
+                             find -print0 writes them
+    -j, --jobs N             files under way at once (1 to 1000; default: as
+                             many as help, at most 3): while one file is
+                             processed, the next is read and the one before is
+                             written. 1 does one file after the other. Results,
+                             messages and their order are the same either way
     -z, --null               end each result record with NUL instead of a newline
                              and print its path unchanged, for scripts that split
                              records at NUL
@@ -251,6 +291,8 @@ EXIT STATUS
 
 EXAMPLES
     quillmar-batch --rotate 90 --width 50% *.jpg
+    find photos -name '*.jpg' -print0 |
+        quillmar-batch --width 50% --output-folder small --files-from - -0
     quillmar-batch --cut-top 10% --cut-bottom 10% --output-folder out scans/*.tif
 )";
 }

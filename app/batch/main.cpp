@@ -1,8 +1,10 @@
 // quillmar-batch: the window program's batch, for scripts and terminals.
+#include "BatchEngine.h"
 #include "BatchOptions.h"
 #include "BatchRunner.h"
 #include "BatchTargets.h"
 #include "ConsoleBatch.h"
+#include "FileListInput.h"
 #include "ProcessRequest.h"
 #include "ProgressState.h"
 #include "QuillmarBuildInfo.h"
@@ -73,6 +75,16 @@ int main(int argc, char** argv) {
     case ParseOutcome::Run:
         break;
     }
+    if (!options.filesFrom.empty()) {
+        if (!ReadFileList(options.filesFrom, options.filesFromNul, &options.files, &error)) {
+            std::fprintf(stderr, "quillmar-batch: %s\n", EscapeForTerminal(error).c_str());
+            return 2;
+        }
+        if (options.files.empty()) {
+            return 0; // an empty list, as find may give: nothing to do
+        }
+    }
+    BatchEngine::SetFilesInFlight(options.jobs);
     // A folder that cannot take the results is known now, not after every file has been
     // decoded and processed.
     if (!CheckOutputFolder(options.settings, &error)) {

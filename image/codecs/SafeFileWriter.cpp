@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <csignal>
 #include <climits>
@@ -109,11 +110,46 @@ std::string TemporaryName(const std::string& folder) {
     return folder + name;
 }
 
+// A failure that a test asks for: the given step fails, as if the disk had reported an
+// error, for the targets whose path contains the given text.
+std::mutex injectedMutex;
+WriteStep injectedStep = WriteStep::None;
+std::string injectedPathPart;
+
+bool Injected(WriteStep step, const std::string& target) {
+    std::lock_guard lock(injectedMutex);
+    if (injectedStep != step || target.find(injectedPathPart) == std::string::npos) {
+        return false;
+    }
+    errno = EIO;
+    return true;
+}
+
+// Renames with the test's failure, if one is asked for.
+bool RenameInto(const std::string& from, const std::string& target) {
+    return !Injected(WriteStep::Rename, target) && ::rename(from.c_str(), target.c_str()) == 0;
+}
+
+// Puts the folder's new entry on disk, so that after a power cut the name leads to the new
+// file (the file's own data is on disk already). A filesystem that cannot flush a folder
+// (EINVAL) keeps its entries by itself.
+bool FlushFolder(const std::string& folder, const std::string& target) {
+    if (Injected(WriteStep::FolderFlush, target)) {
+        return false;
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == EACCES; // a folder we may write into but not read: nothing to do
+    }
+    const bool flushed = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    ::close(fd);
+    return flushed;
+}
 
 // Gives the written file the permission bits (and, for root, the owner) of the file it
 // replaces, then puts its data on disk: a crash after the rename must never leave an empty
 // file where the photograph was.
-bool FinishFile(int fd, bool exists, const struct stat& existing) {
+bool FinishFile(int fd, bool exists, const struct stat& existing, const std::string& target) {
     if (exists) {
         if (::fchmod(fd, existing.st_mode & 07777) != 0) {
             return false;
@@ -123,7 +159,7 @@ bool FinishFile(int fd, bool exists, const struct stat& existing) {
             [[maybe_unused]] const int ignored = ::fchown(fd, existing.st_uid, existing.st_gid);
         }
     }
-    return ::fsync(fd) == 0;
+    return !Injected(WriteStep::Flush, target) && ::fsync(fd) == 0;
 }
 
 std::atomic<bool> unnamedAllowed{true};
@@ -149,10 +185,10 @@ int WriteUnnamed(const std::string& folder, const std::string& target, bool exis
         return ::linkat(AT_FDCWD, procPath, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
     };
     int result = 0;
-    if (!WriteAll(fd, data, size) || !FinishFile(fd, exists, existing)) {
+    if (!WriteAll(fd, data, size) || !FinishFile(fd, exists, existing, target)) {
         *error = errno;
     } else {
-        if (!exists && linkAs(target.c_str())) {
+        if (!exists && !Injected(WriteStep::Rename, target) && linkAs(target.c_str())) {
             // A new file appears complete under its name at once.
             result = 1;
         } else if (!exists && errno != EEXIST) {
@@ -165,7 +201,7 @@ int WriteUnnamed(const std::string& folder, const std::string& target, bool exis
             // calls does the temporary name exist.
             PendingSlot* slot = RegisterPending(temporary);
             if (linkAs(temporary.c_str())) {
-                result = ::rename(temporary.c_str(), target.c_str()) == 0 ? 1 : 0;
+                result = RenameInto(temporary, target) ? 1 : 0;
                 if (result == 0) {
                     *error = errno;
                     ::unlink(temporary.c_str());
@@ -200,7 +236,7 @@ bool WriteNamed(const std::string& folder, const std::string& target, bool exist
         return false;
     }
     PendingSlot* slot = RegisterPending(temporary);
-    bool ok = WriteAll(fd, data, size) && FinishFile(fd, exists, existing);
+    bool ok = WriteAll(fd, data, size) && FinishFile(fd, exists, existing, target);
     if (!ok) {
         *error = errno;
     }
@@ -208,7 +244,7 @@ bool WriteNamed(const std::string& folder, const std::string& target, bool exist
         *error = errno;
         ok = false;
     }
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (ok && !RenameInto(temporary, target)) {
         *error = errno;
         ok = false;
     }
@@ -270,8 +306,19 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
     }
     if (!written) {
         SetFailure(reason, FailureReason::FromErrno(error));
+        return false;
     }
-    return written;
+    if (!FlushFolder(folder, target)) {
+        SetFailure(reason, FailureReason::FromErrno(errno));
+        return false;
+    }
+    return true;
+}
+
+void InjectWriteFailureForTests(WriteStep step, const std::string& pathPart) {
+    std::lock_guard lock(injectedMutex);
+    injectedStep = step;
+    injectedPathPart = pathPart;
 }
 
 void RemovePendingTemporaryFiles() {

@@ -14,7 +14,8 @@ struct FailureReason;
 // while it exists it is listed for RemovePendingTemporaryFiles(). On any failure the
 // temporary file is removed and the old file stays exactly as it was. A replaced file keeps
 // its permission bits (and, for root, its owner); when the path is a symbolic link, the
-// file it points to is replaced and the link stays.
+// file it points to is replaced and the link stays. Once the file is in place, the folder
+// is flushed too, so that the new name survives a power cut.
 //
 // A target that exists but has no owner write permission counts as read-only and is not
 // replaced, even for root, as a read-only file would not be on other systems.
@@ -37,6 +38,15 @@ void RemovePendingTemporaryFiles();
 // limit is a failed write. A program may install its own handler for some of them
 // afterwards, as long as that one cleans up too before it ends the program.
 void InstallTemporaryFileCleanup();
+
+// For tests: the steps of a write that a test can make fail as if the disk had reported an
+// error (EIO): putting the data on disk, putting the file in place under its name, putting
+// the folder's new entry on disk.
+enum class WriteStep { None, Flush, Rename, FolderFlush };
+// Makes `step` fail for every target whose path contains `pathPart`; WriteStep::None ends
+// it. A failure of the folder's flush comes after the file is in place: the write reports
+// it, but the new content has replaced the old.
+void InjectWriteFailureForTests(WriteStep step, const std::string& pathPart);
 
 // For tests: turns the unnamed way off, as on a filesystem that does not offer it.
 void SetUnnamedTemporaryFiles(bool allowed);

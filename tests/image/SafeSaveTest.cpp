@@ -174,3 +174,82 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringWrite, ::testing::ValuesIn(SignalC
                          });
 
 } // namespace
+
+namespace {
+
+// A disk error at one step of a save: the data's flush or the rename into place.
+struct InjectedCase {
+    WriteStep step;
+    bool unnamed;      // O_TMPFILE, or a named temporary file
+    bool targetExists; // replacing a file, or making a new one
+};
+
+class InjectedWriteFailure : public ::testing::TestWithParam<InjectedCase> {
+protected:
+    void TearDown() override {
+        InjectWriteFailureForTests(WriteStep::None, "");
+        SetUnnamedTemporaryFiles(true);
+    }
+};
+
+TEST_P(InjectedWriteFailure, LeavesTheOldFileAsItWasAndNoTemporaryFile) {
+    const InjectedCase c = GetParam();
+    TempDir dir;
+    TwDIB previous;
+    TwDIB next;
+    MakePattern(&previous, 8, 8, 1);
+    MakePattern(&next, 8, 8, 2);
+    const std::string path = dir.File("photo.png");
+    const std::string other = dir.File("other.png");
+    if (c.targetExists) {
+        ASSERT_TRUE(SaveImageFile(&previous, path));
+    }
+    const std::string before = c.targetExists ? ReadFileBytes(path) : "";
+    SetUnnamedTemporaryFiles(c.unnamed);
+    InjectWriteFailureForTests(c.step, "photo.png");
+    EXPECT_FALSE(SaveImageFile(&next, path));
+    // Only the file named is hit: another one in the same folder is written.
+    EXPECT_TRUE(SaveImageFile(&next, other));
+    InjectWriteFailureForTests(WriteStep::None, "");
+    EXPECT_EQ(ListFolder(dir.Path()), c.targetExists ? "other.png photo.png" : "other.png");
+    if (c.targetExists) {
+        EXPECT_EQ(ReadFileBytes(path), before);
+    }
+    // Once the disk is well again the same save goes through.
+    EXPECT_TRUE(SaveImageFile(&next, path));
+    EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(other));
+}
+
+std::vector<InjectedCase> InjectedCases() {
+    std::vector<InjectedCase> cases;
+    for (const WriteStep step : {WriteStep::Flush, WriteStep::Rename}) {
+        for (const bool unnamed : {true, false}) {
+            for (const bool exists : {true, false}) {
+                cases.push_back({step, unnamed, exists});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, InjectedWriteFailure, ::testing::ValuesIn(InjectedCases()),
+                         [](const auto& info) {
+                             const InjectedCase& c = info.param;
+                             return std::string(c.step == WriteStep::Flush ? "Flush" : "Rename") +
+                                    (c.unnamed ? "Unnamed" : "Named") +
+                                    (c.targetExists ? "Replacing" : "New");
+                         });
+
+// The folder's flush comes after the rename: the new file is in place, but the write says
+// that it may not survive a power cut.
+TEST(InjectedFolderFlushFailure, IsReportedAsAFailedWrite) {
+    TempDir dir;
+    TwDIB image;
+    MakePattern(&image, 8, 8, 1);
+    InjectWriteFailureForTests(WriteStep::FolderFlush, "photo.png");
+    EXPECT_FALSE(SaveImageFile(&image, dir.File("photo.png")));
+    InjectWriteFailureForTests(WriteStep::None, "");
+    EXPECT_EQ(ListFolder(dir.Path()), "photo.png");
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The batch against vips: 50 photographs of 12 megapixels (made from the real photograph of
+# prepare-inputs.sh), rotated 30 degrees, resized to 50 % and written as JPEG into a folder
+# on disk; quillmar-batch in one process, vips as two processes side by side (one per
+# core), each running its half of the files one after the other. Then one 24-megapixel
+# photograph, quillmar-batch against the vips command line. Prints the median wall times
+# over RUNS runs (default 3), the ratios, quillmar-batch's peak resident memory and the
+# load average when the measurement started (other work on the machine skews the figures).
+#
+# Our results are flushed to disk before they replace anything; vips' are not, so the
+# comparison is, if anything, in vips' favour.
+#
+# Usage: bench/batch_bench.sh [BUILD_DIR] [RUNS] [JOBS]   (JOBS: quillmar-batch's --jobs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+runs=${2:-3}
+jobs_option=()
+[ -n "${3:-}" ] && jobs_option=(--jobs "$3")
+ours=${QUILLMAR_BATCH:-$build/app/batch/quillmar-batch}
+count=50
+
+bash bench/prepare-inputs.sh >/dev/null
+if ! command -v vips >/dev/null || ! command -v bc >/dev/null; then
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    $SUDO apt-get install -y -qq --no-install-recommends libvips-tools bc >/dev/null
+fi
+
+# Five different 12 MP photographs (crops of the source at different places, some
+# mirrored), each copied ten times: 50 files of 4000 x 3000 pixels.
+photo=/usr/share/backgrounds/mate/abstract/Elephants_5640x3172.jpg
+set12=bench/data/batch-12mp
+if [ ! -f "$set12/p$((count - 1)).jpg" ]; then
+    mkdir -p "$set12"
+    limits=(-limit width 64KP -limit height 64KP -limit area 1GP -limit memory 2GiB)
+    for v in 0 1 2 3 4; do
+        flop=()
+        [ $((v % 2)) -eq 1 ] && flop=(-flop)
+        convert "${limits[@]}" "$photo" -resize '4600x3172!' -crop "4000x3000+$((v * 150))+$((v * 40))" \
+            +repage "${flop[@]}" -quality 92 "$set12/variant$v.jpg"
+    done
+    for n in $(seq 0 $((count - 1))); do
+        cp "$set12/variant$((n % 5)).jpg" "$set12/p$n.jpg"
+    done
+fi
+files=()
+for n in $(seq 0 $((count - 1))); do
+    files+=("$set12/p$n.jpg")
+done
+half=$((count / 2))
+
+work=$(mktemp -d "${TMPDIR:-/var/tmp}/quillmar-batch-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# Median wall time in seconds of a command run $runs times; the output folder is emptied
+# before each run, outside the timing.
+median() {
+    local times=()
+    for _ in $(seq "$runs"); do
+        rm -rf "$work/out" && mkdir -p "$work/out"
+        sync
+        local start end
+        start=$(date +%s.%N)
+        "$@" >/dev/null 2>"$work/err" || { echo "failed: $*" >&2; cat "$work/err" >&2; exit 1; }
+        end=$(date +%s.%N)
+        times+=("$(echo "$end - $start" | bc -l)")
+    done
+    printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)]}'
+}
+
+vips_one() { # input output
+    vips similarity "$1" "$work/out/$(basename "$1").v" --angle 30 --background '255 255 255' \
+        --interpolate bilinear &&
+        vips resize "$work/out/$(basename "$1").v" "$2[Q=75]" 0.5 --kernel linear &&
+        rm -f "$work/out/$(basename "$1").v"
+}
+vips_half() { # files...
+    for f in "$@"; do
+        vips_one "$f" "$work/out/$(basename "$f")" || return 1
+    done
+}
+vips_batch() {
+    vips_half "${files[@]:0:half}" &
+    local first=$!
+    vips_half "${files[@]:half}"
+    wait "$first"
+}
+export -f vips_one vips_half
+ours_batch() {
+    "$ours" "${jobs_option[@]}" --rotate 30 --width 50% --output-folder "$work/out" "${files[@]}"
+}
+single=bench/data/photo-6000x4000.jpg
+ours_single() {
+    "$ours" --rotate 30 --width 50% --output-folder "$work/out" "$single"
+}
+vips_single() {
+    vips_one "$single" "$work/out/vips.jpg"
+}
+
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+echo "load average before: $load   (runs: $runs, ${jobs_option[*]:-jobs: default})"
+batch_ours=$(median ours_batch)
+batch_vips=$(median vips_batch)
+single_ours=$(median ours_single)
+single_vips=$(median vips_single)
+rm -rf "$work/out" && mkdir -p "$work/out"
+/usr/bin/time -o "$work/peak" -f '%M' "$ours" "${jobs_option[@]}" --rotate 30 --width 50% \
+    --output-folder "$work/out" "${files[@]:0:10}" >/dev/null
+peak_kb=$(cat "$work/peak")
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
+
+printf '%-44s %9s %9s\n' "job" "median s" "ours/vips"
+printf '%-44s %9s\n' "$count x 12 MP, quillmar-batch (one process)" "$batch_ours"
+printf '%-44s %9s %9.3f\n' "$count x 12 MP, vips (two processes)" "$batch_vips" \
+    "$(echo "$batch_ours / $batch_vips" | bc -l)"
+printf '%-44s %9s\n' "1 x 24 MP, quillmar-batch" "$single_ours"
+printf '%-44s %9s %9.3f\n' "1 x 24 MP, vips command line" "$single_vips" \
+    "$(echo "$single_ours / $single_vips" | bc -l)"
+echo "quillmar-batch peak resident memory (10 x 12 MP): $((peak_kb / 1024)) MiB"

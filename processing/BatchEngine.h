@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ProcessRequest;
+class BatchFileList;
+
+// One file of a batch, as the batch's planning hands it to the engine.
+struct BatchItem {
+    int listItem = -1;    // the list item whose Status the batch writes
+    // The source file (the list's column 3); empty: read from the list at the file's turn.
+    std::string filePath;
+    // Where the result goes; empty: ExportPathFor(settings, filePath).
+    std::string outputPath;
+    // Not empty: the file is refused before any work. At its turn this message is shown
+    // and the file gets "Error"; nothing is read or written.
+    std::string refusal;
+    std::string refusalDetails; // why, for the message's details
+};
+
+// The batch over a list of files, with the files overlapped: while one file is processed,
+// the next is read and decoded and the one before is encoded, flushed and put in place.
+// For whoever watches, it is the batch of one file after the other: the progress reports,
+// the file under way, the messages and the statuses come in the same order with the same
+// values, each file's "OK" or "Error" once its result is safely in place (or has failed),
+// and the user's stop request takes effect between two files: no file after that point is
+// written, and the preview ends with the last file whose status was set.
+//
+// Work done ahead is held back: a file's reports and messages wait until its turn (its
+// reports pass at once while it is the file under way). A file's result replaces its
+// target only once every file before it has its status and no stop was asked for.
+//
+// Memory: at most three files are under way, and only as many as the memory budget
+// (MemoryBudget.h) allows beside each other; every image step counts the images of the
+// other files. A file that failed while others were under way is done again on its own
+// (the work done ahead for the files after it is dropped) before its failure counts, and
+// when it then succeeds the batch goes on with one file fewer under way: no file fails
+// that a batch of one file at a time would have processed, whatever ran out meanwhile. When
+// not even the bookkeeping of the overlapped batch finds memory, the batch goes on one file
+// at a time.
+//
+// Threading: RunBatchItems runs on the batch's worker thread, which alone talks to the
+// list, the view and the message presenter; it starts three threads of its own for the
+// reading, the processing and the writing, and ends them before it returns. Image
+// operations still share the one row pool (RowParallel), whose calls take turns.
+namespace BatchEngine {
+
+constexpr int kMostFilesInFlight = 3;
+
+// How many files may be under way at once: 1 is one file after the other; 0 (the
+// default) and anything above kMostFilesInFlight mean kMostFilesInFlight.
+void SetFilesInFlight(int files);
+int FilesInFlight();
+
+// The most files the last batch had under way at once (for tests and benchmarks).
+int LastPeakFilesInFlight();
+
+// Runs steps 4 to 6 of a batch (after "Ready" and the first 5 %): the per-file slices,
+// the preview switched to processed images, then each item in order. `items` hold the
+// list's items taken, in list order.
+void RunBatchItems(const ProcessRequest& request, BatchFileList* list,
+                   const std::vector<BatchItem>& items);
+
+} // namespace BatchEngine

@@ -1,0 +1,542 @@
+#include "OverlappedBatch.h"
+
+#include "BatchFileList.h"
+#include "Export.h"
+#include "ImageCodec.h"
+#include "ImageLock.h"
+#include "MemoryBudget.h"
+#include "Pipeline.h"
+#include "ProcessRequest.h"
+#include "ProcessingSettings.h"
+#include "ProgressState.h"
+#include "StageCache.h"
+#include "UserMessages.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace BatchEngine::Overlapped {
+
+namespace {
+
+uint64_t HeldBytes(const StageCache& cache) {
+    return cache.displayImage.BlockSize() + cache.originalImage.BlockSize() +
+           cache.flippedImage.BlockSize() + cache.rotatedImage.BlockSize() +
+           cache.cutImage.BlockSize() + cache.resizedImage.BlockSize();
+}
+
+// The stage images of a file under way: no window shows them.
+class PrivateView : public PreviewView {
+public:
+    PrivateView() { showOriginal = false; }
+    void FitAndRepaint() override {}
+};
+
+// The output path and the per-file request of one item, as the serial batch builds them.
+std::string OutputFor(const ProcessRequest& request, const BatchItem& item) {
+    return item.outputPath.empty() ? ExportPathFor(request.configView->settings, item.filePath)
+                                   : item.outputPath;
+}
+
+class Engine;
+
+// One file under way. Its reports and messages are recorded (it is the progress state and
+// the message presenter of its own work) and passed on at its turn.
+//
+// Threading: the fields below `mutex-guarded` are guarded by the engine's mutex; the rest
+// belong to the stage thread that works on the file, handed on from stage to stage under
+// that mutex.
+struct Job : ProgressState, MessagePresenter {
+    enum Step { Reading, Read, Processed, Done };
+
+    Job(Engine* engine, size_t index) : engine(engine), index(index) {}
+    void SetProgress(double percent) override;
+    void SetProgressText(const std::string& text) override;
+    void ShowMessage(const std::string& text) override;
+    void ShowDetailedMessage(const std::string& text, const std::string& details) override;
+
+    Engine* const engine;
+    const size_t index;
+    ProcessRequest request;
+    std::string output;
+    PrivateView view;
+    TwDIB decoded;
+    PhotoMetadata decodedMetadata;
+    FailureReason decodeFailure;
+    bool decodedOk = false;
+    bool skipRead = false; // refused, or no encoder: nothing to decode
+    std::atomic<uint64_t> heldBytes{0};
+
+    // mutex-guarded
+    Step step = Reading;
+    int result = 0;
+    bool pipelineRan = false; // the file's stage images replace the view's at its turn
+    bool admitted = false; // its turn has come: its result may replace the target
+    // A list: the coordinator holds on to an event while it shows it, outside the lock,
+    // and hands the list on without allocating.
+    std::list<Event> events;
+};
+
+
+// Runs the items from `first` on, overlapped, until they are all done, the user stops, or
+// the batch must go on one file at a time (see WindowEnd).
+class Engine {
+public:
+    Engine(const ProcessRequest& perFile, PreviewView* view, BatchFileList* list,
+           const std::vector<BatchItem>& items, const std::vector<float>& bases, int cap,
+           std::atomic<int>* peak)
+        : perFile(perFile), view(view), list(list), items(items), bases(bases), cap(cap),
+          peak(peak) {}
+
+    WindowEnd Run(size_t first, WindowStop* stop);
+
+    // A report that cannot be kept for want of memory is dropped rather than failing the
+    // file's work (whose target may be in place already): a file that fails is done again
+    // on its own with all its reports, and one that succeeds merely shows fewer figures.
+    void Record(Job* job, Event::Kind kind, double percent, const std::string* text,
+                const std::string* details = nullptr) noexcept {
+        try {
+            std::list<Event> one;
+            one.push_back({kind, percent, text != nullptr ? *text : std::string(),
+                           details != nullptr ? *details : std::string()});
+            std::lock_guard lock(mutex);
+            job->events.splice(job->events.end(), one);
+        } catch (const std::exception&) {
+            // dropped, as said above
+        }
+        changed.notify_all();
+    }
+
+private:
+    void ReadLoop(size_t first);
+    void ProcessLoop(size_t first);
+    void WriteLoop(size_t first);
+    void StopAll();
+    // Waits until the job of `index` is ready for the caller's step. Null when the engine
+    // stops; `*gone` is set when the job has ended and been released already.
+    Job* WaitForJob(std::unique_lock<std::mutex>& lock, size_t index,
+                    const std::function<bool(const Job&)>& ready, bool* gone);
+    void Guard(const std::function<void()>& loop);
+    // Images held by everything but `job`: the view's and the other files'. Under mutex.
+    uint64_t HeldByOthers(const Job* job) const;
+    bool RoomForAnother() const;
+    void ShowInView(Job* job);
+
+    const ProcessRequest& perFile;
+    PreviewView* view;
+    BatchFileList* list;
+    const std::vector<BatchItem>& items;
+    const std::vector<float>& bases;
+    const int cap;
+    std::atomic<int>* const peak;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::unique_ptr<Job>> jobs; // by item index; null before and after
+    int inFlight = 0;
+    size_t released = 0; // items whose turn is over
+    bool stopping = false;
+    bool broken = false; // a stage thread could not go on (no memory for its bookkeeping)
+    std::atomic<bool> abandon{false};
+    std::atomic<uint64_t> viewBytes{0};
+    uint64_t largestFile = 0; // the most one file has held, for the room of the next
+};
+
+void Job::SetProgress(double percent) {
+    progressPercent.store(Limited(percent));
+    engine->Record(this, Event::Percent, percent, nullptr);
+}
+
+void Job::SetProgressText(const std::string& text) {
+    engine->Record(this, Event::Text, 0, &text);
+}
+
+void Job::ShowMessage(const std::string& text) {
+    engine->Record(this, Event::Message, 0, &text);
+}
+
+void Job::ShowDetailedMessage(const std::string& text, const std::string& details) {
+    engine->Record(this, Event::Message, 0, &text, &details);
+}
+
+uint64_t Engine::HeldByOthers(const Job* job) const {
+    uint64_t held = viewBytes.load();
+    for (const auto& other : jobs) {
+        if (other && other.get() != job) {
+            held += other->heldBytes.load();
+        }
+    }
+    return held;
+}
+
+bool Engine::RoomForAnother() const {
+    if (inFlight == 0) {
+        return true;
+    }
+    if (inFlight >= cap) {
+        return false;
+    }
+    uint64_t held = viewBytes.load();
+    for (const auto& job : jobs) {
+        if (job) {
+            held += std::max(job->heldBytes.load(), largestFile);
+        }
+    }
+    const uint64_t limit = MemoryBudget::Limit();
+    return held <= limit && largestFile <= limit - held;
+}
+
+Job* Engine::WaitForJob(std::unique_lock<std::mutex>& lock, size_t index,
+                        const std::function<bool(const Job&)>& ready, bool* gone) {
+    changed.wait(lock, [&] {
+        return stopping || index < released || (jobs[index] && ready(*jobs[index]));
+    });
+    *gone = !stopping && index < released;
+    return stopping || *gone ? nullptr : jobs[index].get();
+}
+
+// A stage thread that cannot go on stops the overlapped run; the batch then goes on one
+// file at a time from the file whose turn it is.
+void Engine::Guard(const std::function<void()>& loop) {
+    try {
+        loop();
+    } catch (const std::exception&) {
+        {
+            std::lock_guard lock(mutex);
+            broken = true;
+        }
+        StopAll();
+    }
+}
+
+void Engine::ReadLoop(size_t first) {
+    for (size_t index = first; index < items.size(); ++index) {
+        Job* job = nullptr;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return stopping || RoomForAnother(); });
+            if (stopping) {
+                return;
+            }
+            auto made = std::make_unique<Job>(this, index);
+            job = made.get();
+            job->request = perFile;
+            job->request.filePath = items[index].filePath;
+            job->request.progressBase = bases[index];
+            job->request.progressDlg = job;
+            jobs[index] = std::move(made);
+            ++inFlight;
+            if (inFlight > peak->load()) {
+                peak->store(inFlight);
+            }
+        }
+        changed.notify_all();
+        try {
+            const BatchItem& item = items[index];
+            job->output = OutputFor(perFile, item);
+            job->skipRead = !item.refusal.empty() || item.filePath.empty() ||
+                            !FindEncoderForPath(job->output, nullptr);
+            if (!job->skipRead) {
+                uint64_t others = 0;
+                {
+                    std::lock_guard lock(mutex);
+                    others = HeldByOthers(job);
+                }
+                const MemoryBudget::HeldScope held(others);
+                job->decodedOk = LoadImageFile(item.filePath, &job->decoded,
+                                               &job->decodedMetadata, &job->decodeFailure);
+                job->heldBytes.store(job->decoded.BlockSize());
+            }
+        } catch (const std::exception&) {
+            job->decodedOk = false; // out of memory: the file fails, and is done again alone
+            job->decodeFailure = FailureReason::Of(FileFailure::OutOfMemory);
+        }
+        {
+            std::lock_guard lock(mutex);
+            job->step = Job::Read;
+        }
+        changed.notify_all();
+    }
+}
+
+void Engine::ProcessLoop(size_t first) {
+    for (size_t index = first; index < items.size(); ++index) {
+        Job* job = nullptr;
+        uint64_t others = 0;
+        {
+            std::unique_lock lock(mutex);
+            bool gone = false;
+            job = WaitForJob(
+                lock, index, [](const Job& j) { return j.step >= Job::Read; }, &gone);
+            if (gone) {
+                continue; // cannot happen: a file ends only after it was processed
+            }
+            if (job == nullptr) {
+                return;
+            }
+            others = HeldByOthers(job);
+        }
+        int result = 0;
+        bool ran = false;
+        if (items[index].refusal.empty() && !items[index].filePath.empty()) {
+            const ScopedMessageRedirect redirect(job);
+            const MemoryBudget::HeldScope held(others);
+            result = ExportSteps::Start(job->request, job->output);
+            if (result) {
+                PipelineControl control;
+                control.cancel = &abandon;
+                control.holdLockForRun = false; // the images are the file's own
+                control.preloaded = &job->decoded;
+                control.preloadedMetadata = &job->decodedMetadata;
+                control.preloadedOk = job->decodedOk;
+                control.preloadedReason = job->decodeFailure;
+                ran = true;
+                result = ExportSteps::Process(job->request, &job->view, &control, job->output);
+            }
+            job->decoded.Free();
+            job->heldBytes.store(HeldBytes(job->view));
+        }
+        {
+            std::lock_guard lock(mutex);
+            job->pipelineRan = ran;
+            job->result = result;
+            job->step = result ? Job::Processed : Job::Done;
+            // Writing needs the image once more for the encoded file.
+            largestFile = std::max(largestFile, job->heldBytes.load() +
+                                                    job->view.displayImage.BlockSize());
+        }
+        changed.notify_all();
+    }
+}
+
+void Engine::WriteLoop(size_t first) {
+    for (size_t index = first; index < items.size(); ++index) {
+        Job* job = nullptr;
+        uint64_t others = 0;
+        {
+            std::unique_lock lock(mutex);
+            // A result is put in place only once its turn has come: a stop asked for
+            // before then leaves its target untouched.
+            bool gone = false;
+            job = WaitForJob(
+                lock, index,
+                [](const Job& j) {
+                    return j.step == Job::Done || (j.step == Job::Processed && j.admitted);
+                },
+                &gone);
+            if (gone) {
+                continue;
+            }
+            if (job == nullptr) {
+                return;
+            }
+            if (job->step == Job::Done) {
+                continue;
+            }
+            others = HeldByOthers(job);
+        }
+        int result = 0;
+        {
+            const ScopedMessageRedirect redirect(job);
+            const MemoryBudget::HeldScope held(others);
+            result = ExportSteps::Write(job->request, &job->view, job->output, false);
+        }
+        {
+            std::lock_guard lock(mutex);
+            job->result = result;
+            job->step = Job::Done;
+        }
+        changed.notify_all();
+    }
+}
+
+void Engine::StopAll() {
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+    }
+    abandon.store(true);
+    changed.notify_all();
+}
+
+// The file's stage images become the view's, as if its pipeline had run on the view; the
+// view's old images go with the job.
+void Engine::ShowInView(Job* job) {
+    std::lock_guard lock(imageLock);
+    StageCache& shown = *view;
+    StageCache& made = job->view;
+    shown.displayImage.Swap(made.displayImage);
+    shown.originalImage.Swap(made.originalImage);
+    shown.flippedImage.Swap(made.flippedImage);
+    shown.rotatedImage.Swap(made.rotatedImage);
+    shown.cutImage.Swap(made.cutImage);
+    shown.resizedImage.Swap(made.resizedImage);
+    shown.currentFile.swap(made.currentFile);
+    std::swap(shown.metadata, made.metadata);
+    viewBytes.store(HeldBytes(shown));
+}
+
+WindowEnd Engine::Run(size_t first, WindowStop* stop) {
+    jobs.resize(items.size());
+    {
+        std::lock_guard lock(imageLock);
+        viewBytes.store(HeldBytes(*view));
+    }
+    released = first;
+    stop->index = first;
+    std::thread reader([&] { Guard([&] { ReadLoop(first); }); });
+    std::thread processor;
+    std::thread writer;
+    try {
+        processor = std::thread([&] { Guard([&] { ProcessLoop(first); }); });
+        writer = std::thread([&] { Guard([&] { WriteLoop(first); }); });
+    } catch (const std::exception&) {
+        StopAll();
+        reader.join();
+        if (processor.joinable()) {
+            processor.join();
+        }
+        jobs.clear();
+        return WindowEnd::Broken;
+    }
+    // Ends the threads; the file whose turn it is hands its reports to `stop`.
+    auto finish = [&](WindowEnd end) {
+        StopAll();
+        reader.join();
+        processor.join();
+        writer.join();
+        if (stop->index < jobs.size() && jobs[stop->index]) {
+            Job& job = *jobs[stop->index];
+            stop->shown.splice(stop->shown.end(), job.events);
+            // Broken off while its writing went on: once written, the file is done and
+            // must not be done again (which could fail and call a written file "Error").
+            if (end == WindowEnd::Broken && job.step == Job::Done && job.result != 0) {
+                stop->result = job.result;
+                end = WindowEnd::BrokenAfterDone;
+            }
+        }
+        jobs.clear();
+        return end;
+    };
+
+    ProgressState* progress = perFile.progressDlg;
+    bool jobDone = false;
+    try {
+        for (size_t index = first; index < items.size(); ++index) {
+            stop->index = index;
+            stop->shownCount = 0;
+            jobDone = false;
+            if (progress->cancelRequested.load()) {
+                return finish(WindowEnd::Stopped);
+            }
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return broken || bool(jobs[index]); });
+            if (broken) {
+                lock.unlock();
+                return finish(WindowEnd::Broken);
+            }
+            Job* job = jobs[index].get();
+            job->admitted = true;
+            lock.unlock();
+            changed.notify_all();
+
+            // Pass the file's reports on as they come, but a message only once the file is
+            // done: its failure may not count (it is then done again on its own), and the
+            // view shows what the file's pipeline left before the message, as one file at a
+            // time does.
+            std::list<Event>::iterator next;
+            bool inView = false;
+            for (;;) {
+                lock.lock();
+                auto pending = [&] {
+                    return stop->shownCount < job->events.size() &&
+                           (job->step == Job::Done ||
+                            (stop->shownCount == 0 ? job->events.begin() : std::next(next))->kind !=
+                                Event::Message);
+                };
+                changed.wait(lock, [&] { return pending() || job->step == Job::Done || broken; });
+                if (job->step != Job::Done && !pending()) {
+                    lock.unlock();
+                    return finish(WindowEnd::Broken);
+                }
+                if (job->step == Job::Done && !jobDone) {
+                    jobDone = true;
+                    stop->result = job->result;
+                    // A failure counts only when the file was done on its own (see the
+                    // header); a refusal is no work that could have failed.
+                    if (job->result == 0 && items[index].refusal.empty()) {
+                        lock.unlock();
+                        jobDone = false;
+                        return finish(WindowEnd::RepeatAlone);
+                    }
+                }
+                const bool show = pending();
+                if (show) {
+                    next = stop->shownCount == 0 ? job->events.begin() : std::next(next);
+                }
+                const bool showInView = jobDone && job->pipelineRan && !inView;
+                lock.unlock();
+                if (showInView) {
+                    ShowInView(job);
+                    inView = true;
+                }
+                if (!show) {
+                    break; // done, and every report passed on
+                }
+                switch (next->kind) {
+                case Event::Percent:
+                    progress->SetProgress(next->percent);
+                    break;
+                case Event::Text:
+                    progress->SetProgressText(next->text);
+                    break;
+                case Event::Message:
+                    ShowUserMessage(next->text, next->details);
+                    break;
+                }
+                ++stop->shownCount;
+            }
+            if (!items[index].refusal.empty()) {
+                progress->SetProgress(bases[index]);
+                ShowUserMessage(items[index].refusal, items[index].refusalDetails);
+                progress->SetProgress(double(bases[index]) + perFile.progressSpan);
+            }
+            try {
+                list->SetItemText(items[index].listItem, BatchFileList::kStatusColumn,
+                                  job->result ? "OK" : "Error");
+                view->FitAndRepaint();
+            } catch (const std::exception&) {
+                // No memory to mark the file: what is left is not done, as after a stop.
+                return finish(WindowEnd::Stopped);
+            }
+            {
+                std::lock_guard guard(mutex);
+                jobs[index].reset(); // frees the view's previous images, which it holds now
+                --inFlight;
+                released = index + 1;
+            }
+            changed.notify_all();
+        }
+    } catch (const std::exception&) {
+        // No memory to go on here: the batch goes on one file at a time.
+        return finish(jobDone ? WindowEnd::BrokenAfterDone : WindowEnd::Broken);
+    }
+    return finish(WindowEnd::Finished);
+}
+
+
+} // namespace
+
+WindowEnd Run(const ProcessRequest& perFile, PreviewView* view, BatchFileList* list,
+              const std::vector<BatchItem>& items, const std::vector<float>& bases, int cap,
+              size_t first, WindowStop* stop, std::atomic<int>* peak) {
+    Engine engine(perFile, view, list, items, bases, cap, peak);
+    return engine.Run(first, stop);
+}
+
+} // namespace BatchEngine::Overlapped
