@@ -176,8 +176,15 @@ struct SourceCase {
     bool interlaced;
 };
 
-// A source PNG of the given kind, made with libpng: values that use every bit of the depth.
-Bytes MakeSourcePng(const SourceCase& c, int width, int height) {
+void AppendToBytes(png_structp png, png_bytep data, size_t count) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + count);
+}
+void FlushNothing(png_structp) {}
+
+// Writes rows (top row first, packed as the kind stores them) as a PNG of that kind, with
+// libpng's defaults for everything else.
+Bytes WriteWithLibpng(const SourceCase& c, int width, std::vector<Bytes>& rows) {
     Bytes file;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -185,15 +192,9 @@ Bytes MakeSourcePng(const SourceCase& c, int width, int height) {
         png_destroy_write_struct(&png, &info);
         return {};
     }
-    png_set_write_fn(
-        png, &file,
-        [](png_structp p, png_bytep data, size_t count) {
-            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
-            out->insert(out->end(), data, data + count);
-        },
-        [](png_structp) {});
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), c.bitDepth, c.colorType,
-                 c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_write_fn(png, &file, AppendToBytes, FlushNothing);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(rows.size()), c.bitDepth,
+                 c.colorType, c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const int maxValue = (1 << c.bitDepth) - 1;
     if (c.colorType == PNG_COLOR_TYPE_PALETTE) {
@@ -214,15 +215,41 @@ Bytes MakeSourcePng(const SourceCase& c, int width, int height) {
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
     png_write_info(png, info);
-    const int channels = png_get_channels(png, info);
-    const int samplesPerRow = width * channels;
-    const size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<png_bytep> pointers;
+    for (Bytes& row : rows) {
+        pointers.push_back(row.data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+int Channels(int colorType) {
+    switch (colorType) {
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        return 2;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+        return 4;
+    default: // grey, palette
+        return 1;
+    }
+}
+
+// A source PNG of the given kind, made with libpng: values that use every bit of the depth.
+Bytes MakeSourcePng(const SourceCase& c, int width, int height) {
+    const int maxValue = (1 << c.bitDepth) - 1;
+    const int samplesPerRow = width * Channels(c.colorType);
+    const size_t rowBytes = (size_t(samplesPerRow) * c.bitDepth + 7) / 8;
     std::vector<Bytes> rows(static_cast<size_t>(height), Bytes(rowBytes));
     std::mt19937 random(uint32_t(c.colorType * 100 + c.bitDepth));
     for (int y = 0; y < height; ++y) {
         for (int s = 0; s < samplesPerRow; ++s) {
             // Every value of the depth somewhere; the transparent key and its neighbours too.
-            const int value = (y * 7 + s) % 5 == 0 ? maxValue / 3 : int(random() % uint32_t(maxValue + 1));
+            const int value =
+                (y * 7 + s) % 5 == 0 ? maxValue / 3 : int(random() % uint32_t(maxValue + 1));
             if (c.bitDepth == 16) {
                 rows[size_t(y)][size_t(s) * 2] = uint8_t(value >> 8);
                 rows[size_t(y)][size_t(s) * 2 + 1] = uint8_t(value);
@@ -235,14 +262,7 @@ Bytes MakeSourcePng(const SourceCase& c, int width, int height) {
             }
         }
     }
-    std::vector<png_bytep> pointers;
-    for (Bytes& row : rows) {
-        pointers.push_back(row.data());
-    }
-    png_write_image(png, pointers.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return file;
+    return WriteWithLibpng(c, width, rows);
 }
 
 class PngRoundTrip : public ::testing::TestWithParam<SourceCase> {};
@@ -360,31 +380,13 @@ TEST(PngWriterDictionary, MatchesReachAcrossTheCuts) {
 // ---- Size: no bigger than libpng's defaults (all filters, zlib's default level) made it.
 
 Bytes WrittenByLibpngDefaults(const TwDIB& image) {
-    Bytes file;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return {};
+    const Bytes rgb = TopDownRgb(image);
+    const size_t rowBytes = 3 * size_t(image.Width());
+    std::vector<Bytes> rows;
+    for (size_t at = 0; at < rgb.size(); at += rowBytes) {
+        rows.emplace_back(rgb.begin() + long(at), rgb.begin() + long(at + rowBytes));
     }
-    png_set_write_fn(
-        png, &file,
-        [](png_structp p, png_bytep data, size_t count) {
-            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
-            out->insert(out->end(), data, data + count);
-        },
-        [](png_structp) {});
-    png_set_IHDR(png, info, png_uint_32(image.Width()), png_uint_32(image.Height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_set_bgr(png);
-    for (int y = image.Height() - 1; y >= 0; --y) {
-        png_write_row(png, image.Row(y));
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return file;
+    return WriteWithLibpng({"rgb8", PNG_COLOR_TYPE_RGB, 8, false, false}, image.Width(), rows);
 }
 
 // A drawing: flat areas, lines, and one small glyph stamped again and again, as in text.
