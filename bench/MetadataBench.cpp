@@ -14,15 +14,15 @@
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <algorithm>
 #include <fstream>
 #include <functional>
-#include <sys/resource.h>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -87,8 +87,7 @@ Figures Measure(int runs, const std::function<void()>& work) {
 }
 
 void Report(const char* what, Figures figures) {
-    std::printf("%-46s %9.2f ms wall %9.2f ms processor\n", what, figures.wall,
-                figures.processor);
+    std::printf("%-46s %9.2f ms wall %9.2f ms processor\n", what, figures.wall, figures.processor);
 }
 
 } // namespace
@@ -111,8 +110,7 @@ int main(int argc, char** argv) {
     TwDIB image;
     PhotoMetadata metadata;
     const Figures load = Measure(runs, [&] { LoadImageFile(phone, &image, &metadata); });
-    const Figures read =
-        Measure(runs, [&] { PhotoMetadataIo::Read(bytes.data(), bytes.size()); });
+    const Figures read = Measure(runs, [&] { PhotoMetadataIo::Read(bytes.data(), bytes.size()); });
     std::printf("%d x %d, metadata %zu bytes (EXIF %zu, XMP %zu, IPTC %zu, ICC %zu)\n",
                 image.Width(), image.Height(), metadata.TotalBytes(), metadata.exif.size(),
                 metadata.xmp.size(), metadata.iptc.size(), metadata.icc.size());
@@ -149,7 +147,8 @@ int main(int argc, char** argv) {
     Report("save without metadata", saveWithout);
     Report("  placing the metadata alone", embed);
 
-    const std::string vips = "vips autorot '" + phone + "' '" + out + "/bench-vips.jpg' 2>/dev/null";
+    const std::string vips =
+        "vips autorot '" + phone + "' '" + out + "/bench-vips.jpg' 2>/dev/null";
     std::vector<double> vipsProcessor;
     const double vipsWall = MedianMilliseconds(3, [&] {
         rusage before{};

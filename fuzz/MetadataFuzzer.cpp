@@ -24,8 +24,8 @@ struct Target {
 // One small file of each format that takes metadata, made by our own encoders.
 std::vector<Target> Targets() {
     const char* folder = std::getenv("TMPDIR");
-    const std::string base = std::string(folder ? folder : "/tmp") + "/quillmar-metafuzz-" +
-                             std::to_string(::getpid());
+    const std::string base =
+        std::string(folder ? folder : "/tmp") + "/quillmar-metafuzz-" + std::to_string(::getpid());
     TwDIB image;
     image.Create(5, 3, 24);
     std::vector<Target> targets;

@@ -84,7 +84,8 @@ bool Transpose(int orientation, TwDIB* image) {
                 for (int c = firstColumn; c < endColumn; ++c) {
                     const int sourceTopRow = rowFromTop ? c : height - 1 - c;
                     const size_t sourceRow = size_t(height - 1 - sourceTopRow);
-                    std::memcpy(out + 3 * c, sourceBits + sourceRow * sourceStride + sourceColumn, 3);
+                    std::memcpy(out + 3 * c, sourceBits + sourceRow * sourceStride + sourceColumn,
+                                3);
                 }
             }
         }

@@ -28,4 +28,19 @@ void PrepareExiv2() {
     });
 }
 
+namespace {
+
+// The XMP toolkit does not survive running out of memory while it starts (it crashes), so
+// exiv2 is set up as the program starts, when memory is there, not at the first photo.
+const bool preparedAtStart = [] {
+    try {
+        PrepareExiv2();
+        return true;
+    } catch (...) {
+        return false; // tried again, under the once-flag, at the first photo
+    }
+}();
+
+} // namespace
+
 } // namespace PhotoMetadataIo

@@ -9,8 +9,10 @@
 // Reading a photo's metadata from the bytes of its file, and placing it into the bytes of a
 // newly encoded file, through exiv2 (PNG chunks are written here directly).
 //
-// Nothing here throws, prints or aborts, whatever the bytes are: metadata that cannot be
-// read is left out, one block at a time, and the picture is never the worse for it.
+// Nothing here prints or aborts, whatever the bytes are: metadata that cannot be read is
+// left out, one block at a time, and the picture is never the worse for it. The one thing
+// thrown is std::bad_alloc, when memory runs out: then the load or save fails as any step
+// that lacks memory does, rather than go on and write the photo without what it carried.
 //
 // Threading: reentrant; the library's shared state is set up once, under a lock, on first
 // use.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 
 namespace PhotoMetadataIo {
@@ -16,18 +17,16 @@ namespace {
 // that hold a block we carry on its own (XMP, IPTC, ICC, Photoshop's resources with their
 // own thumbnail). None of them is true of a newly encoded file; an encoder writes its own.
 constexpr uint16_t kLayoutTags[] = {
-    0x00FE, 0x00FF, 0x0100, 0x0101, 0x0102, 0x0103, 0x0106, 0x0107, 0x0108, 0x0109,
-    0x010A, 0x0111, 0x0115, 0x0116, 0x0117, 0x0118, 0x0119, 0x011C, 0x0122, 0x0123,
-    0x0124, 0x0125, 0x0129, 0x013D, 0x0140, 0x0141, 0x0142, 0x0143, 0x0144, 0x0145,
-    0x014A, 0x014C, 0x0152, 0x0153, 0x0154, 0x0155, 0x015B, 0x0200, 0x0201, 0x0202,
-    0x0203, 0x0205, 0x0206, 0x0207, 0x0208, 0x0209, 0x0211, 0x0212, 0x0213, 0x0214,
-    0x02BC, 0x83BB, 0x8649, 0x8773,
+    0x00FE, 0x00FF, 0x0100, 0x0101, 0x0102, 0x0103, 0x0106, 0x0107, 0x0108, 0x0109, 0x010A,
+    0x0111, 0x0115, 0x0116, 0x0117, 0x0118, 0x0119, 0x011C, 0x0122, 0x0123, 0x0124, 0x0125,
+    0x0129, 0x013D, 0x0140, 0x0141, 0x0142, 0x0143, 0x0144, 0x0145, 0x014A, 0x014C, 0x0152,
+    0x0153, 0x0154, 0x0155, 0x015B, 0x0200, 0x0201, 0x0202, 0x0203, 0x0205, 0x0206, 0x0207,
+    0x0208, 0x0209, 0x0211, 0x0212, 0x0213, 0x0214, 0x02BC, 0x83BB, 0x8649, 0x8773,
 };
 
 bool IsLayoutTag(const Exiv2::Exifdatum& datum) {
-    return datum.groupName() == "Image" &&
-           std::find(std::begin(kLayoutTags), std::end(kLayoutTags), datum.tag()) !=
-               std::end(kLayoutTags);
+    return datum.groupName() == "Image" && std::find(std::begin(kLayoutTags), std::end(kLayoutTags),
+                                                     datum.tag()) != std::end(kLayoutTags);
 }
 
 // Directories that describe other pictures of the file: the thumbnail, further pages and
@@ -110,6 +109,8 @@ Exiv2::Image::AutoPtr OpenAndRead(const uint8_t* data, size_t size) {
             image->readMetadata();
         }
         return image;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         return Exiv2::Image::AutoPtr();
     }
@@ -125,6 +126,8 @@ ReadResult Read(const uint8_t* data, size_t size) {
     // exiv2 reports trouble by throwing; nothing of it may escape, whatever it is.
     try {
         PrepareExiv2();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         return result;
     }
@@ -148,11 +151,15 @@ ReadResult Read(const uint8_t* data, size_t size) {
         const Exiv2::ExifData& exif = image->exifData();
         result.orientation = OrientationOf(exif, &orientationPresent);
         result.metadata.exif = ExifBlock(exif, image->byteOrder());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         result.metadata.exif.clear();
     }
     try {
         result.metadata.xmp = XmpBlock(*image, orientationPresent);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         result.metadata.xmp.clear();
     }
@@ -162,6 +169,8 @@ ReadResult Read(const uint8_t* data, size_t size) {
             const Exiv2::DataBuf block = Exiv2::IptcParser::encode(iptc);
             result.metadata.iptc = Bytes(block.pData_, size_t(std::max(block.size_, 0L)));
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         result.metadata.iptc.clear();
     }
@@ -173,6 +182,8 @@ ReadResult Read(const uint8_t* data, size_t size) {
                 result.metadata.icc = Bytes(profile->pData_, bytes);
             }
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         result.metadata.icc.clear();
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -55,6 +56,8 @@ Prepared Prepare(const PhotoMetadata& metadata, int width, int height) {
             SetIfPresent(&prepared.exif, "Exif.Photo.PixelXDimension", uint32_t(width));
             SetIfPresent(&prepared.exif, "Exif.Photo.PixelYDimension", uint32_t(height));
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         prepared.exif.clear();
     }
@@ -72,6 +75,8 @@ Prepared Prepare(const PhotoMetadata& metadata, int width, int height) {
                 }
             }
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         prepared.xmpPacket.clear();
     }
@@ -81,6 +86,8 @@ Prepared Prepare(const PhotoMetadata& metadata, int width, int height) {
                                       uint32_t(metadata.iptc.size())) != 0) {
             prepared.iptc.clear();
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         prepared.iptc.clear();
     }
@@ -104,8 +111,8 @@ void DropWhatJpegCannotHold(Prepared* prepared) {
     if (prepared->xmpPacket.size() > kJpegXmpMax) {
         prepared->xmpPacket.clear();
     }
-    if (!prepared->iptc.empty() && size_t(Exiv2::IptcParser::encode(prepared->iptc).size_) >
-                                       kJpegIptcMax) {
+    if (!prepared->iptc.empty() &&
+        size_t(Exiv2::IptcParser::encode(prepared->iptc).size_) > kJpegIptcMax) {
         prepared->iptc.clear();
     }
 }
@@ -174,8 +181,8 @@ bool EmbedInPng(const Prepared& prepared, const uint8_t* encoded, size_t size,
     std::vector<std::vector<uint8_t>> chunks;
     std::vector<std::string> replaced;
     if (!prepared.icc.empty()) {
-        const auto body = PngChunks::KeywordCompressed("ICC Profile", prepared.icc.data(),
-                                                       prepared.icc.size());
+        const auto body =
+            PngChunks::KeywordCompressed("ICC Profile", prepared.icc.data(), prepared.icc.size());
         if (!body.empty()) {
             chunks.push_back(PngChunks::Make("iCCP", body));
             // A file may name one colour space only: the profile replaces any other claim.
@@ -200,7 +207,8 @@ bool EmbedInPng(const Prepared& prepared, const uint8_t* encoded, size_t size,
     if (!prepared.iptc.empty()) {
         const Exiv2::DataBuf resources = Exiv2::Photoshop::setIptcIrb(nullptr, 0, prepared.iptc);
         if (resources.size_ > 0) {
-            const std::string text = RawProfileText(resources.pData_, size_t(resources.size_), "iptc");
+            const std::string text =
+                RawProfileText(resources.pData_, size_t(resources.size_), "iptc");
             const auto body = PngChunks::KeywordCompressed(
                 "Raw profile type iptc", reinterpret_cast<const uint8_t*>(text.data()),
                 text.size());
@@ -230,6 +238,8 @@ bool Embed(Container container, const PhotoMetadata& metadata, int width, int he
         if (container == Container::Jpeg) {
             DropWhatJpegCannotHold(&prepared);
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         return false;
     }
@@ -257,6 +267,8 @@ bool Embed(Container container, const PhotoMetadata& metadata, int width, int he
                 out->swap(result);
                 return true;
             }
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // exiv2 refused; the next attempt carries less.
         }

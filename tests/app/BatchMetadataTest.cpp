@@ -34,7 +34,8 @@ void WritePortraitPhone(const std::string& path) {
 TEST(BatchMetadata, APortraitPhonePhotoComesOutUprightWithItsMetadata) {
     TempDir dir;
     WritePortraitPhone(dir.File("phone.jpg"));
-    const std::string command = "cd '" + dir.Path() + "' && '" QUILLMAR_BATCH_PATH
+    const std::string command = "cd '" + dir.Path() +
+                                "' && '" QUILLMAR_BATCH_PATH
                                 "' --width 50% phone.jpg >out.txt 2>err.txt";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadFileBytes(dir.File("err.txt"));
     EXPECT_EQ(ReadFileBytes(dir.File("out.txt")), "OK\tphone.jpg\n");

@@ -32,8 +32,8 @@ std::string GoodIccSegment() {
 
 // A little-endian TIFF header whose first directory is at `offset`, then `rest`.
 std::string TiffHeader(uint32_t offset, const std::string& rest) {
-    return std::string("II*\0", 4) + std::string{char(offset), char(offset >> 8),
-                                                   char(offset >> 16), char(offset >> 24)} +
+    return std::string("II*\0", 4) +
+           std::string{char(offset), char(offset >> 8), char(offset >> 16), char(offset >> 24)} +
            rest;
 }
 
@@ -47,10 +47,10 @@ std::vector<BrokenCase> BrokenCases() {
     const std::string exif("Exif\0\0", 6);
     // A directory of 2 entries: an orientation of 1, then a Make string whose 0x7FFFFFFF
     // bytes lie far beyond the file.
-    const std::string hugeMake = std::string("\x02\x00", 2) +
-                                 std::string("\x12\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00", 12) +
-                                 std::string("\x0F\x01\x02\x00\xFF\xFF\xFF\x7F\x20\x00\x00\x00", 12) +
-                                 std::string(4, '\0');
+    const std::string hugeMake =
+        std::string("\x02\x00", 2) +
+        std::string("\x12\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00", 12) +
+        std::string("\x0F\x01\x02\x00\xFF\xFF\xFF\x7F\x20\x00\x00\x00", 12) + std::string(4, '\0');
     // A directory whose next-directory link points back at itself.
     const std::string loop = std::string("\x01\x00", 2) +
                              std::string("\x12\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00", 12) +
@@ -72,8 +72,8 @@ std::vector<BrokenCase> BrokenCases() {
              GoodIccSegment(),
          true},
         {"IccSizeFieldWrong",
-         Segment(0xE2, std::string("ICC_PROFILE\0\1\1", 14) + BigEndian32(5000) +
-                           std::string(200, 'x')),
+         Segment(0xE2,
+                 std::string("ICC_PROFILE\0\1\1", 14) + BigEndian32(5000) + std::string(200, 'x')),
          false},
         {"IccChunkCountsDisagree",
          Segment(0xE2, std::string("ICC_PROFILE\0\2\3", 14) + std::string(300, 'y')), false},

@@ -1,8 +1,9 @@
 // Photos stored turned or mirrored are loaded upright, by their EXIF orientation.
+#include "Orientation.h"
+
 #include "ImageCodec.h"
 #include "MemoryBudget.h"
 #include "MetadataFixtures.h"
-#include "Orientation.h"
 #include "TempDir.h"
 #include "TestImages.h"
 
@@ -20,14 +21,13 @@ struct OrientationCase {
 };
 
 const OrientationCase kCases[] = {
-    {1, {"ABC", "DEF"}},
-    {2, {"CBA", "FED"}},             // mirrored left to right
-    {3, {"FED", "CBA"}},             // half a turn
-    {4, {"DEF", "ABC"}},             // mirrored top to bottom
-    {5, {"AD", "BE", "CF"}},         // mirrored along the main diagonal
-    {6, {"DA", "EB", "FC"}},         // a quarter turn clockwise
-    {7, {"FC", "EB", "DA"}},         // mirrored along the other diagonal
-    {8, {"CF", "BE", "AD"}},         // a quarter turn counter-clockwise
+    {1, {"ABC", "DEF"}},     {2, {"CBA", "FED"}}, // mirrored left to right
+    {3, {"FED", "CBA"}},                          // half a turn
+    {4, {"DEF", "ABC"}},                          // mirrored top to bottom
+    {5, {"AD", "BE", "CF"}},                      // mirrored along the main diagonal
+    {6, {"DA", "EB", "FC"}},                      // a quarter turn clockwise
+    {7, {"FC", "EB", "DA"}},                      // mirrored along the other diagonal
+    {8, {"CF", "BE", "AD"}},                      // a quarter turn counter-clockwise
 };
 
 // A letter's pixel: distinct, far apart colours, so that a lossy JPEG still tells them apart.
@@ -135,8 +135,7 @@ struct FormatCase {
     int tolerance; // JPEG is lossy
 };
 
-class LoadUprightTest
-    : public ::testing::TestWithParam<std::tuple<FormatCase, OrientationCase>> {};
+class LoadUprightTest : public ::testing::TestWithParam<std::tuple<FormatCase, OrientationCase>> {};
 
 TEST_P(LoadUprightTest, TheLoadedPictureStandsAsViewersShowIt) {
     const auto& [format, orientation] = GetParam();
@@ -152,14 +151,14 @@ TEST_P(LoadUprightTest, TheLoadedPictureStandsAsViewersShowIt) {
     ExpectLetters(loaded, orientation.upright, 16, format.tolerance);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FormatsAndOrientations, LoadUprightTest,
-    ::testing::Combine(::testing::Values(FormatCase{"jpg", 40}, FormatCase{"png", 0},
-                                         FormatCase{"tif", 0}),
-                       ::testing::ValuesIn(kCases)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).extension) + "Orientation" +
-               std::to_string(std::get<1>(info.param).orientation);
-    });
+INSTANTIATE_TEST_SUITE_P(FormatsAndOrientations, LoadUprightTest,
+                         ::testing::Combine(::testing::Values(FormatCase{"jpg", 40},
+                                                              FormatCase{"png", 0},
+                                                              FormatCase{"tif", 0}),
+                                            ::testing::ValuesIn(kCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).extension) + "Orientation" +
+                                    std::to_string(std::get<1>(info.param).orientation);
+                         });
 
 } // namespace
