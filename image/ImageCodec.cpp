@@ -217,6 +217,7 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
         }
         // The file's bytes are gone by now: a quarter turn needs room for a second picture.
         if (!TurnUpright(read.orientation, &decoded)) {
+            SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
             return false;
         }
         target->Swap(decoded);
