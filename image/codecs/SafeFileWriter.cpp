@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +41,22 @@ PendingSlot* RegisterPending(const std::string& path) {
     }
     return nullptr;
 }
+
+// Holds back the signals of the calling thread while it lives.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, &previous);
+    }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous;
+};
 
 void Unregister(PendingSlot* slot) {
     if (slot != nullptr) {
@@ -221,21 +238,27 @@ bool WriteNamed(const std::string& folder, const std::string& target, bool exist
                 const struct stat& existing, std::string temporary, const uint8_t* data,
                 size_t size, int* error) {
     int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        if (attempt > 0) {
-            temporary = TemporaryName(folder);
+    PendingSlot* slot = nullptr;
+    {
+        // A signal between making the file and noting its name would strand the file: the
+        // signals wait the few microseconds until the name is noted.
+        const SignalsHeld held;
+        for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+            if (attempt > 0) {
+                temporary = TemporaryName(folder);
+            }
+            fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST) {
+                *error = errno;
+                return false;
+            }
         }
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            *error = errno;
+        if (fd < 0) {
+            *error = EEXIST;
             return false;
         }
+        slot = RegisterPending(temporary);
     }
-    if (fd < 0) {
-        *error = EEXIST;
-        return false;
-    }
-    PendingSlot* slot = RegisterPending(temporary);
     bool ok = WriteAll(fd, data, size) && FinishFile(fd, exists, existing, target);
     if (!ok) {
         *error = errno;
