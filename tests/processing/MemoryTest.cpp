@@ -123,22 +123,22 @@ TEST(MemoryBudgetRule, TheLimitComesFromTheMachineAndCanBeOverridden) {
     EXPECT_EQ(MemoryBudget::Limit(), derived);
 }
 
-// A list whose first file's path, once asked for by the file's own work, starts making
-// memory run out. The batch asks for every path once before its first file, to settle where
-// each file writes; the second question for the first path starts that file's work.
-class FailingFirstFile : public TestFileList {
+// Progress that starts making memory run out at the batch's third report: the first two
+// ("Ready" and the first 5 %) come before the batch has read its paths and planned its
+// targets, which is preparation, not the first file's work; the third is the first file's.
+class FailingFromFirstFile : public RecordingProgress {
 public:
     long firstFailing = 0;
     std::unique_ptr<FailingAllocations> failing;
-    std::string ItemText(int item, int column) override {
-        if (item == 0 && column == kPathColumn && ++firstPathAsked == 2) {
+    void SetProgress(double percent) override {
+        RecordingProgress::SetProgress(percent);
+        if (++reported == 3) {
             failing = std::make_unique<FailingAllocations>(firstFailing);
         }
-        return TestFileList::ItemText(item, column);
     }
 
 private:
-    int firstPathAsked = 0;
+    int reported = 0;
 };
 
 // Memory running out at any point of the first file's work fails that file alone: no
@@ -157,8 +157,10 @@ TEST(BatchOutOfMemory, EveryAllocationFailingInTurnFailsOnlyThatFile) {
         rig.config.settings.overwriteOriginal = 0;
         rig.config.settings.exportFolder = rig.dir.File("out");
         ASSERT_EQ(mkdir(rig.config.settings.exportFolder.c_str(), 0755), 0);
-        FailingFirstFile list;
-        list.firstFailing = first;
+        FailingFromFirstFile progress;
+        progress.firstFailing = first;
+        progress.reports.reserve(1000);
+        TestFileList list;
         list.items.push_back({"", WritePicture(rig.dir, "a.png", 120, 90, 1)});
         list.items.push_back({"", WritePicture(rig.dir, "b.jpg", 60, 40, 2)});
         rig.view.onFit = [](int) { FailingAllocations::Stop(); };
@@ -167,10 +169,11 @@ TEST(BatchOutOfMemory, EveryAllocationFailingInTurnFailsOnlyThatFile) {
         rig.messages.details.reserve(10);
         ProcessRequest request = rig.Request("File");
         request.requestMode = kRequestAll;
+        request.progressDlg = &progress;
         RunBatchAll(request, &list);
         FailingAllocations::Stop();
         const long refused = FailingAllocations::Refused();
-        list.failing.reset();
+        progress.failing.reset();
 
         const std::vector<std::string> statuses = list.Statuses();
         ASSERT_EQ(statuses.size(), 2u) << first;
