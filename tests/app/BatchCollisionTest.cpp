@@ -1,6 +1,7 @@
 // quillmar-batch on runs whose files meet: two results for one file, a result over a file
 // the run reads, a file given twice, paths through symbolic links; and the reasons of
 // failures on standard error.
+#include "BatchProgram.h"
 #include "ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
@@ -12,46 +13,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = BatchRun;
 
-// Runs quillmar-batch in `folder`; its output goes to files outside that folder. With
-// `asNobody` the program runs as the user nobody when the test runs as root, who could
-// read and write every file.
+// Runs quillmar-batch in `folder`. With `asNobody` the program runs as the user nobody when
+// the test runs as root, who could read and write every file.
 Outcome Batch(const TempDir& folder, std::vector<std::string> arguments, bool asNobody = false) {
-    const TempDir outputs;
-    const std::string out = outputs.File("stdout");
-    const std::string err = outputs.File("stderr");
-    arguments.insert(arguments.begin(), QUILLMAR_BATCH_PATH);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    const bool dropRoot = asNobody && geteuid() == 0;
-    const pid_t child = fork();
-    if (child == 0) {
-        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 ||
-            chdir(folder.Path().c_str()) != 0 ||
-            (dropRoot && (setgid(65534) != 0 || setuid(65534) != 0))) {
-            _exit(99);
-        }
-        execve(QUILLMAR_BATCH_PATH, argv.data(), environ);
-        _exit(98);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFileBytes(out),
-            ReadFileBytes(err)};
+    BatchStart start;
+    start.asNobody = asNobody;
+    return RunBatchProgram(folder, std::move(arguments), start);
 }
 
 // A picture of its own (width and seed) under `name`, also kept in `made` when given.

@@ -1,5 +1,6 @@
 // quillmar-batch end to end, on real files in a temporary folder.
 #include "BatchOptions.h"
+#include "BatchProgram.h"
 #include "ImageCodec.h"
 #include "QuillmarBuildInfo.h"
 #include "TempDir.h"
@@ -9,84 +10,32 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
-struct RunResult {
-    int status; // exit status, or 128 + signal
-    std::string out;
-    std::string err;
-};
+using RunResult = BatchRun;
 
 // Starts quillmar-batch in `folder` with the arguments; `whileRunning` may signal it.
 RunResult RunBatch(const TempDir& folder, std::vector<std::string> arguments,
                    const std::function<void(pid_t)>& whileRunning = nullptr) {
-    const std::string out = folder.File(".stdout");
-    const std::string err = folder.File(".stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.Path().c_str());
-    arguments.insert(arguments.begin(), QUILLMAR_BATCH_PATH);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    EXPECT_EQ(posix_spawn(&child, QUILLMAR_BATCH_PATH, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    BatchProcess process(folder, std::move(arguments));
     if (whileRunning) {
-        whileRunning(child);
+        whileRunning(process.Pid());
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-                     ReadFileBytes(out), ReadFileBytes(err)};
-    unlink(out.c_str());
-    unlink(err.c_str());
-    return result;
+    return process.Wait();
 }
 
 // Runs quillmar-batch in `folder` with its address space limited to `bytes`, as a machine
 // that runs out of memory would.
 RunResult RunBatchWithMemoryLimit(const TempDir& folder, std::vector<std::string> arguments,
                                   rlim_t bytes) {
-    const std::string out = folder.File(".stdout");
-    const std::string err = folder.File(".stderr");
-    arguments.insert(arguments.begin(), QUILLMAR_BATCH_PATH);
-    std::vector<char*> argv;
-    for (auto& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        const rlimit limit{bytes, bytes};
-        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (outFd < 0 || errFd < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0 ||
-            chdir(folder.Path().c_str()) != 0 || setrlimit(RLIMIT_AS, &limit) != 0) {
-            _exit(99);
-        }
-        execve(QUILLMAR_BATCH_PATH, argv.data(), environ);
-        _exit(98);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-                     ReadFileBytes(out), ReadFileBytes(err)};
-    unlink(out.c_str());
-    unlink(err.c_str());
-    return result;
+    BatchStart start;
+    start.addressLimit = bytes;
+    return RunBatchProgram(folder, std::move(arguments), start);
 }
 
 // "p<n>.png" (formatted, since GCC 12 warns falsely about "p" + std::to_string(n)).

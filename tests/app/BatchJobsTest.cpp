@@ -1,5 +1,6 @@
 // quillmar-batch's --jobs and --files-from, and several programs sharing one folder.
 #include "BatchOptions.h"
+#include "BatchProgram.h"
 #include "FileListInput.h"
 #include "ImageCodec.h"
 #include "QuillmarBuildInfo.h"
@@ -8,62 +9,21 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
-struct Finished {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Finished = BatchRun;
 
 // quillmar-batch started in `folder`, standard input read from `input` (a file; empty
-// for none), its output kept in files named after `tag` so that several can run at once.
-class Started {
+// for none).
+class Started : public BatchProcess {
 public:
     Started(const TempDir& folder, std::vector<std::string> arguments,
-            const std::string& input = "", const std::string& tag = "run")
-        : out(folder.File("." + tag + ".out")), err(folder.File("." + tag + ".err")) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(),
-                                         O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addchdir_np(&actions, folder.Path().c_str());
-        arguments.insert(arguments.begin(), QUILLMAR_BATCH_PATH);
-        std::vector<char*> argv;
-        for (auto& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&child, QUILLMAR_BATCH_PATH, &actions, nullptr, argv.data(), environ),
-                  0);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    Finished Wait() {
-        int status = 0;
-        waitpid(child, &status, 0);
-        Finished result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
-                        ReadFileBytes(out), ReadFileBytes(err)};
-        unlink(out.c_str());
-        unlink(err.c_str());
-        return result;
-    }
-
-private:
-    std::string out;
-    std::string err;
-    pid_t child = 0;
+            const std::string& input = "")
+        : BatchProcess(folder, std::move(arguments), BatchStart{input}) {}
 };
 
 void Picture(const TempDir& dir, const std::string& name, int width, int height, uint32_t seed) {
@@ -233,8 +193,8 @@ TEST(BatchJobs, TwoProgramsOnDisjointFilesOfOneFolderDoNotDisturbEachOther) {
         Picture(dir, name, 200 + 2 * n, 150, uint32_t(n));
         (n % 2 ? odd : even).push_back(name);
     }
-    Started a(dir, even, "", "even");
-    Started b(dir, odd, "", "odd");
+    Started a(dir, even);
+    Started b(dir, odd);
     const Finished first = a.Wait();
     const Finished second = b.Wait();
     EXPECT_EQ(first.status, 0) << first.err;
