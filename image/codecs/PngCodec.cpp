@@ -32,6 +32,31 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t count) {
     source->position += count;
 }
 
+// True when every chunk up to IEND lies wholly within the data. libpng allocates (and clears)
+// a buffer of the declared length before it reads a chunk's data, so a header that
+// promises 2 GB of text in a file of a hundred bytes would cost that much memory and
+// seconds of clearing before the file turned out truncated. A picture missing anything up
+// to its IEND is refused anyway, so this only refuses it before libpng reads it.
+bool ChunksWithinData(const uint8_t* data, size_t size) {
+    size_t position = 8; // after the signature
+    while (true) {
+        if (size - position < 8) {
+            return false;
+        }
+        const uint8_t* header = data + position;
+        const uint32_t length = uint32_t(header[0]) << 24 | uint32_t(header[1]) << 16 |
+                                uint32_t(header[2]) << 8 | header[3];
+        // Length, type, data, CRC.
+        if (length > size - position - 8 || size - position - 8 - length < 4) {
+            return false;
+        }
+        position += 12 + size_t(length);
+        if (std::memcmp(header + 4, "IEND", 4) == 0) {
+            return true;
+        }
+    }
+}
+
 void OnError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
@@ -114,7 +139,7 @@ struct PngReader {
 } // namespace
 
 bool DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ChunksWithinData(data, size)) {
         return false;
     }
     PngReader reader;
