@@ -65,9 +65,47 @@ struct Avx2Weighted {
     }
 };
 
+// Four pixels at a time: their positions, fractions and weights are formed in vectors, the
+// same IEEE operations as InteriorPosition and KernelLoops::RotateDeep in the same order
+// (x and y are at least 1 and below the source's size here, so truncation is the floor
+// and every conversion is exact). The scalar form of those steps converts in place into
+// registers that the previous pixel's sums still use, which chains each pixel to the one
+// before; in vectors the pixels are independent.
 void RotateDeep(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
                 int first, int last, uint8_t* row) {
-    KernelLoops::RotateDeep(source, xs, ys, first, last, row, Avx2Weighted{});
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256i stride = _mm256_set1_epi64x(source.stride);
+    int j = first;
+    for (; last - j >= 4; j += 4) {
+        const __m128 x = _mm_loadu_ps(xs + j);
+        const __m128 y = _mm_loadu_ps(ys + j);
+        const __m128i ix = _mm_cvttps_epi32(x);
+        const __m128i iy = _mm_cvttps_epi32(y);
+        const __m256d fx = _mm256_sub_pd(_mm256_cvtps_pd(x), _mm256_cvtepi32_pd(ix));
+        const __m256d fy = _mm256_sub_pd(_mm256_cvtps_pd(y), _mm256_cvtepi32_pd(iy));
+        const __m256d gx = _mm256_sub_pd(one, fx);
+        const __m256d gy = _mm256_sub_pd(one, fy);
+        alignas(32) double wa[4];
+        alignas(32) double wb[4];
+        alignas(32) double wc[4];
+        alignas(32) double wd[4];
+        _mm256_store_pd(wa, _mm256_mul_pd(gx, gy));
+        _mm256_store_pd(wb, _mm256_mul_pd(gx, fy));
+        _mm256_store_pd(wc, _mm256_mul_pd(fx, gy));
+        _mm256_store_pd(wd, _mm256_mul_pd(fx, fy));
+        // Byte offsets iy * stride + ix * 3, in 64 bits.
+        const __m256i columns = _mm256_cvtepi32_epi64(_mm_add_epi32(ix, _mm_add_epi32(ix, ix)));
+        const __m256i rows = _mm256_mul_epi32(_mm256_cvtepi32_epi64(iy), stride);
+        alignas(32) int64_t offsets[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), _mm256_add_epi64(rows, columns));
+        for (int k = 0; k < 4; ++k) {
+            const uint8_t* pa = source.bits + offsets[k];
+            const uint8_t* pb = pa + source.stride;
+            Avx2Weighted{}(pa, pb, pa + 3, pb + 3, wa[k], wb[k], wc[k], wd[k],
+                           row + long(j + k) * 3);
+        }
+    }
+    KernelLoops::RotateDeep(source, xs, ys, j, last, row, Avx2Weighted{});
 }
 
 void RotateInterior(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
