@@ -28,4 +28,14 @@ public:
 
     // Scales to a new width and height by bilinear interpolation of scaled pixel indices.
     static bool Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight);
+
+    // Rotate, then Cut with these margins, then Resize to newWidth x newHeight: the bytes of
+    // the three steps, without the two images between them. Only the turned pixels that
+    // the resize reads are computed (a quarter of them at 50 %), each exactly as Rotate
+    // computes it. 24-bit pictures only: false, with the target empty, for any other depth
+    // and for whatever one of the three steps would refuse, so that a caller can run the
+    // steps one by one to learn which of them fails.
+    static bool RotateCutResize(const TwDIB* source, TwDIB* target, bool clockwise, float angle,
+                                int left, int top, int right, int bottom, int newWidth,
+                                int newHeight);
 };

@@ -96,6 +96,77 @@ TEST_P(FastEqualsReference, FlipAndCut) {
     }
 }
 
+// The chained form gives the bytes of Rotate, Cut and Resize one after the other: scales
+// that read every turned pixel, a quarter of them (50 %), a few of them, or each one
+// several times; with and without margins, at any angle.
+TEST_P(FastEqualsReference, RotateCutResizeEqualsTheSteps) {
+    const float angles[] = {30, 0.5f, 90, 45, 359.9f, 17.3f, 180, -30};
+    const double scales[] = {0.5, 0.25, 0.33, 0.75, 1.0, 1.5, 2.0, 0.1, 0.999};
+    std::mt19937 random(11);
+    int n = 0;
+    for (const auto& [w, h] : Sizes()) {
+        TwDIB source;
+        MakePattern(&source, w, h, uint32_t(w * 7 + h));
+        for (int k = 0; k < 3; ++k, ++n) {
+            const float angle = angles[size_t(n) % std::size(angles)];
+            const bool clockwise = n % 3 != 0;
+            const double sx = scales[size_t(n) % std::size(scales)];
+            const double sy = scales[size_t(n * 5 + k) % std::size(scales)];
+            int rotatedWidth = 0;
+            int rotatedHeight = 0;
+            TwTool::RotatedSize(w, h, clockwise, angle, &rotatedWidth, &rotatedHeight);
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (k > 0 && rotatedWidth > 2 && rotatedHeight > 2) {
+                left = int(random() % uint32_t(rotatedWidth / 2));
+                right = int(random() % uint32_t(rotatedWidth / 2));
+                top = int(random() % uint32_t(rotatedHeight / 2));
+                bottom = int(random() % uint32_t(rotatedHeight / 2));
+            }
+            const int newWidth = std::max(1, int((rotatedWidth - left - right) * sx));
+            const int newHeight = std::max(1, int((rotatedHeight - top - bottom) * sy));
+            TwDIB turned, cut, steps, chained;
+            ASSERT_TRUE(TwTool::Rotate(&source, &turned, clockwise, angle));
+            ASSERT_TRUE(TwTool::Cut(&turned, &cut, left, top, right, bottom));
+            ASSERT_TRUE(TwTool::Resize(&cut, &steps, newWidth, newHeight));
+            ASSERT_TRUE(TwTool::RotateCutResize(&source, &chained, clockwise, angle, left, top,
+                                                right, bottom, newWidth, newHeight));
+            ASSERT_TRUE(SameBlock(chained, steps))
+                << w << "x" << h << " angle " << angle << " margins " << left << "," << top
+                << "," << right << "," << bottom << " to " << newWidth << "x" << newHeight;
+        }
+    }
+}
+
+// What one of the steps refuses, the chained form refuses too, leaving its target empty.
+TEST(RotateCutResize, RefusesWhatTheStepsRefuse) {
+    TwDIB source;
+    MakePattern(&source, 40, 30);
+    TwDIB grey;
+    ASSERT_TRUE(grey.Create(40, 30, 8));
+    int rw = 0, rh = 0;
+    TwTool::RotatedSize(40, 30, true, 30, &rw, &rh);
+    struct Case {
+        const char* name;
+        const TwDIB* source;
+        int left, top, right, bottom, width, height;
+    } cases[] = {
+        {"margins leave no column", &source, rw / 2, 0, rw - rw / 2, 0, 10, 10},
+        {"margins leave no row", &source, 0, rh, 0, 0, 10, 10},
+        {"negative margin", &source, -1, 0, 0, 0, 10, 10},
+        {"no width", &source, 0, 0, 0, 0, 0, 10},
+        {"no height", &source, 0, 0, 0, 0, 10, 0},
+        {"not 24 bits", &grey, 0, 0, 0, 0, 10, 10},
+    };
+    for (const Case& c : cases) {
+        TwDIB target;
+        ASSERT_TRUE(target.Create(3, 3, 24));
+        EXPECT_FALSE(TwTool::RotateCutResize(c.source, &target, true, 30, c.left, c.top, c.right,
+                                             c.bottom, c.width, c.height))
+            << c.name;
+        EXPECT_TRUE(target.IsEmpty()) << c.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ThreadsAndKernels, FastEqualsReference,
                          ::testing::Combine(::testing::Values(1, 2),
                                             ::testing::Values("scalar", "avx2")),
