@@ -43,6 +43,7 @@ int RunOneOnView(const ProcessRequest& perFile, PreviewView* view, const BatchIt
         return ProcessAndExport(perFile, view);
     }
     PipelineControl control;
+    control.resultOnly = true;
     return ExportSteps::Start(perFile, item.outputPath) &&
            ExportSteps::Process(perFile, view, &control, item.outputPath) &&
            ExportSteps::Write(perFile, view, item.outputPath, true);

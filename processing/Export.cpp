@@ -120,6 +120,7 @@ int ProcessAndExport(const ProcessRequest& request, PreviewView* view) {
     return Guarded(request, output, [&] {
         output = ExportPathFor(request.configView->settings, request.filePath);
         PipelineControl control;
+        control.resultOnly = true;
         return ExportSteps::Start(request, output) &&
                ExportSteps::Process(request, view, &control, output) &&
                ExportSteps::Write(request, view, output, true);

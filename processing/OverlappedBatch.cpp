@@ -291,6 +291,7 @@ void Engine::ProcessLoop(size_t first) {
                 PipelineControl control;
                 control.cancel = &abandon;
                 control.holdLockForRun = false; // the images are the file's own
+                control.resultOnly = true;
                 control.preloaded = &job->decoded;
                 control.preloadedMetadata = &job->decodedMetadata;
                 control.preloadedOk = job->decodedOk;
@@ -378,6 +379,7 @@ void Engine::ShowInView(Job* job) {
     shown.resizedImage.Swap(made.resizedImage);
     shown.currentFile.swap(made.currentFile);
     std::swap(shown.metadata, made.metadata);
+    std::swap(shown.turnedAndCutSkipped, made.turnedAndCutSkipped);
     viewBytes.store(HeldBytes(shown));
 }
 

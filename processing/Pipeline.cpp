@@ -47,6 +47,41 @@ bool StageFits(const StageCache& cache, TwDIB* target, int64_t width, int64_t he
 int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
               const char** failMessage);
 
+// Rotation, cut and resize in one step into resizedImage (TwTool::RotateCutResize), when
+// both the rotation and the resize are enabled. False, with nothing changed but
+// resizedImage freed, when the step cannot be taken: the stages then run one by one and
+// meet any failure at the stage that has it, with that stage's message.
+bool RotateCutResizeAtOnce(const ProcessingSettings& settings, StageCache* view,
+                           const TwDIB* input) {
+    if (!settings.rotateEnabled || !StageSizes::ResizeEnabled(settings) ||
+        input->BitCount() != 24) {
+        return false;
+    }
+    int turnedWidth = 0;
+    int turnedHeight = 0;
+    TwTool::RotatedSize(input->Width(), input->Height(), settings.rotateClockwise,
+                        settings.rotateAngle, &turnedWidth, &turnedHeight);
+    StageSizes::Margins m;
+    if (StageSizes::CutEnabled(settings) &&
+        !StageSizes::CutMargins(settings, turnedWidth, turnedHeight, &m)) {
+        return false;
+    }
+    int newWidth = 0;
+    int newHeight = 0;
+    const int64_t cutWidth = int64_t(turnedWidth) - m.left - m.right;
+    const int64_t cutHeight = int64_t(turnedHeight) - m.top - m.bottom;
+    if (turnedWidth <= 0 || turnedHeight <= 0 || cutWidth <= 0 || cutHeight <= 0 ||
+        m.left < 0 || m.top < 0 || m.right < 0 || m.bottom < 0 ||
+        !StageSizes::ResizeTarget(settings, int(cutWidth), int(cutHeight), &newWidth,
+                                  &newHeight) ||
+        !StageFits(*view, &view->resizedImage, newWidth, newHeight)) {
+        return false;
+    }
+    return TwTool::RotateCutResize(input, &view->resizedImage, settings.rotateClockwise,
+                                   settings.rotateAngle, m.left, m.top, m.right, m.bottom,
+                                   newWidth, newHeight);
+}
+
 } // namespace
 
 int RunPipeline(const ProcessRequest& request, PreviewView* view) {
@@ -182,7 +217,10 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
         stage = StageNames::kFlip;
     }
     unlockAfterDisplay();
-    const int order = StageNames::StageOrder(stage);
+    int order = StageNames::StageOrder(stage);
+    if (view->turnedAndCutSkipped && order > kRotateOrder) {
+        order = kRotateOrder; // the images a later stage would start from were never made
+    }
     // An enabled stage is recomputed when the run starts at it or before it.
     auto recompute = [&](int stageOrder) { return order >= kFlipOrder && order <= stageOrder; };
     // The stage images this run rewrites go before the first new one is made, so the old
@@ -268,7 +306,18 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
     }
 
     report(B + 0.4 * S);
-    if (settings.rotateEnabled) {
+    bool chained = false;
+    if (recompute(kRotateOrder)) {
+        view->turnedAndCutSkipped = false;
+        if (control->resultOnly) {
+            chained = RotateCutResizeAtOnce(settings, view, input);
+            view->turnedAndCutSkipped = chained;
+        }
+    }
+    if (chained) {
+        input = &view->resizedImage;
+    }
+    if (settings.rotateEnabled && !chained) {
         *failMessage = "Rotate process error : %s";
         int newWidth = 0;
         int newHeight = 0;
@@ -285,7 +334,7 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
     }
 
     report(B + 0.6 * S);
-    if (StageSizes::CutEnabled(settings)) {
+    if (StageSizes::CutEnabled(settings) && !chained) {
         *failMessage = "Cut process error : %s";
         if (recompute(kCuttingOrder)) {
             StageSizes::Margins m;
@@ -300,7 +349,7 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
     }
 
     report(B + 0.8 * S);
-    if (StageSizes::ResizeEnabled(settings)) {
+    if (StageSizes::ResizeEnabled(settings) && !chained) {
         *failMessage = "Resize process error : %s";
         if (recompute(kReSizeOrder)) {
             int newWidth = 0;

@@ -29,6 +29,11 @@ struct PipelineControl {
     // set. displayImage keeps the last complete result.
     const std::atomic<bool>* cancel = nullptr;
     bool holdLockForRun = true;
+    // Set by a batch, which wants displayImage alone: a rotation followed by a resize is
+    // then made in one step that computes only the turned pixels the resize reads, and the
+    // turned and cut images stay empty (StageCache::turnedAndCutSkipped). Same result,
+    // same reports; where the step cannot be taken the stages run one by one.
+    bool resultOnly = false;
     bool cancelled = false;
     // A batch that reads files ahead hands the "File" stage the picture it has decoded
     // already (taken over by the run) with the metadata read beside it, and whether that

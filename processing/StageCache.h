@@ -22,6 +22,10 @@ struct StageCache {
     PhotoMetadata metadata;
     // Set: the view shows the loaded image unprocessed.
     bool showOriginal = true;
+    // Set: the last run made its result without the turned and the cut image (a batch's
+    // chained step, see PipelineControl::resultOnly); they are empty although their stages
+    // are enabled, and a run that would start after the rotation starts at it.
+    bool turnedAndCutSkipped = false;
 
     void FreeAll() {
         displayImage.Free();
@@ -30,6 +34,7 @@ struct StageCache {
         rotatedImage.Free();
         cutImage.Free();
         resizedImage.Free();
+        turnedAndCutSkipped = false;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "TestImages.h"
 #include "TwTool.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -244,6 +245,105 @@ TEST_F(Pipeline, StagesOnAnEmptyCacheFailWithTheirMessage) {
         rig.messages.messages.clear();
         EXPECT_EQ(Run(c.stage), 0) << c.stage;
         EXPECT_EQ(rig.messages.messages, (std::vector<std::string>{c.message + missing}));
+    }
+}
+
+// A batch's run (result only) chains rotation, cut and resize where it can: the same
+// result, reports, messages and return value as the stages one by one, in every case.
+TEST_F(Pipeline, ResultOnlyRunsGiveTheStagesResults) {
+    struct Case {
+        const char* name;
+        std::function<void(ProcessingSettings&)> set;
+        bool chains;
+    } cases[] = {
+        {"turn and half width", [](ProcessingSettings&) {}, true},
+        {"with flip and cut",
+         [](ProcessingSettings& s) {
+             s.flipEnabled = s.flipHorizontal = 1;
+             s.cutLeftEnabled = s.cutBottomEnabled = 1;
+             s.cutLeftValue = 3;
+             s.cutBottomValue = 2;
+         },
+         true},
+        {"enlarged", [](ProcessingSettings& s) { s.resizeWidthValue = 170; }, true},
+        {"no resize", [](ProcessingSettings& s) { s.resizeWidthEnabled = 0; }, false},
+        {"no rotation", [](ProcessingSettings& s) { s.rotateEnabled = 0; }, false},
+        {"cut leaves nothing",
+         [](ProcessingSettings& s) {
+             s.cutLeftEnabled = 1;
+             s.cutLeftValue = 500;
+         },
+         false},
+        {"resize out of range",
+         [](ProcessingSettings& s) {
+             s.resizeWidthByPixel = 1;
+             s.resizeWidthValue = 30000;
+         },
+         false},
+    };
+    const std::string file = Picture(41, 27);
+    for (const Case& c : cases) {
+        settings = ProcessingSettings{};
+        settings.rotateEnabled = 1;
+        settings.rotateAngle = 30;
+        settings.resizeWidthEnabled = 1;
+        settings.resizeWidthValue = 50;
+        c.set(settings);
+        struct Outcome {
+            int result;
+            Reports reports;
+            std::vector<std::string> messages;
+            TwDIB shown;
+        } outcomes[2];
+        for (const bool resultOnly : {false, true}) {
+            view.FreeAll();
+            rig.progress.reports.clear();
+            rig.messages.messages.clear();
+            PipelineControl control;
+            control.resultOnly = resultOnly;
+            Outcome& o = outcomes[resultOnly ? 1 : 0];
+            o.result = RunPipeline(rig.Request("File", file), &view, &control);
+            o.reports = rig.progress.reports;
+            o.messages = rig.messages.messages;
+            o.shown.CopyFrom(&view.displayImage);
+        }
+        EXPECT_EQ(outcomes[1].result, outcomes[0].result) << c.name;
+        EXPECT_EQ(outcomes[1].reports, outcomes[0].reports) << c.name;
+        EXPECT_EQ(outcomes[1].messages, outcomes[0].messages) << c.name;
+        EXPECT_TRUE(SameBlock(outcomes[1].shown, outcomes[0].shown)) << c.name;
+        EXPECT_EQ(view.turnedAndCutSkipped, c.chains) << c.name;
+        EXPECT_EQ(view.rotatedImage.IsEmpty(), c.chains || !settings.rotateEnabled) << c.name;
+    }
+}
+
+// After a chained run the turned and cut images are missing; a preview run that would
+// start after them turns the picture again and shows what the stages give.
+TEST_F(Pipeline, ALaterRunAfterAChainedOneTurnsAgain) {
+    EnableEveryStage();
+    settings.rotateAngle = 30;
+    const std::string file = Picture(23, 17);
+    ASSERT_EQ(Run("File", file), 1);
+    TwDIB rotated, cut, resized;
+    rotated.CopyFrom(&view.rotatedImage);
+    cut.CopyFrom(&view.cutImage);
+    resized.CopyFrom(&view.resizedImage);
+
+    view.FreeAll();
+    PipelineControl control;
+    control.resultOnly = true;
+    ASSERT_EQ(RunPipeline(rig.Request("File", file), &view, &control), 1);
+    ASSERT_TRUE(view.turnedAndCutSkipped);
+    ASSERT_TRUE(view.cutImage.IsEmpty());
+    for (const char* stage : {"Cutting", "ReSize"}) {
+        view.turnedAndCutSkipped = true;
+        view.rotatedImage.Free();
+        view.cutImage.Free();
+        ASSERT_EQ(Run(stage), 1) << stage;
+        EXPECT_FALSE(view.turnedAndCutSkipped) << stage;
+        EXPECT_TRUE(SameBlock(view.rotatedImage, rotated)) << stage;
+        EXPECT_TRUE(SameBlock(view.cutImage, cut)) << stage;
+        EXPECT_TRUE(SameBlock(view.displayImage, resized)) << stage;
+        EXPECT_TRUE(rig.messages.messages.empty()) << stage;
     }
 }
 
