@@ -8,6 +8,7 @@
 #include "reference/ReferenceTool.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -63,6 +64,18 @@ int main(int argc, char** argv) {
          [=](const TwDIB& s, TwDIB* t) { return TwTool::Resize(&s, t, W / 2, H / 2); },
          [=](const TwDIB& s, TwDIB* t) { return ReferenceTool::Resize(&s, t, W / 2, H / 2); },
          false},
+        {"rotate 30 + 50%",
+         [](const TwDIB& s, TwDIB* t) {
+             int w = 0, h = 0;
+             TwTool::RotatedSize(s.Width(), s.Height(), true, 30, &w, &h);
+             return TwTool::RotateCutResize(&s, t, true, 30, 0, 0, 0, 0, w / 2, h / 2);
+         },
+         [](const TwDIB& s, TwDIB* t) {
+             TwDIB turned;
+             return ReferenceTool::Rotate(&s, &turned, true, 30) &&
+                    ReferenceTool::Resize(&turned, t, turned.Width() / 2, turned.Height() / 2);
+         },
+         false},
         {"resize 150%",
          [=](const TwDIB& s, TwDIB* t) { return TwTool::Resize(&s, t, W * 3 / 2, H * 3 / 2); },
          [=](const TwDIB& s, TwDIB* t) {
@@ -74,7 +87,12 @@ int main(int argc, char** argv) {
     std::printf("%-18s %10s %10s %10s %10s %8s %10s %9s %10s %9s\n", "operation", "ref ms",
                 "1 thr ms", "all ms", "ns/px all", "x ref", "memcpy ms", "x memcpy", "fresh ms",
                 "x fresh");
+    // QUILLMAR_BENCH_ONLY=NAME measures one operation alone (for a profiler).
+    const char* only = std::getenv("QUILLMAR_BENCH_ONLY");
     for (const Operation& op : operations) {
+        if (only != nullptr && std::string(only) != op.name) {
+            continue;
+        }
         TwDIB target;
         RowParallel::SetThreadCount(1);
         const double one = MedianMilliseconds(5, [&] { op.fast(photo, &target); });

@@ -13,7 +13,7 @@ namespace {
 
 // Result columns per strip: the turned pixels a strip reads lie close together, so the
 // source pixels behind them stay in the cache from one row to the next (see Rotate.cpp).
-constexpr int kStripColumns = 128;
+constexpr int kStripColumns = 64;
 
 // Which pixels of the cut (and so of the turned) picture the resize reads. A resize takes,
 // per result pixel, columns ix and ix1 of rows iy and iy1 with weights 1 - f and f; when a
@@ -23,6 +23,10 @@ constexpr int kStripColumns = 128;
 struct Strip {
     int first = 0; // result columns [first, first + count)
     int count = 0;
+    // Every result column reads exactly one turned pixel, its own, with weight 1 (at 50 %,
+    // say): a result row with fy = 0 is then the turned pixels themselves, since
+    // trunc(a + 0.5 + 0 + 0 + 0) = a, and is computed straight into the result.
+    bool direct = false;
     std::vector<double> jc; // the turned picture's column terms of the pixels it reads
     std::vector<double> js;
 };
@@ -77,6 +81,9 @@ Plan MakePlan(const RotatedRows& turned, int cutLeft, int cutWidth, int newWidth
             plan.right[size_t(j)] =
                 plan.fx[size_t(j)] != 0 ? offsetOf(ix1[size_t(j)]) : plan.left[size_t(j)];
         }
+        strip.direct = int(read.size()) == strip.count &&
+                       std::all_of(plan.fx.begin() + first, plan.fx.begin() + first + strip.count,
+                                   [](double f) { return f == 0; });
         for (int& column : read) {
             column += cutLeft; // a column of the cut picture is this column of the turned one
         }
@@ -102,6 +109,8 @@ public:
     }
 
     void Forget() { rows[0] = rows[1] = -1; }
+    float* Xs() { return scratch.xs.data(); }
+    float* Ys() { return scratch.ys.data(); }
 
     // Row `row` of the turned picture at the strip's columns, without evicting row `keep`
     // (which the same result row reads too).
@@ -172,12 +181,17 @@ static bool RotateCutResizeImage(const TwDIB* source, TwDIB* target, bool clockw
                 const int iy = int(Y);
                 const double fy = Y - iy;
                 const int iy1 = iy == cutHeight - 1 ? int(cutHeight) - 1 : iy + 1;
+                uint8_t* out = target->Row(i) + first * 3;
+                if (strip.direct && fy == 0) {
+                    turned.Compute(bottom + iy, strip.jc.data(), strip.js.data(), strip.count,
+                                   pair.Xs(), pair.Ys(), out);
+                    continue;
+                }
                 const int turnedA = bottom + iy;
                 const int turnedB = fy != 0 ? bottom + iy1 : turnedA;
                 const uint8_t* rowA = pair.Get(turnedA, turnedB, strip);
                 const uint8_t* rowB = pair.Get(turnedB, turnedA, strip);
-                kernels.resizeRow(rowA, rowB, columns, 1 - fy, fy, strip.count,
-                                  target->Row(i) + first * 3);
+                kernels.resizeRow(rowA, rowB, columns, 1 - fy, fy, strip.count, out);
             }
         }
     });
