@@ -1,8 +1,11 @@
 #include "LargeBlock.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -28,6 +31,30 @@ bool Allowed(size_t bytes) {
     return check == nullptr || check(bytes);
 }
 
+#ifndef QUILLMAR_PLAIN_ALLOCATION
+// The blocks kept while a ReuseScope lives: mapped blocks with their mapped sizes.
+constexpr size_t kMostKeptBytes = size_t{512} << 20;
+constexpr size_t kMostKeptBlocks = 8;
+
+struct Kept {
+    void* block;
+    size_t mapped;
+};
+
+struct KeptBlocks {
+    std::mutex mutex;
+    int scopes = 0;
+    std::array<Kept, kMostKeptBlocks> blocks{};
+    size_t count = 0;
+    size_t bytes = 0;
+};
+
+KeptBlocks& Keeper() {
+    static KeptBlocks keeper;
+    return keeper;
+}
+#endif
+
 } // namespace
 
 namespace LargeBlock {
@@ -44,6 +71,12 @@ void* AllocateZeroed(size_t bytes) {
 void Release(void* block, size_t) {
     std::free(block);
 }
+// AddressSanitizer guards each block only while it is its own allocation: nothing is kept.
+ReuseScope::ReuseScope() = default;
+ReuseScope::~ReuseScope() = default;
+size_t KeptBytes() {
+    return 0;
+}
 
 #else
 
@@ -54,9 +87,24 @@ void* AllocateZeroed(size_t bytes) {
     if (bytes < kHugePage) {
         return std::calloc(bytes, 1);
     }
+    const size_t size = MappedSize(bytes);
+    {
+        KeptBlocks& keeper = Keeper();
+        std::unique_lock lock(keeper.mutex);
+        for (size_t n = 0; n < keeper.count; ++n) {
+            if (keeper.blocks[n].mapped == size) {
+                void* block = keeper.blocks[n].block;
+                keeper.blocks[n] = keeper.blocks[--keeper.count];
+                keeper.bytes -= size;
+                lock.unlock();
+                // Beyond `bytes` the block is never read: its user knows only `bytes`.
+                std::memset(block, 0, bytes);
+                return block;
+            }
+        }
+    }
     // Map one spare huge page so the block can start on a 2 MB boundary, then give the
     // unaligned head and the tail back. Anonymous mappings are zero-filled by the kernel.
-    const size_t size = MappedSize(bytes);
     void* mapped =
         mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) {
@@ -84,7 +132,45 @@ void Release(void* block, size_t bytes) {
         std::free(block);
         return;
     }
-    munmap(block, MappedSize(bytes));
+    const size_t size = MappedSize(bytes);
+    {
+        KeptBlocks& keeper = Keeper();
+        std::lock_guard lock(keeper.mutex);
+        if (keeper.scopes > 0 && keeper.count < kMostKeptBlocks &&
+            keeper.bytes + size <= kMostKeptBytes) {
+            keeper.blocks[keeper.count++] = {block, size};
+            keeper.bytes += size;
+            return;
+        }
+    }
+    munmap(block, size);
+}
+
+ReuseScope::ReuseScope() {
+    KeptBlocks& keeper = Keeper();
+    std::lock_guard lock(keeper.mutex);
+    ++keeper.scopes;
+}
+
+ReuseScope::~ReuseScope() {
+    {
+        KeptBlocks& keeper = Keeper();
+        std::lock_guard lock(keeper.mutex);
+        if (--keeper.scopes > 0) {
+            return;
+        }
+        for (size_t n = 0; n < keeper.count; ++n) {
+            munmap(keeper.blocks[n].block, keeper.blocks[n].mapped);
+        }
+        keeper.count = 0;
+        keeper.bytes = 0;
+    }
+}
+
+size_t KeptBytes() {
+    KeptBlocks& keeper = Keeper();
+    std::lock_guard lock(keeper.mutex);
+    return keeper.bytes;
 }
 
 #endif

@@ -22,4 +22,20 @@ void SetAllocationGate(AllocationGate gate);
 // Releases a block from AllocateZeroed; `bytes` must be the size it was allocated with.
 void Release(void* block, size_t bytes);
 
+// While one lives anywhere in the process (a batch runs), blocks of 2 MB and more that are
+// released are kept, a few hundred megabytes at most, and handed out again, cleared, for
+// requests of the same size: a batch of photographs asks for the same sizes file after
+// file, and clearing memory it has touched before costs a tenth of what the kernel spends
+// on providing fresh pages. The last scope to end gives every kept block back.
+class ReuseScope {
+public:
+    ReuseScope();
+    ~ReuseScope();
+    ReuseScope(const ReuseScope&) = delete;
+    ReuseScope& operator=(const ReuseScope&) = delete;
+};
+
+// Bytes of the blocks kept for reuse (for tests).
+size_t KeptBytes();
+
 } // namespace LargeBlock

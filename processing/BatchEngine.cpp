@@ -3,6 +3,7 @@
 #include "BatchFileList.h"
 #include "Export.h"
 #include "ImageLock.h"
+#include "LargeBlock.h"
 #include "OverlappedBatch.h"
 #include "Pipeline.h"
 #include "ProcessRequest.h"
@@ -100,6 +101,8 @@ int FilesInFlight() {
 
 void RunBatchItems(const ProcessRequest& request, BatchFileList* list,
                    const std::vector<BatchItem>& items) {
+    // Every file asks for blocks of the sizes the one before gave back.
+    const LargeBlock::ReuseScope reuse;
     ProgressState* progress = request.progressDlg;
     PreviewView* view = request.childView;
     const double S = request.progressSpan;
