@@ -71,8 +71,8 @@ struct Avx2Weighted {
 // and every conversion is exact). The scalar form of those steps converts in place into
 // registers that the previous pixel's sums still use, which chains each pixel to the one
 // before; in vectors the pixels are independent.
-void RotateDeep(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
-                int first, int last, uint8_t* row) {
+void RotateDeepExact(const BilinearKernels::RotateSource& source, const float* xs,
+                     const float* ys, int first, int last, uint8_t* row) {
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256i stride = _mm256_set1_epi64x(source.stride);
     int j = first;
@@ -106,6 +106,131 @@ void RotateDeep(const BilinearKernels::RotateSource& source, const float* xs, co
         }
     }
     KernelLoops::RotateDeep(source, xs, ys, j, last, row, Avx2Weighted{});
+}
+
+// Eight pixels at a time in single precision, with a proof that the bytes are those of the
+// double sums above, and the double sums wherever the proof does not reach.
+//
+// In the deep interior the weights 1 - fx, fx, 1 - fy, fy are exact in single precision
+// (at most 24 significant bits, see RotateDeepFn), and the double form yields the floor of
+// the exact sum S = (1-fy)(a(1-fx) + c fx) + fy(b(1-fx) + d fx) + 0.5 unless S lies within
+// 2e-13 of a whole number (its five roundings of values below 256). The eight single
+// operations here, on values below 256, err by at most 7 x 2^-17 < 6e-5 in all. So when
+// the single sum lies at least 2^-12 from every whole number, S lies more than 1.8e-4 from
+// them, and both floors are one and the same byte. A group of eight pixels with any byte
+// closer than that to a whole number (about one group in a hundred) takes the double form.
+constexpr float kGuard = 1.0f / 4096;
+
+// One byte of the eight pixels' four neighbours, as floats.
+inline __m256 Channel(__m256i packed, int shift) {
+    return _mm256_cvtepi32_ps(
+        _mm256_and_si256(_mm256_srli_epi32(packed, shift), _mm256_set1_epi32(0xFF)));
+}
+
+// The single sum of one channel: its floor in `bytes`, and whether every lane is far
+// enough from a whole number.
+inline bool SingleSum(__m256 a, __m256 b, __m256 c, __m256 d, __m256 gx, __m256 fx, __m256 gy,
+                      __m256 fy, __m256i* bytes) {
+    const __m256 top = _mm256_add_ps(_mm256_mul_ps(a, gx), _mm256_mul_ps(c, fx));
+    const __m256 bottom = _mm256_add_ps(_mm256_mul_ps(b, gx), _mm256_mul_ps(d, fx));
+    const __m256 sum = _mm256_add_ps(
+        _mm256_add_ps(_mm256_mul_ps(top, gy), _mm256_mul_ps(bottom, fy)), _mm256_set1_ps(0.5f));
+    *bytes = _mm256_cvttps_epi32(sum); // sum >= 0.5: truncation is the floor
+    const __m256 fraction = _mm256_sub_ps(sum, _mm256_cvtepi32_ps(*bytes));
+    const __m256 near = _mm256_or_ps(
+        _mm256_cmp_ps(fraction, _mm256_set1_ps(kGuard), _CMP_LT_OQ),
+        _mm256_cmp_ps(fraction, _mm256_set1_ps(1.0f - kGuard), _CMP_GT_OQ));
+    return _mm256_testz_ps(near, near) != 0;
+}
+
+void RotateDeep(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
+                int first, int last, uint8_t* row) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256i stride = _mm256_set1_epi64x(source.stride);
+    int j = first;
+    for (; last - j >= 8; j += 8) {
+        const __m256 x = _mm256_loadu_ps(xs + j);
+        const __m256 y = _mm256_loadu_ps(ys + j);
+        const __m256i ix = _mm256_cvttps_epi32(x);
+        const __m256i iy = _mm256_cvttps_epi32(y);
+        const __m256 fx = _mm256_sub_ps(x, _mm256_cvtepi32_ps(ix));
+        const __m256 fy = _mm256_sub_ps(y, _mm256_cvtepi32_ps(iy));
+        const __m256 gx = _mm256_sub_ps(one, fx);
+        const __m256 gy = _mm256_sub_ps(one, fy);
+        // Byte offsets iy * stride + ix * 3 in 64 bits, of pixels 0-3 and 4-7.
+        const __m256i column3 = _mm256_add_epi32(ix, _mm256_add_epi32(ix, ix));
+        const __m256i low = _mm256_add_epi64(
+            _mm256_mul_epi32(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(iy)), stride),
+            _mm256_cvtepi32_epi64(_mm256_castsi256_si128(column3)));
+        const __m256i high = _mm256_add_epi64(
+            _mm256_mul_epi32(_mm256_cvtepi32_epi64(_mm256_extracti128_si256(iy, 1)), stride),
+            _mm256_cvtepi32_epi64(_mm256_extracti128_si256(column3, 1)));
+        alignas(32) int64_t offsets[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets), low);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets + 4), high);
+        // Eight bytes from each pixel's neighbour a: a's three, c's three and two more
+        // (within the row, the next row or the spare bytes after the block); the same a row
+        // lower for b and d. Plain loads: a gather is slower on the processors we measured.
+        auto eightBytes = [&](int k, long shift) {
+            long long bytes;
+            std::memcpy(&bytes, source.bits + offsets[k] + shift, 8);
+            return bytes;
+        };
+        const long down = source.stride;
+        // Pixels 0 1 4 5 and 2 3 6 7, so that taking the halves below gives 0 to 7 in order.
+        const __m256i a0145 = _mm256_setr_epi64x(eightBytes(0, 0), eightBytes(1, 0),
+                                                 eightBytes(4, 0), eightBytes(5, 0));
+        const __m256i a2367 = _mm256_setr_epi64x(eightBytes(2, 0), eightBytes(3, 0),
+                                                 eightBytes(6, 0), eightBytes(7, 0));
+        const __m256i b0145 = _mm256_setr_epi64x(eightBytes(0, down), eightBytes(1, down),
+                                                 eightBytes(4, down), eightBytes(5, down));
+        const __m256i b2367 = _mm256_setr_epi64x(eightBytes(2, down), eightBytes(3, down),
+                                                 eightBytes(6, down), eightBytes(7, down));
+        // The first four of every pixel's eight bytes in one vector, the next four in
+        // another, one lane per pixel.
+        auto firstHalves = [](__m256i p, __m256i q) {
+            return _mm256_castps_si256(_mm256_shuffle_ps(
+                _mm256_castsi256_ps(p), _mm256_castsi256_ps(q), _MM_SHUFFLE(2, 0, 2, 0)));
+        };
+        auto secondHalves = [](__m256i p, __m256i q) {
+            return _mm256_castps_si256(_mm256_shuffle_ps(
+                _mm256_castsi256_ps(p), _mm256_castsi256_ps(q), _MM_SHUFFLE(3, 1, 3, 1)));
+        };
+        const __m256i aFirst = firstHalves(a0145, a2367);
+        const __m256i aSecond = secondHalves(a0145, a2367);
+        const __m256i bFirst = firstHalves(b0145, b2367);
+        const __m256i bSecond = secondHalves(b0145, b2367);
+        __m256i blue;
+        __m256i green;
+        __m256i red;
+        // Bytes 0-2 are a's, 3-5 c's: c's first byte is the top byte of the first half.
+        const bool far =
+            SingleSum(Channel(aFirst, 0), Channel(bFirst, 0), Channel(aFirst, 24),
+                      Channel(bFirst, 24), gx, fx, gy, fy, &blue) &
+            SingleSum(Channel(aFirst, 8), Channel(bFirst, 8), Channel(aSecond, 0),
+                      Channel(bSecond, 0), gx, fx, gy, fy, &green) &
+            SingleSum(Channel(aFirst, 16), Channel(bFirst, 16), Channel(aSecond, 8),
+                      Channel(bSecond, 8), gx, fx, gy, fy, &red);
+        if (!far) {
+            RotateDeepExact(source, xs, ys, j, j + 8, row);
+            continue;
+        }
+        // Each lane's three bytes, packed into 24 bytes.
+        const __m256i pixels = _mm256_or_si256(
+            blue, _mm256_or_si256(_mm256_slli_epi32(green, 8), _mm256_slli_epi32(red, 16)));
+        const __m256i packed = _mm256_shuffle_epi8(
+            pixels, _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1,
+                                     2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1));
+        uint8_t* out = row + long(j) * 3;
+        // Sixteen bytes, of which the last four are the next store's first: nothing is
+        // written outside the eight pixels.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+        const __m128i second = _mm256_extracti128_si256(packed, 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12), second);
+        const int lastFour = _mm_extract_epi32(second, 2);
+        std::memcpy(out + 20, &lastFour, 4);
+    }
+    RotateDeepExact(source, xs, ys, j, last, row);
 }
 
 void RotateInterior(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
