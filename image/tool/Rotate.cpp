@@ -46,6 +46,10 @@ static bool RotateImage(const TwDIB* source, TwDIB* target, bool clockwise, floa
         for (int first = 0; first < newWidth; first += kStripColumns) {
             const int count = std::min(kStripColumns, newWidth - first);
             for (int i = begin; i < end; ++i) {
+                if (i + 4 < end) {
+                    // Four rows ahead: on their way while these are made.
+                    rows.Prefetch(i + 4, jc.data() + first, js.data() + first, count);
+                }
                 rows.Compute(i, jc.data() + first, js.data() + first, count, scratch.xs.data(),
                              scratch.ys.data(), target->Row(i) + size_t(first) * bytes);
             }

@@ -181,6 +181,11 @@ static bool RotateCutResizeImage(const TwDIB* source, TwDIB* target, bool clockw
                 const int iy = int(Y);
                 const double fy = Y - iy;
                 const int iy1 = iy == cutHeight - 1 ? int(cutHeight) - 1 : iy + 1;
+                // The turned rows two result rows ahead, on their way while this one is made.
+                if (i + 2 < newHeight) {
+                    const int ahead = bottom + int((i + 2) / sy);
+                    turned.Prefetch(ahead, strip.jc.data(), strip.js.data(), int(strip.jc.size()));
+                }
                 uint8_t* out = target->Row(i) + first * 3;
                 if (strip.direct && fy == 0) {
                     turned.Compute(bottom + iy, strip.jc.data(), strip.js.data(), strip.count,

@@ -6,6 +6,7 @@
 #define QUILLMAR_KERNEL_ISA baseline
 #include "KernelLoops.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -146,5 +147,23 @@ void RotatedRows::Compute(int row, const double* jc, const double* js, int count
     }
     for (int k = last; k < coveredLast; ++k) {
         SampleAnywhere(src, xs[k], ys[k], out + size_t(k) * bytes);
+    }
+}
+
+void RotatedRows::Prefetch(int row, const double* jc, const double* js, int count) const {
+    if (width < 2 || height < 2) {
+        return;
+    }
+    const double r1 = double(float(row)) * s;
+    const double r5 = double(float(row)) * c;
+    // Every fourth pixel: neighbouring pixels mostly share their cache lines.
+    for (int k = 0; k < count; k += 4) {
+        const double x = jc[k] + r1 - r2 - r3 + r4;
+        const double y = r5 - js[k] + r6 - r7 + r8;
+        const int column = std::clamp(int(x), 0, width - 1);
+        const int sourceRow = std::clamp(int(y), 0, height - 2);
+        const uint8_t* pixel = bits + size_t(sourceRow) * stride + size_t(column) * bytes;
+        __builtin_prefetch(pixel);
+        __builtin_prefetch(pixel + stride);
     }
 }

@@ -32,6 +32,12 @@ public:
     void Compute(int row, const double* jc, const double* js, int count, float* xs, float* ys,
                  uint8_t* out) const;
 
+    // Asks the processor to start loading the source pixels that target row `row` at these
+    // columns will read (a sample of them along the row). A turned row crosses the source
+    // rows diagonally, a pattern the processor's own prefetching does not follow, so
+    // without this every row waits for memory at each new source row it reaches.
+    void Prefetch(int row, const double* jc, const double* js, int count) const;
+
 private:
     const uint8_t* bits;
     int stride;
