@@ -365,7 +365,13 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
     }
 
     report(B + 0.9 * S);
-    if (!publish(input)) {
+    if (chained) {
+        // Every later run starts at the rotation and makes resizedImage again, so the result
+        // itself becomes the shown image instead of a copy of it.
+        lockForDisplay();
+        view->displayImage.Swap(view->resizedImage);
+        view->resizedImage.Free();
+    } else if (!publish(input)) {
         control->cancelled = true;
         return 0;
     }

@@ -31,8 +31,9 @@ struct PipelineControl {
     bool holdLockForRun = true;
     // Set by a batch, which wants displayImage alone: a rotation followed by a resize is
     // then made in one step that computes only the turned pixels the resize reads, and the
-    // turned and cut images stay empty (StageCache::turnedAndCutSkipped). Same result,
-    // same reports; where the step cannot be taken the stages run one by one.
+    // turned and cut images stay empty and the result moves to displayImage without a copy
+    // (StageCache::turnedAndCutSkipped). Same result, same reports; where the step cannot
+    // be taken the stages run one by one.
     bool resultOnly = false;
     bool cancelled = false;
     // A batch that reads files ahead hands the "File" stage the picture it has decoded

@@ -23,8 +23,9 @@ struct StageCache {
     // Set: the view shows the loaded image unprocessed.
     bool showOriginal = true;
     // Set: the last run made its result without the turned and the cut image (a batch's
-    // chained step, see PipelineControl::resultOnly); they are empty although their stages
-    // are enabled, and a run that would start after the rotation starts at it.
+    // chained step, see PipelineControl::resultOnly) and handed the result itself to
+    // displayImage; those three are empty although their stages are enabled, and a run
+    // that would start after the rotation starts at it.
     bool turnedAndCutSkipped = false;
 
     void FreeAll() {

@@ -313,6 +313,10 @@ TEST_F(Pipeline, ResultOnlyRunsGiveTheStagesResults) {
         EXPECT_TRUE(SameBlock(outcomes[1].shown, outcomes[0].shown)) << c.name;
         EXPECT_EQ(view.turnedAndCutSkipped, c.chains) << c.name;
         EXPECT_EQ(view.rotatedImage.IsEmpty(), c.chains || !settings.rotateEnabled) << c.name;
+        if (c.chains) {
+            // The result itself was handed to the shown image.
+            EXPECT_TRUE(view.resizedImage.IsEmpty()) << c.name;
+        }
     }
 }
 
