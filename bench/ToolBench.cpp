@@ -1,5 +1,7 @@
-// The four operations on a 24-megapixel photograph: the fast forms with one thread and with
-// all threads, beside the plain reference forms and a memcpy of the same bytes.
+// The four operations on a 24-megapixel photograph, and the chained rotation and resize a
+// batch runs: the fast forms with one thread and with all threads, beside the plain
+// reference forms and a memcpy of the same bytes. QUILLMAR_BENCH_ONLY="rotate 30" (say)
+// measures one of them alone, for a profiler.
 #include "BenchTimer.h"
 #include "ImageCodec.h"
 #include "RowParallel.h"
