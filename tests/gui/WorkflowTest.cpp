@@ -4,9 +4,12 @@
 #include "GuiFixture.h"
 #include "ImageLock.h"
 #include "RequestPreview.h"
+#include "StageSizes.h"
+#include "TwTool.h"
 #include "TwConfigPane.h"
 #include "TwConfigView.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QTimer>
 
@@ -152,6 +155,45 @@ TEST_F(GuiTest, BatchSetsStatusesAndEscStopsBeforeTheNextFile) {
     TwDIB written;
     ASSERT_TRUE(LoadImageFile(dir.File("4.png"), &written));
     EXPECT_EQ(written.Width(), 4);
+}
+
+// A batch turns and resizes in one step and keeps neither the turned nor the cut image; a
+// setting changed afterwards still shows what the stages give for the last file.
+TEST_F(GuiTest, AWidthChangedAfterATurningBatchShowsTheStagesResult) {
+    const std::string last = Picture("2.png", 31, 22, 7);
+    List().AddFile(QString::fromStdString(Picture("1.png", 26, 18)));
+    List().AddFile(QString::fromStdString(last));
+    ProcessingSettings& settings = frame->configPane->view->settings;
+    settings.overwriteOriginal = 0;
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir.File("out"))));
+    settings.exportFolder = dir.File("out");
+    settings.rotateEnabled = 1;
+    settings.rotateAngle = 30;
+    settings.resizeWidthEnabled = 1;
+    settings.resizeWidthValue = 50;
+    frame->OnCmdMsg(CommandIds::kResize);
+    ASSERT_EQ(Statuses(List()), (QStringList{"OK", "OK"}));
+    {
+        std::lock_guard lock(imageLock);
+        EXPECT_TRUE(View().turnedAndCutSkipped);
+        EXPECT_TRUE(View().rotatedImage.IsEmpty());
+    }
+
+    settings.resizeWidthValue = 30;
+    RequestPreview(&View(), "ReSize", "");
+    WaitForPreview();
+    TwDIB source, turned, expected;
+    ASSERT_TRUE(LoadImageFile(last, &source));
+    ASSERT_TRUE(TwTool::Rotate(&source, &turned, true, 30));
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(StageSizes::ResizeTarget(settings, turned.Width(), turned.Height(), &width,
+                                         &height));
+    ASSERT_TRUE(TwTool::Resize(&turned, &expected, width, height));
+    std::lock_guard lock(imageLock);
+    EXPECT_TRUE(SameBlock(View().displayImage, expected));
+    EXPECT_TRUE(SameBlock(View().rotatedImage, turned));
+    EXPECT_FALSE(View().turnedAndCutSkipped);
 }
 
 TEST_F(GuiTest, ResizeSelectedLeavesTheOthers) {
