@@ -85,6 +85,9 @@ int main(int argc, char** argv) {
     closer.start(300);
     frame.configPane->view->settings.rotateEnabled = 1;
     frame.configPane->view->settings.rotateAngle = 30;
+    // Turned and resized together: the view then shows what the batch's one combined step gave.
+    frame.configPane->view->settings.resizeWidthEnabled = 1;
+    frame.configPane->view->settings.resizeWidthValue = 50;
     frame.configPane->view->settings.overwriteOriginal = 0;
     frame.configPane->view->settings.exportFolder = outputFolder.toStdString() + "/out";
     QDir().mkpath(outputFolder + "/out");
