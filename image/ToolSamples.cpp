@@ -1,6 +1,7 @@
 #include "ToolSamples.h"
 
 #include "TwDIB.h"
+#include "tool/ResizeGeometry.h"
 #include "tool/RotateGeometry.h"
 
 #include <algorithm>
@@ -151,39 +152,34 @@ public:
     void Row(int i, const int* columns, int count, uint8_t* out) const override {
         const int W = input->Width();
         const int H = input->Height();
-        const double Y = i / sy;
-        const int iy = int(Y);
-        const double fy = Y - iy;
-        const int iy1 = iy == H - 1 ? H - 1 : iy + 1;
-        // Tap columns: ix, then ix1 where its weight is not 0.
+        const ResizeSample y(i, sy, H);
+        const double fy = y.fraction;
+        // Tap columns: i0, then i1 where its weight is not 0.
         std::vector<int> taps;
         std::vector<int> first(static_cast<size_t>(count));
         std::vector<int> second(static_cast<size_t>(count));
         std::vector<double> weight(static_cast<size_t>(count));
         taps.reserve(size_t(count) * 2);
         for (int k = 0; k < count; ++k) {
-            const double X = columns[k] / sx;
-            const int ix = int(X);
-            const double fx = X - ix;
-            const int ix1 = ix == W - 1 ? W - 1 : ix + 1;
-            weight[size_t(k)] = fx;
+            const ResizeSample x(columns[k], sx, W);
+            weight[size_t(k)] = x.fraction;
             first[size_t(k)] = int(taps.size());
-            taps.push_back(ix);
-            if (fx != 0) {
+            taps.push_back(x.i0);
+            if (x.fraction != 0) {
                 second[size_t(k)] = int(taps.size());
-                taps.push_back(ix1);
+                taps.push_back(x.i1);
             } else {
                 second[size_t(k)] = first[size_t(k)];
             }
         }
         const int n = int(taps.size());
         std::vector<uint8_t> rowA(size_t(n) * 3);
-        input->Row(iy, taps.data(), n, rowA.data());
+        input->Row(y.i0, taps.data(), n, rowA.data());
         std::vector<uint8_t> rowB;
         const uint8_t* b = rowA.data();
         if (fy != 0) {
             rowB.resize(size_t(n) * 3);
-            input->Row(iy1, taps.data(), n, rowB.data());
+            input->Row(y.i1, taps.data(), n, rowB.data());
             b = rowB.data();
         }
         const double gy = 1 - fy;

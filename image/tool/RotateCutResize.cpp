@@ -2,6 +2,7 @@
 #include "../TwDIB.h"
 #include "../TwTool.h"
 #include "BilinearKernels.h"
+#include "ResizeGeometry.h"
 #include "RotateGeometry.h"
 #include "RotatedRows.h"
 #include "ToolGuard.h"
@@ -43,22 +44,16 @@ struct Plan {
 };
 
 Plan MakePlan(const RotatedRows& turned, int cutLeft, int cutWidth, int newWidth, double sx) {
+    // Resize's columns, as column numbers (one byte a pixel) of the cut picture; turned into
+    // offsets within each strip's pixels below.
+    const ResizeColumnTable columns(cutWidth, newWidth, 1, sx);
+    const std::vector<int>& ix = columns.left;
+    const std::vector<int>& ix1 = columns.right;
     Plan plan;
     plan.left.resize(size_t(newWidth));
     plan.right.resize(size_t(newWidth));
-    plan.gx.resize(size_t(newWidth));
-    plan.fx.resize(size_t(newWidth));
-    std::vector<int> ix(static_cast<size_t>(newWidth));
-    std::vector<int> ix1(static_cast<size_t>(newWidth));
-    for (int j = 0; j < newWidth; ++j) {
-        // The same arithmetic as Resize's columns.
-        const double X = j / sx;
-        ix[size_t(j)] = int(X);
-        const double fx = X - ix[size_t(j)];
-        ix1[size_t(j)] = ix[size_t(j)] == cutWidth - 1 ? cutWidth - 1 : ix[size_t(j)] + 1;
-        plan.gx[size_t(j)] = 1 - fx;
-        plan.fx[size_t(j)] = fx;
-    }
+    plan.gx = columns.gx;
+    plan.fx = columns.fx;
     std::vector<int> read;
     for (int first = 0; first < newWidth; first += kStripColumns) {
         Strip strip;
@@ -100,8 +95,7 @@ Plan MakePlan(const RotatedRows& turned, int cutLeft, int cutWidth, int newWidth
 // the same turned row (any enlargement, most reductions above 50 %) compute it once.
 class RowPair {
 public:
-    RowPair(const RotatedRows& turned, int pixels)
-        : turned(turned), scratch(pixels) {
+    RowPair(const RotatedRows& turned, int pixels) : turned(turned), scratch(pixels) {
         // The kernels read four bytes from a pixel's first: one spare byte at the end.
         for (std::vector<uint8_t>& buffer : buffers) {
             buffer.resize(size_t(pixels) * 3 + 4);
@@ -175,25 +169,23 @@ static bool RotateCutResizeImage(const TwDIB* source, TwDIB* target, bool clockw
                 plan.left.data() + first, plan.right.data() + first, plan.gx.data() + first,
                 plan.fx.data() + first};
             for (int i = begin; i < end; ++i) {
-                // The same arithmetic as Resize's rows; row r of the cut picture is row
-                // bottom + r of the turned one (rows are stored bottom-up).
-                const double Y = i / sy;
-                const int iy = int(Y);
-                const double fy = Y - iy;
-                const int iy1 = iy == cutHeight - 1 ? int(cutHeight) - 1 : iy + 1;
+                // Resize's rows; row r of the cut picture is row bottom + r of the turned
+                // one (rows are stored bottom-up).
+                const ResizeSample y(i, sy, int(cutHeight));
+                const double fy = y.fraction;
                 // The turned rows two result rows ahead, on their way while this one is made.
                 if (i + 2 < newHeight) {
-                    const int ahead = bottom + int((i + 2) / sy);
+                    const int ahead = bottom + ResizeSample(i + 2, sy, int(cutHeight)).i0;
                     turned.Prefetch(ahead, strip.jc.data(), strip.js.data(), int(strip.jc.size()));
                 }
                 uint8_t* out = target->Row(i) + first * 3;
                 if (strip.direct && fy == 0) {
-                    turned.Compute(bottom + iy, strip.jc.data(), strip.js.data(), strip.count,
+                    turned.Compute(bottom + y.i0, strip.jc.data(), strip.js.data(), strip.count,
                                    pair.Xs(), pair.Ys(), out);
                     continue;
                 }
-                const int turnedA = bottom + iy;
-                const int turnedB = fy != 0 ? bottom + iy1 : turnedA;
+                const int turnedA = bottom + y.i0;
+                const int turnedB = fy != 0 ? bottom + y.i1 : turnedA;
                 const uint8_t* rowA = pair.Get(turnedA, turnedB, strip);
                 const uint8_t* rowB = pair.Get(turnedB, turnedA, strip);
                 kernels.resizeRow(rowA, rowB, columns, 1 - fy, fy, strip.count, out);
