@@ -153,18 +153,16 @@ ReuseScope::ReuseScope() {
 }
 
 ReuseScope::~ReuseScope() {
-    {
-        KeptBlocks& keeper = Keeper();
-        std::lock_guard lock(keeper.mutex);
-        if (--keeper.scopes > 0) {
-            return;
-        }
-        for (size_t n = 0; n < keeper.count; ++n) {
-            munmap(keeper.blocks[n].block, keeper.blocks[n].mapped);
-        }
-        keeper.count = 0;
-        keeper.bytes = 0;
+    KeptBlocks& keeper = Keeper();
+    std::lock_guard lock(keeper.mutex);
+    if (--keeper.scopes > 0) {
+        return;
     }
+    for (size_t n = 0; n < keeper.count; ++n) {
+        munmap(keeper.blocks[n].block, keeper.blocks[n].mapped);
+    }
+    keeper.count = 0;
+    keeper.bytes = 0;
 }
 
 size_t KeptBytes() {
