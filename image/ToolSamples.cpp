@@ -47,13 +47,14 @@ private:
     Raster raster;
 };
 
-// Inverse mapping with bilinear sampling, white outside; written term by term as the
-// operation defines it (float rounding points as float variables, the rest double).
+// Inverse mapping with bilinear sampling, white outside: the rotation's own mapping and
+// edge rule, pixel by pixel.
 class RotateSource : public Source {
     using Taps = RotateTaps; // null neighbours lie outside the picture: white
 
 public:
-    RotateSource(const Raster& raster, const RotateGeometry& g) : raster(raster), s(g.s), c(g.c) {
+    RotateSource(const Raster& raster, const RotateGeometry& g)
+        : raster(raster), mapping(g, raster.width, raster.height) {
         width = g.newWidth;
         height = g.newHeight;
     }
@@ -61,16 +62,7 @@ public:
     void Row(int i, const int* columns, int count, uint8_t* out) const override {
         const int W = raster.width;
         const int H = raster.height;
-        const int NW = width;
-        const int NH = height;
-        const double r1 = double(float(i)) * s;
-        const double r2 = double(float(NW - 1)) * c * 0.5;
-        const double r3 = double(float(NH - 1)) * s * 0.5;
-        const double r4 = (W - 1) * 0.5;
-        const double r5 = double(float(i)) * c;
-        const double r6 = double(float(NW - 1)) * s * 0.5;
-        const double r7 = double(float(NH - 1)) * c * 0.5;
-        const double r8 = (H - 1) * 0.5;
+        const RotateMapping::RowTerms terms = mapping.Row(i);
         // The sampled positions of a screen row lie far apart in the source, so every
         // neighbour is a cache miss: positions are worked out kLookahead pixels before they
         // are blended, and their memory is asked for then, so the misses overlap.
@@ -91,8 +83,8 @@ public:
         };
         for (int k = 0; k < count; ++k) {
             const int j = columns[k];
-            const float x = float(double(float(j)) * c + r1 - r2 - r3 + r4);
-            const float y = float(r5 - double(float(j)) * s + r6 - r7 + r8);
+            const float x = mapping.X(mapping.ColumnC(j), terms);
+            const float y = mapping.Y(mapping.ColumnS(j), terms);
             Taps& t = taps[size_t(k)];
             t = FindRotateTaps(x, y, W, H,
                                [this](int column, int row) { return raster.At(column, row); });
@@ -112,8 +104,7 @@ public:
 
 private:
     Raster raster;
-    float s;
-    float c;
+    RotateMapping mapping;
 };
 
 class CutSource : public Source {

@@ -32,6 +32,40 @@ struct RotateGeometry {
     }
 };
 
+// Where a pixel of the turned picture lies in its source: column j of row i is at
+// x = float(jc + r1 - r2 - r3 + r4), y = float(r5 - js + r6 - r7 + r8), with the column terms
+// jc = float(j) c, js = float(j) s (exact in double) and the row terms r1 = float(i) s,
+// r5 = float(i) c; the other terms are the picture's. Column and row terms are apart so
+// that the pixels of a row share the row's and the rows of a column share the column's.
+// Rotation and the preview's per-pixel form both map through here.
+struct RotateMapping {
+    struct RowTerms {
+        double r1 = 0;
+        double r5 = 0;
+    };
+
+    double s = 0;
+    double c = 0;
+    double r2 = 0;
+    double r3 = 0;
+    double r4 = 0;
+    double r6 = 0;
+    double r7 = 0;
+    double r8 = 0;
+
+    RotateMapping(const RotateGeometry& g, int sourceWidth, int sourceHeight)
+        : s(g.s), c(g.c), r2(double(float(g.newWidth - 1)) * c * 0.5),
+          r3(double(float(g.newHeight - 1)) * s * 0.5), r4((sourceWidth - 1) * 0.5),
+          r6(double(float(g.newWidth - 1)) * s * 0.5), r7(double(float(g.newHeight - 1)) * c * 0.5),
+          r8((sourceHeight - 1) * 0.5) {}
+
+    double ColumnC(int column) const { return double(float(column)) * c; }
+    double ColumnS(int column) const { return double(float(column)) * s; }
+    RowTerms Row(int row) const { return {double(float(row)) * s, double(float(row)) * c}; }
+    float X(double jc, const RowTerms& row) const { return float(jc + row.r1 - r2 - r3 + r4); }
+    float Y(double js, const RowTerms& row) const { return float(row.r5 - js + r6 - r7 + r8); }
+};
+
 // Where the target pixel at source position (x, y) takes its four neighbours from and with
 // which weights, with every edge rule: positions within one pixel of the edge blend with
 // white (a null neighbour), positions further out are white. Shared by the rotation's

@@ -62,30 +62,22 @@ inline void SampleInside(const Source& src, float x, float y, uint8_t* out) {
 RotatedRows::RotatedRows(const TwDIB& source, const RotateGeometry& g)
     : bits(source.Bits()), stride(source.RowStride()), width(source.Width()),
       height(source.Height()), bytes(source.BitCount() / 8), newWidth(g.newWidth),
-      newHeight(g.newHeight), s(g.s), c(g.c) {
-    r2 = double(float(newWidth - 1)) * c * 0.5;
-    r3 = double(float(newHeight - 1)) * s * 0.5;
-    r4 = (width - 1) * 0.5;
-    r6 = double(float(newWidth - 1)) * s * 0.5;
-    r7 = double(float(newHeight - 1)) * c * 0.5;
-    r8 = (height - 1) * 0.5;
-}
+      newHeight(g.newHeight), mapping(g, width, height) {}
 
 void RotatedRows::ColumnTerms(const int* columns, int count, double* jc, double* js) const {
     for (int k = 0; k < count; ++k) {
-        jc[k] = double(float(columns[k])) * c;
-        js[k] = double(float(columns[k])) * s;
+        jc[k] = mapping.ColumnC(columns[k]);
+        js[k] = mapping.ColumnS(columns[k]);
     }
 }
 
 void RotatedRows::Compute(int row, const double* jc, const double* js, int count, float* xs,
                           float* ys, uint8_t* out) const {
     const Source src{bits, stride, width, height, bytes};
-    const double r1 = double(float(row)) * s;
-    const double r5 = double(float(row)) * c;
+    const RotateMapping::RowTerms terms = mapping.Row(row);
     for (int k = 0; k < count; ++k) {
-        xs[k] = float(jc[k] + r1 - r2 - r3 + r4);
-        ys[k] = float(r5 - js[k] + r6 - r7 + r8);
+        xs[k] = mapping.X(jc[k], terms);
+        ys[k] = mapping.Y(js[k], terms);
     }
     // x and y are monotonic along a row (and along any ascending choice of its columns),
     // so each kind of pixel forms runs: white outside, a border of edge blends, the
@@ -154,14 +146,11 @@ void RotatedRows::Prefetch(int row, const double* jc, const double* js, int coun
     if (width < 2 || height < 2) {
         return;
     }
-    const double r1 = double(float(row)) * s;
-    const double r5 = double(float(row)) * c;
+    const RotateMapping::RowTerms terms = mapping.Row(row);
     // Every fourth pixel: neighbouring pixels mostly share their cache lines.
     for (int k = 0; k < count; k += 4) {
-        const double x = jc[k] + r1 - r2 - r3 + r4;
-        const double y = r5 - js[k] + r6 - r7 + r8;
-        const int column = std::clamp(int(x), 0, width - 1);
-        const int sourceRow = std::clamp(int(y), 0, height - 2);
+        const int column = std::clamp(int(mapping.X(jc[k], terms)), 0, width - 1);
+        const int sourceRow = std::clamp(int(mapping.Y(js[k], terms)), 0, height - 2);
         const uint8_t* pixel = bits + size_t(sourceRow) * stride + size_t(column) * bytes;
         __builtin_prefetch(pixel);
         __builtin_prefetch(pixel + stride);

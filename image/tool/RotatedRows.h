@@ -46,10 +46,7 @@ private:
     int bytes;
     int newWidth;
     int newHeight;
-    double s;
-    double c;
-    // The terms of the mapping that do not depend on the target position.
-    double r2, r3, r4, r6, r7, r8;
+    RotateMapping mapping;
 };
 
 // One thread's buffers for RotatedRows::Compute.
