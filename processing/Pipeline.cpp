@@ -70,16 +70,15 @@ bool RotateCutResizeAtOnce(const ProcessingSettings& settings, StageCache* view,
     int newHeight = 0;
     const int64_t cutWidth = int64_t(turnedWidth) - m.left - m.right;
     const int64_t cutHeight = int64_t(turnedHeight) - m.top - m.bottom;
-    if (turnedWidth <= 0 || turnedHeight <= 0 || cutWidth <= 0 || cutHeight <= 0 ||
-        m.left < 0 || m.top < 0 || m.right < 0 || m.bottom < 0 ||
-        !StageSizes::ResizeTarget(settings, int(cutWidth), int(cutHeight), &newWidth,
-                                  &newHeight) ||
+    if (turnedWidth <= 0 || turnedHeight <= 0 || cutWidth <= 0 || cutHeight <= 0 || m.left < 0 ||
+        m.top < 0 || m.right < 0 || m.bottom < 0 ||
+        !StageSizes::ResizeTarget(settings, int(cutWidth), int(cutHeight), &newWidth, &newHeight) ||
         !StageFits(*view, &view->resizedImage, newWidth, newHeight)) {
         return false;
     }
     return TwTool::RotateCutResize(input, &view->resizedImage, settings.rotateClockwise,
-                                   settings.rotateAngle, m.left, m.top, m.right, m.bottom,
-                                   newWidth, newHeight);
+                                   settings.rotateAngle, m.left, m.top, m.right, m.bottom, newWidth,
+                                   newHeight);
 }
 
 } // namespace
@@ -217,10 +216,7 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
         stage = StageNames::kFlip;
     }
     unlockAfterDisplay();
-    int order = StageNames::StageOrder(stage);
-    if (view->turnedAndCutSkipped && order > kRotateOrder) {
-        order = kRotateOrder; // the images a later stage would start from were never made
-    }
+    const int order = view->FirstOrderToRun(StageNames::StageOrder(stage));
     // An enabled stage is recomputed when the run starts at it or before it.
     auto recompute = [&](int stageOrder) { return order >= kFlipOrder && order <= stageOrder; };
     // The stage images this run rewrites go before the first new one is made, so the old
@@ -306,15 +302,10 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
     }
 
     report(B + 0.4 * S);
-    bool chained = false;
-    if (recompute(kRotateOrder)) {
-        view->turnedAndCutSkipped = false;
-        if (control->resultOnly) {
-            chained = RotateCutResizeAtOnce(settings, view, input);
-            view->turnedAndCutSkipped = chained;
-        }
-    }
+    const bool chained = recompute(kRotateOrder) && control->resultOnly &&
+                         RotateCutResizeAtOnce(settings, view, input);
     if (chained) {
+        view->turnedAndCutSkipped = true;
         input = &view->resizedImage;
     }
     if (settings.rotateEnabled && !chained) {
@@ -346,6 +337,11 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
             }
         }
         input = &view->cutImage;
+    }
+    if (!chained) {
+        // The turned and cut images are whole here (an abandoned or failed stage returned
+        // above), so a later run may start from them again.
+        view->turnedAndCutSkipped = false;
     }
 
     report(B + 0.8 * S);

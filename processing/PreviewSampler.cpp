@@ -81,7 +81,8 @@ std::unique_ptr<Sample> Compute(const StageCache& cache, int startOrder,
     if (startOrder < kFlipOrder || startOrder > kReSizeOrder) {
         return nullptr;
     }
-    const std::unique_ptr<ToolSamples::Source> chain = BuildChain(cache, startOrder, settings);
+    const std::unique_ptr<ToolSamples::Source> chain =
+        BuildChain(cache, cache.FirstOrderToRun(startOrder), settings);
     if (chain == nullptr) {
         return nullptr;
     }

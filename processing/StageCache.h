@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PhotoMetadata.h"
+#include "StageNames.h"
 #include "TwDIB.h"
 
 #include <string>
@@ -25,8 +26,15 @@ struct StageCache {
     // Set: the last run made its result without the turned and the cut image (a batch's
     // chained step, see PipelineControl::resultOnly) and handed the result itself to
     // displayImage; those three are empty although their stages are enabled, and a run
-    // that would start after the rotation starts at it.
+    // that would start after the rotation starts at it. Cleared only once a run has made
+    // both again: a run abandoned or failed before then leaves them missing still.
     bool turnedAndCutSkipped = false;
+
+    // The stage order (StageNames::StageOrder) a run asked to start at `order` starts at.
+    int FirstOrderToRun(int order) const {
+        const int rotate = StageNames::StageOrder(StageNames::kRotate);
+        return turnedAndCutSkipped && order > rotate ? rotate : order;
+    }
 
     void FreeAll() {
         displayImage.Free();

@@ -5,6 +5,7 @@
 #include "TestImages.h"
 #include "TwTool.h"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -348,6 +349,52 @@ TEST_F(Pipeline, ALaterRunAfterAChainedOneTurnsAgain) {
         EXPECT_TRUE(SameBlock(view.cutImage, cut)) << stage;
         EXPECT_TRUE(SameBlock(view.displayImage, resized)) << stage;
         EXPECT_TRUE(rig.messages.messages.empty()) << stage;
+    }
+}
+
+// After a batch's chained step, a preview run that is abandoned or fails before it has
+// turned and cut the picture again leaves them missing: the next run from a later stage
+// must still start at the rotation (typing into the form abandons runs all the time).
+TEST_F(Pipeline, ARunAfterAChainedOneThatStopsBeforeTheCutLeavesTheTurnToBeDone) {
+    EnableEveryStage();
+    settings.rotateAngle = 30;
+    const std::string file = Picture(23, 17);
+    ASSERT_EQ(Run("File", file), 1);
+    TwDIB resized;
+    resized.CopyFrom(&view.resizedImage);
+    struct Case {
+        const char* name;
+        std::function<int()> interruptedRun;
+    } cases[] = {
+        {"abandoned",
+         [&] {
+             std::atomic<bool> cancel{true};
+             PipelineControl control;
+             control.cancel = &cancel;
+             return RunPipeline(rig.Request("ReSize"), &view, &control);
+         }},
+        {"cut failed after the turn",
+         [&] {
+             const int left = settings.cutLeftValue;
+             settings.cutLeftValue = 100000; // nothing left of the turned picture
+             const int result = Run("ReSize");
+             settings.cutLeftValue = left;
+             return result;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.FreeAll();
+        PipelineControl batch;
+        batch.resultOnly = true;
+        ASSERT_EQ(RunPipeline(rig.Request("File", file), &view, &batch), 1);
+        ASSERT_TRUE(view.turnedAndCutSkipped);
+        EXPECT_EQ(c.interruptedRun(), 0);
+        EXPECT_TRUE(view.turnedAndCutSkipped);
+        rig.messages.messages.clear();
+        ASSERT_EQ(Run("ReSize"), 1);
+        EXPECT_TRUE(SameBlock(view.displayImage, resized));
+        EXPECT_TRUE(rig.messages.messages.empty());
     }
 }
 

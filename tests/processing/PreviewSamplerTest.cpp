@@ -86,6 +86,23 @@ const Placement kPlacements[] = {
     {"zoomedInScrolled", 3.0, 70, 50, 20, 30},
 };
 
+// Every screen pixel of `sample` is the byte of `image` at the position it maps to.
+void ExpectSampleOf(const PreviewSampler::Sample& sample, const TwDIB& image) {
+    ASSERT_EQ(sample.params.imageWidth, image.Width());
+    ASSERT_EQ(sample.params.imageHeight, image.Height());
+    const ViewMapping::Samples map = ViewMapping::Map(sample.params);
+    ASSERT_EQ(sample.width, int(map.columns.size()));
+    ASSERT_EQ(sample.height, int(map.rows.size()));
+    for (int y = 0; y < sample.height; ++y) {
+        for (int x = 0; x < sample.width; ++x) {
+            const Bgr want = PixelAt(image, map.columns[size_t(x)], map.rows[size_t(y)]);
+            const uint32_t got = sample.pixels[size_t(y) * size_t(sample.width) + size_t(x)];
+            ASSERT_EQ(Bgr({int(got & 0xff), int(got >> 8 & 0xff), int(got >> 16 & 0xff)}), want)
+                << "screen " << x << "," << y;
+        }
+    }
+}
+
 class PreviewSamplerTest : public testing::TestWithParam<std::tuple<Case, int>> {};
 
 TEST_P(PreviewSamplerTest, SampledPixelsAreTheFullResultsBytes) {
@@ -109,19 +126,7 @@ TEST_P(PreviewSamplerTest, SampledPixelsAreTheFullResultsBytes) {
                                        p.zoom, p.scrollX, p.scrollY};
         });
         ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(sample->params.imageWidth, full.Width());
-        ASSERT_EQ(sample->params.imageHeight, full.Height());
-        const ViewMapping::Samples map = ViewMapping::Map(sample->params);
-        ASSERT_EQ(sample->width, int(map.columns.size()));
-        ASSERT_EQ(sample->height, int(map.rows.size()));
-        for (int y = 0; y < sample->height; ++y) {
-            for (int x = 0; x < sample->width; ++x) {
-                const Bgr want = PixelAt(full, map.columns[size_t(x)], map.rows[size_t(y)]);
-                const uint32_t got = sample->pixels[size_t(y) * size_t(sample->width) + size_t(x)];
-                ASSERT_EQ(Bgr({int(got & 0xff), int(got >> 8 & 0xff), int(got >> 16 & 0xff)}), want)
-                    << "screen " << x << "," << y;
-            }
-        }
+        ExpectSampleOf(*sample, full);
     }
 }
 
@@ -164,18 +169,40 @@ TEST(PreviewSampler, AFailingStageSamplesWhatThePipelineShows) {
                 return ViewMapping::Params{w, h, 300, 300, 1.0, 0, 0};
             });
         ASSERT_NE(sample, nullptr);
-        const TwDIB& shown = rig.view.displayImage;
-        ASSERT_EQ(sample->params.imageWidth, shown.Width());
-        ASSERT_EQ(sample->params.imageHeight, shown.Height());
-        const ViewMapping::Samples map = ViewMapping::Map(sample->params);
-        for (int y = 0; y < sample->height; ++y) {
-            for (int x = 0; x < sample->width; ++x) {
-                const Bgr want = PixelAt(shown, map.columns[size_t(x)], map.rows[size_t(y)]);
-                const uint32_t got = sample->pixels[size_t(y) * size_t(sample->width) + size_t(x)];
-                ASSERT_EQ(Bgr({int(got & 0xff), int(got >> 8 & 0xff), int(got >> 16 & 0xff)}),
-                          want);
-            }
-        }
+        ExpectSampleOf(*sample, rig.view.displayImage);
+    }
+}
+
+// A batch turns and resizes in one step and keeps neither the turned nor the cut picture:
+// a width typed afterwards is sampled from a fresh turn, not from the missing images.
+TEST(PreviewSampler, AfterABatchsChainedStepAWidthChangeSamplesTheStagesResult) {
+    PipelineRig rig;
+    ProcessingSettings& s = rig.config.settings;
+    MakePattern(&rig.view.originalImage, 41, 29, 7);
+    rig.view.currentFile = "pattern";
+    Turn(s, 30, true);
+    s.cutLeftEnabled = 1;
+    s.cutLeftValue = 3;
+    s.resizeWidthEnabled = 1;
+    s.resizeWidthValue = 50;
+    PipelineControl batch;
+    batch.resultOnly = true;
+    ASSERT_EQ(RunPipeline(rig.Request(StageNames::kFlip), &rig.view, &batch), 1);
+    ASSERT_TRUE(rig.view.turnedAndCutSkipped);
+
+    s.resizeWidthValue = 70;
+    PipelineRig stages;
+    stages.config.settings = s;
+    stages.view.originalImage.CopyFrom(&rig.view.originalImage);
+    stages.view.currentFile = "pattern";
+    ASSERT_EQ(RunPipeline(stages.Request(StageNames::kFlip), &stages.view), 1);
+    for (const int startOrder : {3, 4}) {
+        SCOPED_TRACE(startOrder);
+        const auto sample = PreviewSampler::Compute(rig.view, startOrder, s, [](int w, int h) {
+            return ViewMapping::Params{w, h, 300, 300, 1.0, 0, 0};
+        });
+        ASSERT_NE(sample, nullptr);
+        ExpectSampleOf(*sample, stages.view.displayImage);
     }
 }
 
