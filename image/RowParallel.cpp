@@ -10,8 +10,6 @@
 
 namespace {
 
-thread_local const std::atomic<bool>* cancelFlag = nullptr;
-
 // Rows handed to a body in one piece when the work can be cancelled; small enough that a
 // band of a 6000-pixel-wide rotation takes a few milliseconds.
 constexpr int kCancellableChunk = 32;
@@ -161,35 +159,23 @@ RowPool& Pool() {
 
 namespace RowParallel {
 
-void For(int rows, int minRowsPerBand, const std::function<void(int, int)>& body) {
-    const std::atomic<bool>* flag = cancelFlag;
-    if (flag == nullptr) {
+bool For(int rows, int minRowsPerBand, const std::function<void(int, int)>& body,
+         CancelToken cancel) {
+    if (!cancel.CanBeRequested()) {
         Pool().For(rows, minRowsPerBand, body);
-        return;
+        return true;
     }
-    // Each band is run in chunks with a look at the flag before each; the pool's threads do
-    // not share the caller's thread-local flag, so it is captured here.
-    const std::function<void(int, int)> chunked = [&body, flag](int begin, int end) {
+    // Each band is run in chunks with a look at the token before each.
+    const std::function<void(int, int)> chunked = [&body, cancel](int begin, int end) {
         for (int row = begin; row < end; row += kCancellableChunk) {
-            if (flag->load(std::memory_order_relaxed)) {
+            if (cancel.Requested()) {
                 return;
             }
             body(row, std::min(end, row + kCancellableChunk));
         }
     };
     Pool().For(rows, minRowsPerBand, chunked);
-}
-
-ScopedCancellation::ScopedCancellation(const std::atomic<bool>* flag) : previous(cancelFlag) {
-    cancelFlag = flag;
-}
-
-ScopedCancellation::~ScopedCancellation() {
-    cancelFlag = previous;
-}
-
-bool Cancelled() {
-    return cancelFlag != nullptr && cancelFlag->load(std::memory_order_relaxed);
+    return !cancel.Requested();
 }
 
 int ThreadCount() {

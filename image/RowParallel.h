@@ -1,6 +1,7 @@
 #pragma once
 
-#include <atomic>
+#include "CancelToken.h"
+
 #include <functional>
 
 // A small persistent pool that runs bands of image rows on all cores. Each band is a
@@ -15,26 +16,13 @@ namespace RowParallel {
 // per thread) run on the calling thread alone. An exception thrown by a band is thrown again
 // on the calling thread once every band has ended; when no thread can be started, the
 // threads there are (at least the calling one) do the work.
-void For(int rows, int minRowsPerBand, const std::function<void(int, int)>& body);
-
-// While one lives on a thread, the For() calls made from that thread look at `flag` between
-// bands of rows and start no new band once it is set: a result that nobody wants any more is
-// abandoned within one band's time instead of at the end of the image. The operation that
-// called For() then sees Cancelled() and reports failure; its target is half-written and
-// must be thrown away.
-class ScopedCancellation {
-public:
-    explicit ScopedCancellation(const std::atomic<bool>* flag);
-    ~ScopedCancellation();
-    ScopedCancellation(const ScopedCancellation&) = delete;
-    ScopedCancellation& operator=(const ScopedCancellation&) = delete;
-
-private:
-    const std::atomic<bool>* previous;
-};
-
-// True when the calling thread's cancellation flag (if any) is set.
-bool Cancelled();
+//
+// With a token that can be asked, the rows are handed out in small pieces with a look at the
+// token before each, and no new piece starts once it is set: a result that nobody wants any
+// more is abandoned within a few rows' time instead of at the end of the image. Returns false
+// when the token was set by the end (the rows are then half-written and must be thrown away).
+bool For(int rows, int minRowsPerBand, const std::function<void(int, int)>& body,
+         CancelToken cancel = {});
 
 // The number of threads used, the calling one included. Defaults to the number of cores.
 int ThreadCount();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CancelToken.h"
+
 class TwDIB;
 
 // The four geometric operations. Each reads one image and writes another, which it first
@@ -9,25 +11,31 @@ class TwDIB;
 // are the same bytes on every build, whatever the number of threads.
 //
 // Threading: the operations keep no state and may be called from any thread; large
-// images are split into bands of rows that the shared row pool runs on all cores.
+// images are split into bands of rows that the shared row pool runs on all cores. Each
+// takes a CancelToken last: once it is set the operation stops between bands and returns
+// false with a half-written target, which is not a result.
 class TwTool {
 public:
     // Mirrors left to right and/or top to bottom; neither gives a copy.
-    static bool Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical);
+    static bool Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical,
+                     CancelToken cancel = {});
 
     // Turns by any angle in degrees into an image just large enough for the turned picture,
     // by inverse mapping with bilinear sampling; uncovered area is white.
-    static bool Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle);
+    static bool Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle,
+                       CancelToken cancel = {});
     // The size Rotate gives a picture of this size, so that a caller can see what the
     // result will need before anything is allocated.
     static void RotatedSize(int width, int height, bool clockwise, float angle, int* newWidth,
                             int* newHeight);
 
     // Removes margins (pixels) at the four edges of the picture as seen on screen.
-    static bool Cut(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom);
+    static bool Cut(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom,
+                    CancelToken cancel = {});
 
     // Scales to a new width and height by bilinear interpolation of scaled pixel indices.
-    static bool Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight);
+    static bool Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight,
+                       CancelToken cancel = {});
 
     // Rotate, then Cut with these margins, then Resize to newWidth x newHeight: the bytes of
     // the three steps, without the two images between them. Only the turned pixels that
@@ -37,5 +45,5 @@ public:
     // steps one by one to learn which of them fails.
     static bool RotateCutResize(const TwDIB* source, TwDIB* target, bool clockwise, float angle,
                                 int left, int top, int right, int bottom, int newWidth,
-                                int newHeight);
+                                int newHeight, CancelToken cancel = {});
 };

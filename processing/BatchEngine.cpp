@@ -1,6 +1,7 @@
 #include "BatchEngine.h"
 
 #include "BatchFileList.h"
+#include "BatchObserver.h"
 #include "Export.h"
 #include "ImageLock.h"
 #include "LargeBlock.h"
@@ -32,22 +33,18 @@ std::string PathOf(BatchFileList* list, const BatchItem& item) {
 }
 
 // The one-file-at-a-time batch's step for one item: the file's work on the view itself.
-int RunOneOnView(const ProcessRequest& perFile, PreviewView* view, const BatchItem& item) {
+RunResult RunOneOnView(const ProcessRequest& perFile, PreviewView* view, const BatchItem& item) {
     if (!item.refusal.empty()) {
         ProgressState* progress = perFile.progressDlg;
         progress->SetProgress(perFile.progressBase);
         ShowUserMessage(item.refusal, item.refusalDetails);
         progress->SetProgress(double(perFile.progressBase) + perFile.progressSpan);
-        return 0;
+        return RefusedResult(item);
     }
     if (item.outputPath.empty()) {
         return ProcessAndExport(perFile, view);
     }
-    PipelineControl control;
-    control.resultOnly = true;
-    return ExportSteps::Start(perFile, item.outputPath) &&
-           ExportSteps::Process(perFile, view, &control, item.outputPath) &&
-           ExportSteps::Write(perFile, view, item.outputPath, true);
+    return ExportSteps::All(perFile, view, item.outputPath);
 }
 
 // Passes reports on to the batch's progress, except the first ones that were passed on
@@ -99,7 +96,13 @@ int FilesInFlight() {
     return files <= 0 || files > kMostFilesInFlight ? kMostFilesInFlight : files;
 }
 
-void RunBatchItems(const ProcessRequest& request, BatchFileList* list,
+RunResult RefusedResult(const BatchItem& item) {
+    RunResult result = RunResult::Failed(RunResult::kExportStep, item.refusal);
+    result.reason = item.refusalReason;
+    return result;
+}
+
+void RunBatchItems(const ProcessRequest& request, BatchFileList* list, BatchObserver* observer,
                    const std::vector<BatchItem>& items) {
     // Every file asks for blocks of the sizes the one before gave back.
     const LargeBlock::ReuseScope reuse;
@@ -140,7 +143,7 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list,
             WindowEnd end = WindowEnd::Broken;
             stop.index = next;
             try {
-                end = Overlapped::Run(perFile, view, list, items, bases, cap, next, &stop,
+                end = Overlapped::Run(perFile, view, observer, items, bases, cap, next, &stop,
                                       &peakFilesInFlight);
             } catch (const std::exception&) {
                 end = WindowEnd::Broken; // not even the engine could be made
@@ -149,7 +152,7 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list,
                 return;
             }
             const size_t at = stop.index;
-            int done = stop.result;
+            RunResult done = stop.result;
             if (end != WindowEnd::BrokenAfterDone) {
                 if (end == WindowEnd::Broken) {
                     cap = 1;
@@ -162,7 +165,7 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list,
                 // broke off in its middle): it is done again with nothing else under way;
                 // when that succeeds, fewer files go together from now on. The reports
                 // already shown for it are not shown twice.
-                done = 0;
+                done = RunResult::Failed();
                 try {
                     SkippingProgress skipping(progress, &stop.shown, stop.shownCount);
                     ProcessRequest one = perFile;
@@ -171,7 +174,7 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list,
                     one.progressDlg = &skipping;
                     done = RunOneOnView(one, view, items[at]);
                 } catch (const std::exception&) {
-                    done = 0;
+                    done = RunResult::Failed();
                 }
                 if (done && cap > 1) {
                     --cap;
@@ -180,8 +183,7 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list,
                 cap = 1;
             }
             try {
-                list->SetItemText(items[at].listItem, BatchFileList::kStatusColumn,
-                                  done ? "OK" : "Error");
+                observer->FileDone(items[at].listItem, done);
                 view->FitAndRepaint();
             } catch (const std::exception&) {
                 return; // no memory to mark the file: what is left is not done
@@ -195,17 +197,16 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list,
         }
         // A file that cannot even be started for want of memory is that file's "Error";
         // the batch goes on with the next.
-        int done = 0;
+        RunResult done = RunResult::Failed();
         try {
             ProcessRequest one = perFile;
             one.filePath = PathOf(list, items[next]);
             one.progressBase = progress->progressPercent.load();
             done = RunOneOnView(one, view, items[next]);
         } catch (const std::exception&) {
-            done = 0;
+            done = RunResult::Failed();
         }
-        list->SetItemText(items[next].listItem, BatchFileList::kStatusColumn,
-                          done ? "OK" : "Error");
+        observer->FileDone(items[next].listItem, done);
         view->FitAndRepaint();
         ++next;
     }

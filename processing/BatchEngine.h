@@ -1,11 +1,15 @@
 #pragma once
 
+#include "FailureReason.h"
+#include "RunResult.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 struct ProcessRequest;
 class BatchFileList;
+class BatchObserver;
 
 // One file of a batch, as the batch's planning hands it to the engine.
 struct BatchItem {
@@ -18,13 +22,14 @@ struct BatchItem {
     // and the file gets "Error"; nothing is read or written.
     std::string refusal;
     std::string refusalDetails; // why, for the message's details
+    FailureReason refusalReason;
 };
 
 // The batch over a list of files, with the files overlapped: while one file is processed,
 // the next is read and decoded and the one before is encoded, flushed and put in place.
 // For whoever watches, it is the batch of one file after the other: the progress reports,
 // the file under way, the messages and the statuses come in the same order with the same
-// values, each file's "OK" or "Error" once its result is safely in place (or has failed),
+// values, each file's outcome ("OK" or "Error" in the list) once its result is safely in place (or has failed),
 // and the user's stop request takes effect between two files: no file after that point is
 // written, and the preview ends with the last file whose status was set.
 //
@@ -49,6 +54,9 @@ namespace BatchEngine {
 
 constexpr int kMostFilesInFlight = 3;
 
+// The outcome of a refused item.
+RunResult RefusedResult(const BatchItem& item);
+
 // How many files may be under way at once: 1 is one file after the other; 0 (the
 // default) and anything above kMostFilesInFlight mean kMostFilesInFlight.
 void SetFilesInFlight(int files);
@@ -58,9 +66,9 @@ int FilesInFlight();
 int LastPeakFilesInFlight();
 
 // Runs steps 4 to 6 of a batch (after "Ready" and the first 5 %): the per-file slices,
-// the preview switched to processed images, then each item in order. `items` hold the
-// list's items taken, in list order.
-void RunBatchItems(const ProcessRequest& request, BatchFileList* list,
+// the preview switched to processed images, then each item in order, each file's outcome
+// told to `observer`. `items` hold the list's items taken, in list order.
+void RunBatchItems(const ProcessRequest& request, BatchFileList* list, BatchObserver* observer,
                    const std::vector<BatchItem>& items);
 
 } // namespace BatchEngine

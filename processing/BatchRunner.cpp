@@ -2,6 +2,7 @@
 
 #include "BatchEngine.h"
 #include "BatchFileList.h"
+#include "BatchObserver.h"
 #include "BatchTargets.h"
 #include "UserMessages.h"
 #include "ProcessRequest.h"
@@ -12,7 +13,39 @@
 
 namespace {
 
-int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOnly) try {
+void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool selectedOnly,
+                   BatchObserver* observer, int* takenCount);
+
+// Counts the outcomes on their way to the batch's observer.
+class CountingObserver : public BatchObserver {
+public:
+    CountingObserver(BatchObserver* to, BatchResult* counts) : to(to), counts(counts) {}
+    void FileDone(int listItem, const RunResult& result) override {
+        to->FileDone(listItem, result);
+        ++(result ? counts->succeeded : counts->failed);
+    }
+
+private:
+    BatchObserver* to;
+    BatchResult* counts;
+};
+
+BatchResult RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOnly,
+                     BatchObserver* observer) {
+    ListStatusObserver listStatus(list);
+    BatchResult counts;
+    CountingObserver counting(observer != nullptr ? observer : &listStatus, &counts);
+    try {
+        RunBatchTaken(request, list, selectedOnly, &counting, &counts.taken);
+    } catch (const std::exception&) {
+        // No memory to prepare the batch (or to mark a file): what is left is not done, as
+        // after a stop.
+    }
+    return counts;
+}
+
+void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool selectedOnly,
+                   BatchObserver* observer, int* takenCount) {
     const double S = request.progressSpan;
     const double B = request.progressBase;
     ProgressState* progress = request.progressDlg;
@@ -29,6 +62,7 @@ int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOn
             items.push_back(item);
         }
     }
+    *takenCount = int(items.size());
     for (const int item : items) {
         list->SetItemText(item, BatchFileList::kStatusColumn, "Ready");
     }
@@ -66,23 +100,21 @@ int RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOn
                 taken[k].refusal =
                     FormatUserMessage("Export file error : %s", targets[k].outputPath);
                 taken[k].refusalDetails = targets[k].reason.Text();
+                taken[k].refusalReason = targets[k].reason;
             }
         }
     }
-    BatchEngine::RunBatchItems(request, list, taken);
-    return 1;
-} catch (const std::exception&) {
-    // No memory to prepare the batch (or to mark a file): what is left is not done, as
-    // after a stop.
-    return 1;
+    BatchEngine::RunBatchItems(request, list, observer, taken);
 }
 
 } // namespace
 
-int RunBatchSelected(const ProcessRequest& request, BatchFileList* list) {
-    return RunBatch(request, list, true);
+BatchResult RunBatchSelected(const ProcessRequest& request, BatchFileList* list,
+                             BatchObserver* observer) {
+    return RunBatch(request, list, true, observer);
 }
 
-int RunBatchAll(const ProcessRequest& request, BatchFileList* list) {
-    return RunBatch(request, list, false);
+BatchResult RunBatchAll(const ProcessRequest& request, BatchFileList* list,
+                        BatchObserver* observer) {
+    return RunBatch(request, list, false, observer);
 }

@@ -25,6 +25,8 @@ std::string ExportPathFor(const ProcessingSettings& settings, const std::string&
 
 namespace {
 
+constexpr const char* kExportFileError = "Export file error : %s";
+
 void Report(const ProcessRequest& request, double percent) {
     if (request.progressDlg != nullptr) {
         request.progressDlg->SetProgress(percent);
@@ -38,60 +40,64 @@ void ReportEnd(const ProcessRequest& request) {
 // Running out of memory outside the image steps (which report it as their own failure)
 // fails this file with the export's message; the batch goes on with the next.
 template <typename Step>
-int Guarded(const ProcessRequest& request, const std::string& output, Step step) {
+RunResult Guarded(const ProcessRequest& request, const std::string& output, Step step) {
     try {
         return step();
     } catch (const std::exception&) {
+        RunResult result;
+        result.status = RunResult::Status::Failed;
+        result.reason.kind = FileFailure::OutOfMemory;
         try {
-            ShowUserMessage(FormatUserMessage("Export file error : %s", output),
-                            FailureReason::Of(FileFailure::OutOfMemory).Text());
+            result.stage = RunResult::kExportStep;
+            result.message = FormatUserMessage(kExportFileError, output);
+            ShowUserMessage(result.message, result.reason.Text());
         } catch (const std::exception&) {
             // Not even the message can be made; the status still says "Error".
         }
         ReportEnd(request);
-        return 0;
+        return result;
     }
 }
 
-uint64_t HeldBytes(const StageCache& cache) {
-    return cache.displayImage.BlockSize() + cache.originalImage.BlockSize() +
-           cache.flippedImage.BlockSize() + cache.rotatedImage.BlockSize() +
-           cache.cutImage.BlockSize() + cache.resizedImage.BlockSize();
+// The export's failure: its message shown with the reason as details, the slice ended.
+RunResult ExportFailed(const ProcessRequest& request, const std::string& output,
+                       FailureReason reason) {
+    std::string message = FormatUserMessage(kExportFileError, output);
+    ShowUserMessage(message, reason.Text());
+    ReportEnd(request);
+    return RunResult::Failed(RunResult::kExportStep, std::move(message), std::move(reason));
 }
 
 } // namespace
 
 namespace ExportSteps {
 
-int Start(const ProcessRequest& request, const std::string& output) {
+RunResult Start(const ProcessRequest& request, const std::string& output) {
     return Guarded(request, output, [&] {
         Report(request, request.progressBase);
         if (!FindEncoderForPath(output, nullptr)) {
-            ShowUserMessage(FormatUserMessage("Export file error : %s", output),
-                            FailureReason::Of(FileFailure::NoEncoder).Text());
-            ReportEnd(request);
-            return 0;
+            return ExportFailed(request, output, FailureReason::Of(FileFailure::NoEncoder));
         }
-        return 1;
+        return RunResult::Done();
     });
 }
 
-int Process(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
-            const std::string& output) {
+RunResult Process(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
+                  const std::string& output) {
     return Guarded(request, output, [&] {
         ProcessRequest local = PartOf(request);
         local.progressBase = request.progressBase;
         local.progressSpan = float(0.9 * request.progressSpan);
-        if (!RunPipeline(local, view, control)) {
+        RunResult result = RunPipeline(local, view, control);
+        if (!result) {
             ReportEnd(request);
-            return 0;
         }
-        return 1;
+        return result;
     });
 }
 
-int Write(const ProcessRequest& request, PreviewView* view, const std::string& output,
-          bool viewIsShown) {
+RunResult Write(const ProcessRequest& request, PreviewView* view, const std::string& output,
+                bool viewIsShown) {
     return Guarded(request, output, [&] {
         bool saved = false;
         FailureReason reason;
@@ -100,29 +106,37 @@ int Write(const ProcessRequest& request, PreviewView* view, const std::string& o
             if (viewIsShown) {
                 lock.lock();
             }
-            const MemoryBudget::HeldScope held(HeldBytes(*view));
+            const MemoryBudget::HeldScope held(view->HeldBytes());
             saved = SaveImageFile(&view->displayImage, output, &view->metadata, &reason);
         }
         if (!saved) {
-            ShowUserMessage(FormatUserMessage("Export file error : %s", output), reason.Text());
-            ReportEnd(request);
-            return 0;
+            return ExportFailed(request, output, std::move(reason));
         }
         ReportEnd(request);
-        return 1;
+        return RunResult::Done();
     });
 }
 
 } // namespace ExportSteps
 
-int ProcessAndExport(const ProcessRequest& request, PreviewView* view) {
+RunResult ExportSteps::All(const ProcessRequest& request, PreviewView* view,
+                           const std::string& output) {
+    PipelineControl control;
+    control.resultOnly = true;
+    RunResult result = Start(request, output);
+    if (result) {
+        result = Process(request, view, &control, output);
+    }
+    if (result) {
+        result = Write(request, view, output, true);
+    }
+    return result;
+}
+
+RunResult ProcessAndExport(const ProcessRequest& request, PreviewView* view) {
     std::string output;
     return Guarded(request, output, [&] {
         output = ExportPathFor(request.configView->settings, request.filePath);
-        PipelineControl control;
-        control.resultOnly = true;
-        return ExportSteps::Start(request, output) &&
-               ExportSteps::Process(request, view, &control, output) &&
-               ExportSteps::Write(request, view, output, true);
+        return ExportSteps::All(request, view, output);
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RunResult.h"
+
 #include <string>
 
 struct ProcessRequest;
@@ -9,11 +11,12 @@ class PreviewView;
 
 // Processes one file of a batch from the "File" stage on (90 % of its progress slice) and
 // writes the result over the source or into the export folder under the source's name, in
-// the source's format (the last 10 %). Returns 1 when the file was processed and written.
+// the source's format (the last 10 %). Done when the file was processed and written;
+// otherwise the failed step, whose message has been shown.
 //
 // Threading: worker thread only. It holds imageLock only while it saves displayImage and
 // shows "Export file error : %s" after releasing it.
-int ProcessAndExport(const ProcessRequest& request, PreviewView* view);
+RunResult ProcessAndExport(const ProcessRequest& request, PreviewView* view);
 
 // The source path itself when overwriting; otherwise the export folder, exactly one "/",
 // and the source's file name (a path without any "/" is a file name as a whole).
@@ -21,24 +24,28 @@ std::string ExportPathFor(const ProcessingSettings& settings, const std::string&
 
 // The three steps of ProcessAndExport, for a batch that runs the steps of different files
 // on different threads. Run one after the other they report, show and return exactly what
-// ProcessAndExport does; each step that ends the file (returns 0) has reported the end of
+// ProcessAndExport does; each step that ends the file (fails) has reported the end of
 // its slice and shown its message. Running out of memory outside the image steps is the
 // file's "Export file error : %s", as in ProcessAndExport.
 namespace ExportSteps {
 
 // Reports the start of the file's slice and checks that a result can be written under
 // `output` (a result that could not be written is not worth decoding).
-int Start(const ProcessRequest& request, const std::string& output);
+RunResult Start(const ProcessRequest& request, const std::string& output);
 
 // Runs the pipeline on the first 90 % of the slice. `control` may hand it a picture
 // decoded ahead (see PipelineControl).
-int Process(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
-            const std::string& output);
+RunResult Process(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
+                  const std::string& output);
 
 // Writes displayImage of `view` to `output`, then reports the end of the slice. With
 // `viewIsShown` the image lock is held while saving, as the view is the one the window
 // paints; a batch's private stage images need no lock.
-int Write(const ProcessRequest& request, PreviewView* view, const std::string& output,
-          bool viewIsShown);
+RunResult Write(const ProcessRequest& request, PreviewView* view, const std::string& output,
+                bool viewIsShown);
+
+// The three steps one after the other on the shown view, for a result that goes to `output`
+// (a batch's planned target), as a batch of one file at a time runs them.
+RunResult All(const ProcessRequest& request, PreviewView* view, const std::string& output);
 
 } // namespace ExportSteps

@@ -1,6 +1,6 @@
 #include "OverlappedBatch.h"
 
-#include "BatchFileList.h"
+#include "BatchObserver.h"
 #include "Export.h"
 #include "ImageCodec.h"
 #include "ImageLock.h"
@@ -23,12 +23,6 @@
 namespace BatchEngine::Overlapped {
 
 namespace {
-
-uint64_t HeldBytes(const StageCache& cache) {
-    return cache.displayImage.BlockSize() + cache.originalImage.BlockSize() +
-           cache.flippedImage.BlockSize() + cache.rotatedImage.BlockSize() +
-           cache.cutImage.BlockSize() + cache.resizedImage.BlockSize();
-}
 
 // The stage images of a file under way: no window shows them.
 class PrivateView : public PreviewView {
@@ -74,7 +68,7 @@ struct Job : ProgressState, MessagePresenter {
 
     // mutex-guarded
     Step step = Reading;
-    int result = 0;
+    RunResult result = RunResult::Failed();
     bool pipelineRan = false; // the file's stage images replace the view's at its turn
     bool admitted = false; // its turn has come: its result may replace the target
     // A list: the coordinator holds on to an event while it shows it, outside the lock,
@@ -87,11 +81,11 @@ struct Job : ProgressState, MessagePresenter {
 // the batch must go on one file at a time (see WindowEnd).
 class Engine {
 public:
-    Engine(const ProcessRequest& perFile, PreviewView* view, BatchFileList* list,
+    Engine(const ProcessRequest& perFile, PreviewView* view, BatchObserver* observer,
            const std::vector<BatchItem>& items, const std::vector<float>& bases, int cap,
            std::atomic<int>* peak)
-        : perFile(perFile), view(view), list(list), items(items), bases(bases), cap(cap),
-          peak(peak) {}
+        : perFile(perFile), view(view), observer(observer), items(items), bases(bases),
+          cap(cap), peak(peak) {}
 
     WindowEnd Run(size_t first, WindowStop* stop);
 
@@ -129,7 +123,7 @@ private:
 
     const ProcessRequest& perFile;
     PreviewView* view;
-    BatchFileList* list;
+    BatchObserver* observer;
     const std::vector<BatchItem>& items;
     const std::vector<float>& bases;
     const int cap;
@@ -281,7 +275,8 @@ void Engine::ProcessLoop(size_t first) {
             }
             others = HeldByOthers(job);
         }
-        int result = 0;
+        RunResult result = items[index].refusal.empty() ? RunResult::Failed()
+                                                        : RefusedResult(items[index]);
         bool ran = false;
         if (items[index].refusal.empty() && !items[index].filePath.empty()) {
             const ScopedMessageRedirect redirect(job);
@@ -289,7 +284,7 @@ void Engine::ProcessLoop(size_t first) {
             result = ExportSteps::Start(job->request, job->output);
             if (result) {
                 PipelineControl control;
-                control.cancel = &abandon;
+                control.cancel = CancelToken(&abandon);
                 control.holdLockForRun = false; // the images are the file's own
                 control.resultOnly = true;
                 control.preloaded = &job->decoded;
@@ -300,13 +295,13 @@ void Engine::ProcessLoop(size_t first) {
                 result = ExportSteps::Process(job->request, &job->view, &control, job->output);
             }
             job->decoded.Free();
-            job->heldBytes.store(HeldBytes(job->view));
+            job->heldBytes.store(job->view.HeldBytes());
         }
         {
             std::lock_guard lock(mutex);
             job->pipelineRan = ran;
-            job->result = result;
             job->step = result ? Job::Processed : Job::Done;
+            job->result = std::move(result);
             // Writing needs the image once more for the encoded file.
             largestFile = std::max(largestFile, job->heldBytes.load() +
                                                     job->view.displayImage.BlockSize());
@@ -341,7 +336,7 @@ void Engine::WriteLoop(size_t first) {
             }
             others = HeldByOthers(job);
         }
-        int result = 0;
+        RunResult result;
         {
             const ScopedMessageRedirect redirect(job);
             const MemoryBudget::HeldScope held(others);
@@ -349,7 +344,7 @@ void Engine::WriteLoop(size_t first) {
         }
         {
             std::lock_guard lock(mutex);
-            job->result = result;
+            job->result = std::move(result);
             job->step = Job::Done;
         }
         changed.notify_all();
@@ -371,23 +366,18 @@ void Engine::ShowInView(Job* job) {
     std::lock_guard lock(imageLock);
     StageCache& shown = *view;
     StageCache& made = job->view;
-    shown.displayImage.Swap(made.displayImage);
-    shown.originalImage.Swap(made.originalImage);
-    shown.flippedImage.Swap(made.flippedImage);
-    shown.rotatedImage.Swap(made.rotatedImage);
-    shown.cutImage.Swap(made.cutImage);
-    shown.resizedImage.Swap(made.resizedImage);
+    shown.SwapImages(made);
     shown.currentFile.swap(made.currentFile);
     std::swap(shown.metadata, made.metadata);
     std::swap(shown.turnedAndCutSkipped, made.turnedAndCutSkipped);
-    viewBytes.store(HeldBytes(shown));
+    viewBytes.store(shown.HeldBytes());
 }
 
 WindowEnd Engine::Run(size_t first, WindowStop* stop) {
     jobs.resize(items.size());
     {
         std::lock_guard lock(imageLock);
-        viewBytes.store(HeldBytes(*view));
+        viewBytes.store(view->HeldBytes());
     }
     released = first;
     stop->index = first;
@@ -417,8 +407,8 @@ WindowEnd Engine::Run(size_t first, WindowStop* stop) {
             stop->shown.splice(stop->shown.end(), job.events);
             // Broken off while its writing went on: once written, the file is done and
             // must not be done again (which could fail and call a written file "Error").
-            if (end == WindowEnd::Broken && job.step == Job::Done && job.result != 0) {
-                stop->result = job.result;
+            if (end == WindowEnd::Broken && job.step == Job::Done && job.result) {
+                stop->result = std::move(job.result);
                 end = WindowEnd::BrokenAfterDone;
             }
         }
@@ -467,11 +457,11 @@ WindowEnd Engine::Run(size_t first, WindowStop* stop) {
                     return finish(WindowEnd::Broken);
                 }
                 if (job->step == Job::Done && !jobDone) {
-                    jobDone = true;
                     stop->result = job->result;
+                    jobDone = true;
                     // A failure counts only when the file was done on its own (see the
                     // header); a refusal is no work that could have failed.
-                    if (job->result == 0 && items[index].refusal.empty()) {
+                    if (!job->result && items[index].refusal.empty()) {
                         lock.unlock();
                         jobDone = false;
                         return finish(WindowEnd::RepeatAlone);
@@ -509,8 +499,7 @@ WindowEnd Engine::Run(size_t first, WindowStop* stop) {
                 progress->SetProgress(double(bases[index]) + perFile.progressSpan);
             }
             try {
-                list->SetItemText(items[index].listItem, BatchFileList::kStatusColumn,
-                                  job->result ? "OK" : "Error");
+                observer->FileDone(items[index].listItem, job->result);
                 view->FitAndRepaint();
             } catch (const std::exception&) {
                 // No memory to mark the file: what is left is not done, as after a stop.
@@ -534,10 +523,10 @@ WindowEnd Engine::Run(size_t first, WindowStop* stop) {
 
 } // namespace
 
-WindowEnd Run(const ProcessRequest& perFile, PreviewView* view, BatchFileList* list,
-              const std::vector<BatchItem>& items, const std::vector<float>& bases, int cap,
-              size_t first, WindowStop* stop, std::atomic<int>* peak) {
-    Engine engine(perFile, view, list, items, bases, cap, peak);
+WindowEnd Run(const ProcessRequest& perFile, PreviewView* view, BatchObserver* observer, const std::vector<BatchItem>& items,
+              const std::vector<float>& bases, int cap, size_t first, WindowStop* stop,
+              std::atomic<int>* peak) {
+    Engine engine(perFile, view, observer, items, bases, cap, peak);
     return engine.Run(first, stop);
 }
 

@@ -1,5 +1,6 @@
 #include "Pipeline.h"
 
+#include "ChainedStep.h"
 #include "ImageCodec.h"
 #include "ImageLock.h"
 #include "MemoryBudget.h"
@@ -7,83 +8,25 @@
 #include "ProcessingSettings.h"
 #include "ProgressState.h"
 #include "RowParallel.h"
+#include "Stage.h"
 #include "StageCache.h"
 #include "StageNames.h"
-#include "StageSizes.h"
-#include "TwTool.h"
 #include "UserMessages.h"
 
 #include <cstring>
-#include <initializer_list>
+#include <mutex>
 #include <utility>
 
 namespace {
 
-constexpr int kFlipOrder = 1;
-constexpr int kRotateOrder = 2;
-constexpr int kCuttingOrder = 3;
-constexpr int kReSizeOrder = 4;
 constexpr const char* kLoadFileError = "Load file error : %s";
 
-// Bytes held by the six images of the cache.
-uint64_t HeldBytes(const StageCache& cache) {
-    return cache.displayImage.BlockSize() + cache.originalImage.BlockSize() +
-           cache.flippedImage.BlockSize() + cache.rotatedImage.BlockSize() +
-           cache.cutImage.BlockSize() + cache.resizedImage.BlockSize();
-}
-
-// The memory rule of a stage (MemoryBudget.h): its new image of width x height pixels,
-// counted twice for the copy the run publishes, beside every image the cache still holds.
-// The stage's own target is freed first, as the stage replaces it anyway.
-bool StageFits(const StageCache& cache, TwDIB* target, int64_t width, int64_t height) {
-    target->Free();
-    if (width <= 0 || height <= 0) {
-        return true; // the stage refuses such a size itself, with nothing allocated
-    }
-    const MemoryBudget::HeldScope held(HeldBytes(cache));
-    return MemoryBudget::Allows(2 * MemoryBudget::ImageBytes(uint64_t(width), uint64_t(height)));
-}
-
-int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
-              const char** failMessage);
-
-// Rotation, cut and resize in one step into resizedImage (TwTool::RotateCutResize), when
-// both the rotation and the resize are enabled. False, with nothing changed but
-// resizedImage freed, when the step cannot be taken: the stages then run one by one and
-// meet any failure at the stage that has it, with that stage's message.
-bool RotateCutResizeAtOnce(const ProcessingSettings& settings, StageCache* view,
-                           const TwDIB* input) {
-    if (!settings.rotateEnabled || !StageSizes::ResizeEnabled(settings) ||
-        input->BitCount() != 24) {
-        return false;
-    }
-    int turnedWidth = 0;
-    int turnedHeight = 0;
-    TwTool::RotatedSize(input->Width(), input->Height(), settings.rotateClockwise,
-                        settings.rotateAngle, &turnedWidth, &turnedHeight);
-    StageSizes::Margins m;
-    if (StageSizes::CutEnabled(settings) &&
-        !StageSizes::CutMargins(settings, turnedWidth, turnedHeight, &m)) {
-        return false;
-    }
-    int newWidth = 0;
-    int newHeight = 0;
-    const int64_t cutWidth = int64_t(turnedWidth) - m.left - m.right;
-    const int64_t cutHeight = int64_t(turnedHeight) - m.top - m.bottom;
-    if (turnedWidth <= 0 || turnedHeight <= 0 || cutWidth <= 0 || cutHeight <= 0 || m.left < 0 ||
-        m.top < 0 || m.right < 0 || m.bottom < 0 ||
-        !StageSizes::ResizeTarget(settings, int(cutWidth), int(cutHeight), &newWidth, &newHeight) ||
-        !StageFits(*view, &view->resizedImage, newWidth, newHeight)) {
-        return false;
-    }
-    return TwTool::RotateCutResize(input, &view->resizedImage, settings.rotateClockwise,
-                                   settings.rotateAngle, m.left, m.top, m.right, m.bottom, newWidth,
-                                   newHeight);
-}
+RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
+                    const Stage** current);
 
 } // namespace
 
-int RunPipeline(const ProcessRequest& request, PreviewView* view) {
+RunResult RunPipeline(const ProcessRequest& request, PreviewView* view) {
     PipelineControl control;
     return RunPipeline(request, view, &control);
 }
@@ -92,48 +35,44 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view) {
 // every image operation reports it as its own failure, and anything else that cannot get
 // memory (a path, a message) ends the run here as that step's failure, with the cache
 // emptied, the lock released and the message shown when it can still be made.
-int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineControl* control) {
-    // Until a stage is under way, a failure belongs to the stage the request starts at.
-    const char* failMessage = kLoadFileError;
-    const std::pair<const char*, const char*> stageMessages[] = {
-        {StageNames::kFlip, "Flip process error : %s"},
-        {StageNames::kRotate, "Rotate process error : %s"},
-        {StageNames::kCutting, "Cut process error : %s"},
-        {StageNames::kReSize, "Resize process error : %s"},
-    };
-    for (const auto& [stageName, message] : stageMessages) {
-        if (request.stageName == stageName) {
-            failMessage = message;
-        }
-    }
+RunResult RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineControl* control) {
+    // Until a stage is under way, a failure belongs to the stage the request starts at (the
+    // load for "File" and for anything that names no operation).
+    const Stage* current = FindStage(request.stageName.c_str());
     try {
-        return RunStages(request, view, control, &failMessage);
+        return RunStages(request, view, control, &current);
     } catch (const std::exception&) {
         {
             std::lock_guard lock(imageLock);
             view->FreeAll();
         }
+        RunResult result;
+        result.status = RunResult::Status::Failed;
+        result.reason.kind = FileFailure::OutOfMemory;
         try {
+            result.stage = current != nullptr ? current->name : StageNames::kFile;
             std::string file = request.filePath;
-            if (failMessage != kLoadFileError) {
+            if (current != nullptr) {
                 std::lock_guard lock(imageLock);
                 file = view->currentFile;
             }
-            ShowUserMessage(FormatUserMessage(failMessage, file));
+            result.message =
+                FormatUserMessage(current != nullptr ? current->failMessage : kLoadFileError, file);
+            ShowUserMessage(result.message);
         } catch (const std::exception&) {
             // Not even the message can be made; the caller still learns of the failure.
         }
         if (request.progressDlg != nullptr) {
             request.progressDlg->SetProgress(double(request.progressBase) + request.progressSpan);
         }
-        return 0;
+        return result;
     }
 }
 
 namespace {
 
-int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
-              const char** failMessage) {
+RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
+                    const Stage** current) {
     control->cancelled = false;
     std::unique_lock lock(imageLock, std::defer_lock);
     // A batch holds the lock for the whole run; the live preview only while it changes what
@@ -149,7 +88,7 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
         }
     };
     lockForDisplay();
-    const RowParallel::ScopedCancellation cancellation(control->cancel);
+    const CancelToken cancel = control->cancel;
 
     std::string stage = request.stageName;
     const std::string filePath = request.filePath;
@@ -168,15 +107,13 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
     }
     report(B);
 
+    int startOrder = StageNames::StageOrder(stage);
     if (stage == StageNames::kFile) {
         view->currentFile = filePath;
         // Every stage image is replaced by this run or freed by its failure: give their
         // memory back before the new picture needs it. The shown image stays until the
         // new one replaces it.
-        for (TwDIB* image : {&view->originalImage, &view->flippedImage, &view->rotatedImage,
-                             &view->cutImage, &view->resizedImage}) {
-            image->Free();
-        }
+        view->FreeStagesFrom(0);
         unlockAfterDisplay();
         bool loaded = false;
         FailureReason reason;
@@ -192,44 +129,37 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
                 reason = control->preloadedReason;
             }
         } else {
-            const MemoryBudget::HeldScope held(HeldBytes(*view));
+            const MemoryBudget::HeldScope held(view->HeldBytes());
             loaded = LoadImageFile(filePath, &view->originalImage, &view->metadata, &reason);
         }
         if (!loaded) {
             lockForDisplay();
             view->FreeAll();
             lock.unlock();
-            ShowUserMessage(FormatUserMessage(kLoadFileError, filePath), reason.Text());
+            std::string message = FormatUserMessage(kLoadFileError, filePath);
+            ShowUserMessage(message, reason.Text());
             report(B + S);
-            return 0;
+            return RunResult::Failed(StageNames::kFile, std::move(message), std::move(reason));
         }
         if (view->showOriginal) {
             lockForDisplay();
             view->displayImage.CopyFrom(&view->originalImage);
-            view->flippedImage.Free();
-            view->rotatedImage.Free();
-            view->cutImage.Free();
-            view->resizedImage.Free();
+            view->FreeStagesFrom(1);
             report(B + S);
-            return 1;
+            return RunResult::Done();
         }
-        stage = StageNames::kFlip;
+        startOrder = 1;
     }
     unlockAfterDisplay();
-    const int order = view->FirstOrderToRun(StageNames::StageOrder(stage));
+    const std::span<const Stage* const> stages = Stages();
+    const int order = view->FirstOrderToRun(startOrder);
     // An enabled stage is recomputed when the run starts at it or before it.
-    auto recompute = [&](int stageOrder) { return order >= kFlipOrder && order <= stageOrder; };
+    auto recompute = [&](int stageOrder) { return order >= 1 && order <= stageOrder; };
     // The stage images this run rewrites go before the first new one is made, so the old
     // and new pictures are never held together.
-    const std::pair<bool, TwDIB*> rewritten[] = {
-        {settings.flipEnabled && recompute(kFlipOrder), &view->flippedImage},
-        {settings.rotateEnabled && recompute(kRotateOrder), &view->rotatedImage},
-        {StageSizes::CutEnabled(settings) && recompute(kCuttingOrder), &view->cutImage},
-        {StageSizes::ResizeEnabled(settings) && recompute(kReSizeOrder), &view->resizedImage},
-    };
-    for (const auto& [freed, image] : rewritten) {
-        if (freed) {
-            image->Free();
+    for (size_t k = 0; k < stages.size(); ++k) {
+        if (stages[k]->enabled(settings) && recompute(int(k) + 1)) {
+            view->stageImages[k + 1].Free();
         }
     }
 
@@ -243,10 +173,14 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
             TwDIB copy;
             if (copy.Create(shown->Width(), shown->Height(), 24)) {
                 const size_t rowBytes = size_t(shown->RowStride());
-                RowParallel::For(shown->Height(), 256, [&](int begin, int end) {
-                    std::memcpy(copy.Row(begin), shown->Row(begin), rowBytes * size_t(end - begin));
-                });
-                if (RowParallel::Cancelled()) {
+                const bool whole = RowParallel::For(
+                    shown->Height(), 256,
+                    [&](int begin, int end) {
+                        std::memcpy(copy.Row(begin), shown->Row(begin),
+                                    rowBytes * size_t(end - begin));
+                    },
+                    cancel);
+                if (!whole) {
                     return false;
                 }
                 lockForDisplay();
@@ -261,103 +195,62 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
     // A failed stage: show its input, free its image and every later one, then tell the
     // user, with the lock released. An abandoned one only frees: its image is half-written,
     // and the next run recomputes from its stage.
-    auto fail = [&](const char* message, std::initializer_list<TwDIB*> freed) {
-        if (control->cancel != nullptr && control->cancel->load()) {
-            for (TwDIB* image : freed) {
-                image->Free();
-            }
+    auto fail = [&](const Stage& failed, size_t failedOrder) {
+        if (cancel.Requested()) {
+            view->FreeStagesFrom(failedOrder);
             control->cancelled = true;
             if (lock.owns_lock()) {
                 lock.unlock();
             }
-            return 0;
+            return RunResult::Cancelled();
         }
         if (!publish(input)) {
-            for (TwDIB* image : freed) {
-                image->Free();
-            }
+            view->FreeStagesFrom(failedOrder);
             control->cancelled = true;
-            return 0;
+            return RunResult::Cancelled();
         }
-        for (TwDIB* image : freed) {
-            image->Free();
-        }
+        view->FreeStagesFrom(failedOrder);
         const std::string file = view->currentFile;
         lock.unlock();
-        ShowUserMessage(FormatUserMessage(message, file));
+        std::string message = FormatUserMessage(failed.failMessage, file);
+        ShowUserMessage(message);
         report(B + S);
-        return 0;
+        return RunResult::Failed(failed.name, std::move(message));
     };
-    report(B + 0.2 * S);
-    if (settings.flipEnabled) {
-        *failMessage = "Flip process error : %s";
-        if (recompute(kFlipOrder) &&
-            (!StageFits(*view, &view->flippedImage, input->Width(), input->Height()) ||
-             !TwTool::Flip(input, &view->flippedImage, settings.flipHorizontal,
-                           settings.flipVertical))) {
-            return fail("Flip process error : %s", {&view->flippedImage, &view->rotatedImage,
-                                                    &view->cutImage, &view->resizedImage});
-        }
-        input = &view->flippedImage;
-    }
 
-    report(B + 0.4 * S);
-    const bool chained = recompute(kRotateOrder) && control->resultOnly &&
-                         RotateCutResizeAtOnce(settings, view, input);
-    if (chained) {
-        view->turnedAndCutSkipped = true;
-        input = &view->resizedImage;
-    }
-    if (settings.rotateEnabled && !chained) {
-        *failMessage = "Rotate process error : %s";
-        int newWidth = 0;
-        int newHeight = 0;
-        TwTool::RotatedSize(input->Width(), input->Height(), settings.rotateClockwise,
-                            settings.rotateAngle, &newWidth, &newHeight);
-        if (recompute(kRotateOrder) &&
-            (!StageFits(*view, &view->rotatedImage, newWidth, newHeight) ||
-             !TwTool::Rotate(input, &view->rotatedImage, settings.rotateClockwise,
-                             settings.rotateAngle))) {
-            return fail("Rotate process error : %s",
-                        {&view->rotatedImage, &view->cutImage, &view->resizedImage});
+    bool chained = false;
+    for (size_t k = 0; k < stages.size(); ++k) {
+        const Stage& step = *stages[k];
+        const int stepOrder = int(k) + 1;
+        report(B + step.progressBefore * S);
+        if (!chained && ChainedStep::StartsAt(step) && recompute(stepOrder) &&
+            control->resultOnly && ChainedStep::Run(settings, view, input, cancel)) {
+            chained = true;
+            view->turnedAndCutSkipped = true;
+            input = &view->resizedImage;
         }
-        input = &view->rotatedImage;
-    }
-
-    report(B + 0.6 * S);
-    if (StageSizes::CutEnabled(settings) && !chained) {
-        *failMessage = "Cut process error : %s";
-        if (recompute(kCuttingOrder)) {
-            StageSizes::Margins m;
-            if (!StageSizes::CutMargins(settings, input->Width(), input->Height(), &m) ||
-                !StageFits(*view, &view->cutImage, int64_t(input->Width()) - m.left - m.right,
-                           int64_t(input->Height()) - m.top - m.bottom) ||
-                !TwTool::Cut(input, &view->cutImage, m.left, m.top, m.right, m.bottom)) {
-                return fail("Cut process error : %s", {&view->cutImage, &view->resizedImage});
+        if (chained && ChainedStep::Covers(step)) {
+            continue;
+        }
+        if (step.enabled(settings)) {
+            *current = &step;
+            TwDIB* target = &view->stageImages[size_t(stepOrder)];
+            int64_t newWidth = 0;
+            int64_t newHeight = 0;
+            if (recompute(stepOrder) &&
+                (!step.resultSize(settings, input->Width(), input->Height(), &newWidth,
+                                  &newHeight) ||
+                 !view->MakeRoomFor(target, newWidth, newHeight) ||
+                 !step.apply(settings, input, target, cancel))) {
+                return fail(step, size_t(stepOrder));
             }
+            input = target;
         }
-        input = &view->cutImage;
-    }
-    if (!chained) {
-        // The turned and cut images are whole here (an abandoned or failed stage returned
-        // above), so a later run may start from them again.
-        view->turnedAndCutSkipped = false;
-    }
-
-    report(B + 0.8 * S);
-    if (StageSizes::ResizeEnabled(settings) && !chained) {
-        *failMessage = "Resize process error : %s";
-        if (recompute(kReSizeOrder)) {
-            int newWidth = 0;
-            int newHeight = 0;
-            if (!StageSizes::ResizeTarget(settings, input->Width(), input->Height(), &newWidth,
-                                          &newHeight) ||
-                !StageFits(*view, &view->resizedImage, newWidth, newHeight) ||
-                !TwTool::Resize(input, &view->resizedImage, newWidth, newHeight)) {
-                return fail("Resize process error : %s", {&view->resizedImage});
-            }
+        if (!chained && ChainedStep::IsLastSkipped(step)) {
+            // The turned and cut images are whole here (an abandoned or failed stage returned
+            // above), so a later run may start from them again.
+            view->turnedAndCutSkipped = false;
         }
-        input = &view->resizedImage;
     }
 
     report(B + 0.9 * S);
@@ -369,10 +262,10 @@ int RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl*
         view->resizedImage.Free();
     } else if (!publish(input)) {
         control->cancelled = true;
-        return 0;
+        return RunResult::Cancelled();
     }
     report(B + S);
-    return 1;
+    return RunResult::Done();
 }
 
 } // namespace

@@ -1,23 +1,25 @@
 #pragma once
 
+#include "CancelToken.h"
 #include "FailureReason.h"
-
-#include <atomic>
+#include "RunResult.h"
 
 class TwDIB;
 struct PhotoMetadata;
 struct ProcessRequest;
 class PreviewView;
 
-// Turns one image into its processed form: load, flip, rotate, cut, resize, each stage
-// writing its own image of the view's stage cache, then publishes the result in
-// displayImage. It restarts from the request's stage and takes earlier results from the
-// cache. Returns 1 when displayImage holds the new result, 0 when a step failed (the
-// failure has then been shown to the user).
+// Turns one image into its processed form: the load ("File"), then each operation of the
+// stage list (Stage.h) writing its own image of the view's stage cache, then publishes the
+// result in displayImage. It restarts from the request's stage and takes earlier results
+// from the cache. The result is done when displayImage holds the new result; failed, with
+// the stage and the message, when a step failed (the message has then been shown to the
+// user); cancelled when abandoned (PipelineControl::cancel).
 //
-// Threading: runs on the worker thread and holds imageLock for the whole run; it releases
-// the lock before it shows any message.
-int RunPipeline(const ProcessRequest& request, PreviewView* view);
+// Threading: runs on the worker thread. A batch's run holds imageLock from start to end;
+// a live preview's only while it changes displayImage or currentFile (PipelineControl).
+// Either releases it before it shows any message.
+RunResult RunPipeline(const ProcessRequest& request, PreviewView* view);
 
 // How a run of the live preview differs from a batch's: it can be abandoned, and it holds
 // imageLock only while it changes what the view shows (displayImage, currentFile), so the
@@ -25,9 +27,9 @@ int RunPipeline(const ProcessRequest& request, PreviewView* view);
 // computed. The stage images other than displayImage belong to the one worker that runs.
 struct PipelineControl {
     // Set by another thread: the run stops between bands of rows, frees the images of the
-    // stage under way and of every later one, shows nothing and returns 0 with `cancelled`
-    // set. displayImage keeps the last complete result.
-    const std::atomic<bool>* cancel = nullptr;
+    // stage under way and of every later one, shows nothing and returns a cancelled result
+    // with `cancelled` set. displayImage keeps the last complete result.
+    CancelToken cancel;
     bool holdLockForRun = true;
     // Set by a batch, which wants displayImage alone: a rotation followed by a resize is
     // then made in one step that computes only the turned pixels the resize reads, and the
@@ -46,4 +48,4 @@ struct PipelineControl {
     FailureReason preloadedReason;
 };
 
-int RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineControl* control);
+RunResult RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineControl* control);

@@ -3,8 +3,7 @@
 #include "ProcessingSettings.h"
 #include "RowParallel.h"
 #include "StageCache.h"
-#include "StageNames.h"
-#include "StageSizes.h"
+#include "Stage.h"
 #include "ToolSamples.h"
 
 #include <cstdint>
@@ -13,72 +12,41 @@ namespace PreviewSampler {
 
 namespace {
 
-constexpr int kFlipOrder = 1;
-constexpr int kRotateOrder = 2;
-constexpr int kCuttingOrder = 3;
-constexpr int kReSizeOrder = 4;
-
 // The stage chain from startOrder on, over the newest cached image before it. A stage that
-// fails ends the chain before it: the pipeline then shows that stage's input.
+// fails ends the chain before it: the pipeline then shows that stage's input. Null when a
+// stage has no per-pixel form here.
 std::unique_ptr<ToolSamples::Source> BuildChain(const StageCache& cache, int startOrder,
                                                 const ProcessingSettings& s) {
+    const std::span<const Stage* const> stages = Stages();
+    SampleChain chain;
     // The cached result that the first recomputed stage reads.
-    const TwDIB* base = &cache.originalImage;
-    if (startOrder > kFlipOrder && s.flipEnabled) {
-        base = &cache.flippedImage;
-    }
-    if (startOrder > kRotateOrder && s.rotateEnabled) {
-        base = &cache.rotatedImage;
-    }
-    if (startOrder > kCuttingOrder && StageSizes::CutEnabled(s)) {
-        base = &cache.cutImage;
-    }
-    if (startOrder > kReSizeOrder && StageSizes::ResizeEnabled(s)) {
-        base = &cache.resizedImage;
-    }
-    const bool flipHere = startOrder <= kFlipOrder && s.flipEnabled;
-    const bool mirrorH = flipHere && s.flipHorizontal;
-    const bool mirrorV = flipHere && s.flipVertical;
-
-    std::unique_ptr<ToolSamples::Source> chain;
-    if (startOrder <= kRotateOrder && s.rotateEnabled) {
-        chain = ToolSamples::Rotate(base, mirrorH, mirrorV, s.rotateClockwise != 0, s.rotateAngle);
-        if (chain == nullptr) {
-            return ToolSamples::Image(base, mirrorH, mirrorV);
+    chain.base = &cache.originalImage;
+    for (size_t k = 0; k + 1 < size_t(startOrder) && k < stages.size(); ++k) {
+        if (stages[k]->enabled(s)) {
+            chain.base = &cache.stageImages[k + 1];
         }
-    } else {
-        chain = ToolSamples::Image(base, mirrorH, mirrorV);
     }
-    if (chain == nullptr) {
-        return nullptr;
-    }
-    if (startOrder <= kCuttingOrder && StageSizes::CutEnabled(s)) {
-        StageSizes::Margins m;
-        const int width = chain->Width();
-        const int height = chain->Height();
-        if (!StageSizes::CutMargins(s, width, height, &m) ||
-            int64_t(width) - m.left - m.right <= 0 || int64_t(height) - m.top - m.bottom <= 0 ||
-            m.left < 0 || m.right < 0 || m.top < 0 || m.bottom < 0) {
-            return chain;
+    for (size_t k = size_t(startOrder) - 1; k < stages.size(); ++k) {
+        if (!stages[k]->enabled(s)) {
+            continue;
         }
-        chain = ToolSamples::Cut(std::move(chain), m.left, m.top, m.right, m.bottom);
-    }
-    if (startOrder <= kReSizeOrder && StageSizes::ResizeEnabled(s)) {
-        int newWidth = 0;
-        int newHeight = 0;
-        if (!StageSizes::ResizeTarget(s, chain->Width(), chain->Height(), &newWidth, &newHeight)) {
-            return chain;
+        const SampleStep step = stages[k]->sample(s, &chain);
+        if (step == SampleStep::NoPerPixelForm) {
+            return nullptr;
         }
-        chain = ToolSamples::Resize(std::move(chain), newWidth, newHeight);
+        if (step == SampleStep::StageFails) {
+            break;
+        }
     }
-    return chain;
+    return chain.Take();
 }
 
 } // namespace
 
 std::unique_ptr<Sample> Compute(const StageCache& cache, int startOrder,
-                                const ProcessingSettings& settings, const Placement& placement) {
-    if (startOrder < kFlipOrder || startOrder > kReSizeOrder) {
+                                const ProcessingSettings& settings, const Placement& placement,
+                                CancelToken cancel) {
+    if (startOrder < 1 || startOrder > int(Stages().size())) {
         return nullptr;
     }
     const std::unique_ptr<ToolSamples::Source> chain =
@@ -108,7 +76,7 @@ std::unique_ptr<Sample> Compute(const StageCache& cache, int startOrder,
     }
     const int count = int(distinct.size());
     const int width = sample->width;
-    RowParallel::For(sample->height, 8, [&](int begin, int end) {
+    const bool whole = RowParallel::For(sample->height, 8, [&](int begin, int end) {
         std::vector<uint8_t> bgr(size_t(count) * 3);
         int computedRow = -1;
         for (int y = begin; y < end; ++y) {
@@ -123,8 +91,8 @@ std::unique_ptr<Sample> Compute(const StageCache& cache, int startOrder,
                 out[x] = 0xff000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
             }
         }
-    });
-    if (RowParallel::Cancelled()) {
+    }, cancel);
+    if (!whole) {
         return nullptr;
     }
     return sample;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CancelToken.h"
 #include "ViewMapping.h"
 
 #include <cstdint>
@@ -27,14 +28,16 @@ struct Sample {
 // Chooses the placement for the result's size (the view's fit or zoom, scroll position).
 using Placement = std::function<ViewMapping::Params(int resultWidth, int resultHeight)>;
 
-// Computes the shown pixels of the result of running the stages from `startOrder` (1 Flip
-// .. 4 ReSize) with `settings` on the cached images (the stages before startOrder are taken
-// as cached). When a stage would fail, the pipeline shows that stage's input, and so does
-// the sample. Null when there is nothing to sample: no usable cached input, nothing on
-// screen, or the calling thread's cancellation flag was set.
+// Computes the shown pixels of the result of running the stages from `startOrder` (the
+// order of an operation in the stage list, Stage.h) with `settings` on the cached images
+// (the stages before startOrder are taken as cached). When a stage would fail, the
+// pipeline shows that stage's input, and so does the sample. Null when there is nothing to
+// sample: no usable cached input, a stage without a per-pixel form, nothing on screen, or
+// `cancel` was set.
 //
 // Threading: the cache's images must not change during the call; uses the row pool.
 std::unique_ptr<Sample> Compute(const StageCache& cache, int startOrder,
-                                const ProcessingSettings& settings, const Placement& placement);
+                                const ProcessingSettings& settings, const Placement& placement,
+                                CancelToken cancel = {});
 
 } // namespace PreviewSampler

@@ -67,16 +67,19 @@ void ConsoleFileList::SetItemText(int item, int column, const std::string& text)
     if (column != kStatusColumn) {
         return;
     }
-    Item& entry = items.at(size_t(item));
-    entry.status = text;
-    if (text == "OK" || text == "Error") {
-        output->PrintResult(text, entry.shownPath);
-    }
+    items.at(size_t(item)).status = text;
+}
+
+void ConsoleFileList::FileDone(int listItem, const RunResult& result) {
+    Item& entry = items.at(size_t(listItem));
+    entry.done = result.Ok();
+    entry.status = result ? "OK" : "Error";
+    output->PrintResult(entry.status, entry.shownPath);
 }
 
 bool ConsoleFileList::AllOk() const {
     for (const Item& item : items) {
-        if (item.status != "OK") {
+        if (!item.done) {
             return false;
         }
     }

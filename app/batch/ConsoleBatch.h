@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BatchFileList.h"
+#include "BatchObserver.h"
 #include "StageCache.h"
 #include "UserMessages.h"
 
@@ -35,13 +36,15 @@ private:
     bool progressShown = false;
 };
 
-// The files of the command line as a list whose Status column prints each final status.
-class ConsoleFileList : public BatchFileList {
+// The files of the command line as the batch's list, and the batch's observer that prints
+// one result record per file as its outcome comes.
+class ConsoleFileList : public BatchFileList, public BatchObserver {
 public:
     struct Item {
         std::string shownPath; // as given on the command line
         std::string fullPath;  // absolute, for the pipeline
         std::string status;
+        bool done = false; // processed and written
     };
 
     ConsoleFileList(std::vector<Item> items, ConsoleOutput* output)
@@ -53,6 +56,9 @@ public:
     void SetItemText(int item, int column, const std::string& text) override;
     void RepaintNow() override {}
 
+    void FileDone(int listItem, const RunResult& result) override;
+
+    // Every file was processed and written.
     bool AllOk() const;
 
 private:

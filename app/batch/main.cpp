@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
             finished.wait_for(lock, std::chrono::milliseconds(100));
         }
     });
-    RunBatchAll(request, &list);
+    RunBatchAll(request, &list, &list);
     {
         std::lock_guard lock(waitMutex);
         progress.workerRunning.store(false);

@@ -315,8 +315,6 @@ bool Write(const TwDIB& image, ByteBuffer* out, size_t pieceBytes) {
 
     try {
         std::vector<Piece> pieces(size_t(g.pieces));
-        // Saving is not abandoned halfway: every band must run.
-        const RowParallel::ScopedCancellation whole(nullptr);
         // One band per thread, each taking the next piece until none is left: a thread that
         // the machine's other work slows down takes fewer pieces instead of holding up the
         // rest. Which thread deflates a piece changes nothing in its bytes.

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-static bool CutImage(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom) {
+static bool CutImage(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom, CancelToken cancel) {
     if (target == nullptr) {
         return false;
     }
@@ -34,11 +34,11 @@ static bool CutImage(const TwDIB* source, TwDIB* target, int left, int top, int 
         for (int row = begin; row < end; ++row) {
             std::memcpy(target->Row(row), source->Row(bottom + row) + skip, rowBytes);
         }
-    });
+    }, cancel);
     // An abandoned run leaves a half-written target, which is not a result.
-    return !RowParallel::Cancelled();
+    return !cancel.Requested();
 }
 
-bool TwTool::Cut(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom) {
-    return RunGuarded(target, [&] { return CutImage(source, target, left, top, right, bottom); });
+bool TwTool::Cut(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom, CancelToken cancel) {
+    return RunGuarded(target, [&] { return CutImage(source, target, left, top, right, bottom, cancel); });
 }

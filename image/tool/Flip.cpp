@@ -18,7 +18,7 @@ void MirrorRow(const uint8_t* in, uint8_t* out, int width, int bytes) {
 
 } // namespace
 
-static bool FlipImage(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical) {
+static bool FlipImage(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical, CancelToken cancel) {
     if (target == nullptr) {
         return false;
     }
@@ -47,11 +47,11 @@ static bool FlipImage(const TwDIB* source, TwDIB* target, bool horizontal, bool 
                 MirrorRow(in, out, width, bytes);
             }
         }
-    });
+    }, cancel);
     // An abandoned run leaves a half-written target, which is not a result.
-    return !RowParallel::Cancelled();
+    return !cancel.Requested();
 }
 
-bool TwTool::Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical) {
-    return RunGuarded(target, [&] { return FlipImage(source, target, horizontal, vertical); });
+bool TwTool::Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical, CancelToken cancel) {
+    return RunGuarded(target, [&] { return FlipImage(source, target, horizontal, vertical, cancel); });
 }

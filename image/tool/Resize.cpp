@@ -28,7 +28,7 @@ void ResizeRowAnyDepth(const uint8_t* rowA, const uint8_t* rowB, const ResizeCol
 
 } // namespace
 
-static bool ResizeImage(const TwDIB* source, TwDIB* target, int newWidth, int newHeight) {
+static bool ResizeImage(const TwDIB* source, TwDIB* target, int newWidth, int newHeight, CancelToken cancel) {
     if (newHeight < 1 || source == nullptr || target == nullptr) {
         return false;
     }
@@ -65,11 +65,11 @@ static bool ResizeImage(const TwDIB* source, TwDIB* target, int newWidth, int ne
                                   newWidth, bytes, target->Row(i));
             }
         }
-    });
+    }, cancel);
     // An abandoned run leaves a half-written target, which is not a result.
-    return !RowParallel::Cancelled();
+    return !cancel.Requested();
 }
 
-bool TwTool::Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight) {
-    return RunGuarded(target, [&] { return ResizeImage(source, target, newWidth, newHeight); });
+bool TwTool::Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight, CancelToken cancel) {
+    return RunGuarded(target, [&] { return ResizeImage(source, target, newWidth, newHeight, cancel); });
 }

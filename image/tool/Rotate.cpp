@@ -18,7 +18,7 @@ constexpr int kStripColumns = 256;
 
 } // namespace
 
-static bool RotateImage(const TwDIB* source, TwDIB* target, bool clockwise, float angle) {
+static bool RotateImage(const TwDIB* source, TwDIB* target, bool clockwise, float angle, CancelToken cancel) {
     if (target == nullptr) {
         return false;
     }
@@ -54,9 +54,9 @@ static bool RotateImage(const TwDIB* source, TwDIB* target, bool clockwise, floa
                              scratch.ys.data(), target->Row(i) + size_t(first) * bytes);
             }
         }
-    });
+    }, cancel);
     // An abandoned run leaves a half-written target, which is not a result.
-    return !RowParallel::Cancelled();
+    return !cancel.Requested();
 }
 
 void TwTool::RotatedSize(int width, int height, bool clockwise, float angle, int* newWidth,
@@ -66,6 +66,6 @@ void TwTool::RotatedSize(int width, int height, bool clockwise, float angle, int
     *newHeight = geometry.newHeight;
 }
 
-bool TwTool::Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle) {
-    return RunGuarded(target, [&] { return RotateImage(source, target, clockwise, angle); });
+bool TwTool::Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle, CancelToken cancel) {
+    return RunGuarded(target, [&] { return RotateImage(source, target, clockwise, angle, cancel); });
 }

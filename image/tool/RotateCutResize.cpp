@@ -132,7 +132,7 @@ private:
 
 static bool RotateCutResizeImage(const TwDIB* source, TwDIB* target, bool clockwise, float angle,
                                  int left, int top, int right, int bottom, int newWidth,
-                                 int newHeight) {
+                                 int newHeight, CancelToken cancel) {
     if (target == nullptr) {
         return false;
     }
@@ -191,16 +191,16 @@ static bool RotateCutResizeImage(const TwDIB* source, TwDIB* target, bool clockw
                 kernels.resizeRow(rowA, rowB, columns, 1 - fy, fy, strip.count, out);
             }
         }
-    });
+    }, cancel);
     // An abandoned run leaves a half-written target, which is not a result.
-    return !RowParallel::Cancelled();
+    return !cancel.Requested();
 }
 
 bool TwTool::RotateCutResize(const TwDIB* source, TwDIB* target, bool clockwise, float angle,
                              int left, int top, int right, int bottom, int newWidth,
-                             int newHeight) {
+                             int newHeight, CancelToken cancel) {
     return RunGuarded(target, [&] {
         return RotateCutResizeImage(source, target, clockwise, angle, left, top, right, bottom,
-                                    newWidth, newHeight);
+                                    newWidth, newHeight, cancel);
     });
 }

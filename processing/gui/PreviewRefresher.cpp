@@ -4,7 +4,7 @@
 #include "Pipeline.h"
 #include "ProcessRequest.h"
 #include "RowParallel.h"
-#include "StageNames.h"
+#include "Stage.h"
 #include "TwProgressDlg.h"
 #include "UserMessages.h"
 #include "ViewMapping.h"
@@ -15,12 +15,6 @@
 #include <new>
 
 namespace {
-
-const char* StageNameOf(int order) {
-    const char* names[] = {StageNames::kFile, StageNames::kFlip, StageNames::kRotate,
-                           StageNames::kCutting, StageNames::kReSize};
-    return names[std::clamp(order, 0, 4)];
-}
 
 int Earliest(int a, int b) {
     return a == 0 ? b : (b == 0 ? a : std::min(a, b));
@@ -139,7 +133,6 @@ void PreviewRefresher::WorkerLoop() {
 
 PreviewRefresher::Outcome PreviewRefresher::RunJob(Job& job) {
     const uint64_t generation = job.generation;
-    const RowParallel::ScopedCancellation cancellation(&cancel);
     std::vector<std::string> messages;
     const ScopedMessageCapture capture(&messages);
 
@@ -162,16 +155,13 @@ PreviewRefresher::Outcome PreviewRefresher::RunJob(Job& job) {
         return ViewMapping::OnDevicePixels(p, state.devicePixelRatio);
     };
     std::shared_ptr<const PreviewSampler::Sample> sample;
-    {
-        const RowParallel::ScopedCancellation sampleCancellation(&abandon);
-        try {
-            sample = PreviewSampler::Compute(*job.view, job.startOrder, job.settings.settings,
-                                             placement);
-        } catch (const std::bad_alloc&) {
-            // A sample is a convenience: without memory for it the full run still follows,
-            // and reports its own failure.
-            sample = nullptr;
-        }
+    try {
+        sample = PreviewSampler::Compute(*job.view, job.startOrder, job.settings.settings,
+                                         placement, CancelToken(&abandon));
+    } catch (const std::bad_alloc&) {
+        // A sample is a convenience: without memory for it the full run still follows,
+        // and reports its own failure.
+        sample = nullptr;
     }
     if (sample != nullptr && !abandon.load()) {
         // Shown even when a newer value has come meanwhile: it is newer than what is up.
@@ -191,7 +181,7 @@ PreviewRefresher::Outcome PreviewRefresher::RunJob(Job& job) {
 
     ProcessRequest request;
     request.requestMode = kRequestPreview;
-    request.stageName = StageNameOf(job.startOrder);
+    request.stageName = StageNames::NameOf(job.startOrder);
     request.filePath = "";
     request.progressSpan = 100.0f;
     request.progressBase = 0.0f;
@@ -199,7 +189,7 @@ PreviewRefresher::Outcome PreviewRefresher::RunJob(Job& job) {
     request.progressDlg = dialog;
     request.configView = &job.settings;
     PipelineControl control;
-    control.cancel = &cancel;
+    control.cancel = CancelToken(&cancel);
     control.holdLockForRun = false;
     RunPipeline(request, job.view, &control);
     if (control.cancelled) {

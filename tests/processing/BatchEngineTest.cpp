@@ -3,6 +3,7 @@
 // way, messages, statuses, the preview's refreshes), with failures anywhere and a stop
 // request before any file.
 #include "BatchEngine.h"
+#include "BatchObserver.h"
 #include "BatchRunner.h"
 #include "ImageCodec.h"
 #include "MemoryBudget.h"
@@ -187,7 +188,8 @@ public:
         if (refusals) {
             // The items as a planning step hands them over, after "Ready" and 5 %.
             progress.SetProgress(5);
-            BatchEngine::RunBatchItems(request, &list, items);
+            ListStatusObserver statuses(&list);
+            BatchEngine::RunBatchItems(request, &list, &statuses, items);
         } else if (c.selectedOnly) {
             RunBatchSelected(request, &list);
         } else {

@@ -8,6 +8,7 @@
 #include "TestImages.h"
 #include "TwTool.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
@@ -66,9 +67,13 @@ TEST_P(Collisions, TheFirstWritesAndLaterOnesFailWithoutTouchingAnything) {
     }
     ProcessRequest request = rig.Request("File");
     request.requestMode = kRequestAll;
-    ASSERT_EQ(RunBatchAll(request, &rig.list), 1);
+    const BatchResult done = RunBatchAll(request, &rig.list);
 
     EXPECT_EQ(rig.list.Statuses(), c.statuses);
+    // The counts the batch returns agree with what the list was told.
+    EXPECT_EQ(done.taken, int(c.statuses.size()));
+    EXPECT_EQ(done.succeeded, int(std::count(c.statuses.begin(), c.statuses.end(), "OK")));
+    EXPECT_EQ(done.failed, int(std::count(c.statuses.begin(), c.statuses.end(), "Error")));
     for (const auto& [file, picture] : c.results) {
         TwDIB expected;
         ASSERT_TRUE(TwTool::Flip(&made[picture], &expected, true, false));
@@ -183,7 +188,10 @@ TEST(CollisionsOfSelected, OnlyTheItemsOfTheRunCount) {
     const std::string d3Before = ReadFileBytes(d3);
     ProcessRequest request = rig.Request("File");
     request.requestMode = kRequestSelected;
-    ASSERT_EQ(RunBatchSelected(request, &rig.list), 1);
+    const BatchResult done = RunBatchSelected(request, &rig.list);
+    EXPECT_EQ(done.taken, 2);
+    EXPECT_EQ(done.succeeded, 1);
+    EXPECT_EQ(done.failed, 1);
     EXPECT_EQ(rig.list.Statuses(), (std::vector<std::string>{"OK", "old", "Error"}));
     TwDIB written;
     ASSERT_TRUE(LoadImageFile(d2, &written));

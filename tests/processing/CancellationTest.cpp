@@ -16,7 +16,7 @@ TEST(Cancellation, AnAbandonedRunKeepsTheShownResultAndFreesWhatItHalfWrote) {
     PipelineRig rig;
     MakePattern(&rig.view.originalImage, 1200, 900, 5);
     rig.view.currentFile = "pattern";
-    ASSERT_EQ(RunPipeline(rig.Request(StageNames::kFlip), &rig.view), 1);
+    ASSERT_TRUE(RunPipeline(rig.Request(StageNames::kFlip), &rig.view));
     TwDIB before;
     before.CopyFrom(&rig.view.displayImage);
 
@@ -24,9 +24,9 @@ TEST(Cancellation, AnAbandonedRunKeepsTheShownResultAndFreesWhatItHalfWrote) {
     rig.config.settings.rotateAngle = 33;
     std::atomic<bool> cancel{true}; // abandoned before its first band
     PipelineControl control;
-    control.cancel = &cancel;
+    control.cancel = CancelToken(&cancel);
     control.holdLockForRun = false;
-    EXPECT_EQ(RunPipeline(rig.Request(StageNames::kRotate), &rig.view, &control), 0);
+    EXPECT_FALSE(RunPipeline(rig.Request(StageNames::kRotate), &rig.view, &control));
     EXPECT_TRUE(control.cancelled);
     EXPECT_TRUE(rig.messages.messages.empty());
     EXPECT_TRUE(SameBlock(rig.view.displayImage, before));
@@ -39,16 +39,19 @@ TEST(Cancellation, AnOperationStopsWithinABandAndReportsFailure) {
     MakePattern(&source, 2000, 1500, 2);
     std::atomic<bool> cancel{false};
     std::atomic<int> rows{0};
-    const RowParallel::ScopedCancellation scope(&cancel);
     // Abandoned by whoever runs the first rows; every thread must stop soon after.
-    RowParallel::For(100000, 1, [&](int begin, int end) {
-        rows += end - begin;
-        cancel.store(true);
-    });
-    EXPECT_TRUE(RowParallel::Cancelled());
+    EXPECT_FALSE(RowParallel::For(
+        100000, 1,
+        [&](int begin, int end) {
+            rows += end - begin;
+            cancel.store(true);
+        },
+        CancelToken(&cancel)));
     EXPECT_LT(rows.load(), 1000);
     TwDIB target;
-    EXPECT_FALSE(TwTool::Rotate(&source, &target, true, 10.0f)); // still abandoned
+    EXPECT_FALSE(TwTool::Rotate(&source, &target, true, 10.0f, CancelToken(&cancel)));
+    // The token is the operation's own: another operation, not given it, runs to its end.
+    EXPECT_TRUE(TwTool::Rotate(&source, &target, true, 10.0f));
 }
 
 // The user-interface thread must be able to paint (take imageLock) while the stages of a
@@ -72,7 +75,7 @@ TEST(Cancellation, APreviewRunLeavesImageLockFreeWhileComputing) {
     });
     PipelineControl control;
     control.holdLockForRun = false;
-    EXPECT_EQ(RunPipeline(rig.Request(StageNames::kRotate), &rig.view, &control), 1);
+    EXPECT_TRUE(RunPipeline(rig.Request(StageNames::kRotate), &rig.view, &control));
     done.store(true);
     painter.join();
     EXPECT_GT(lockedWhileRunning.load(), 0);

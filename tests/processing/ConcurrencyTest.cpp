@@ -44,7 +44,7 @@ TEST(Concurrency, PaintingReaderSeesOnlyWholeImages) {
     for (int run = 0; run < 40; ++run) {
         rig.config.settings.resizeWidthValue = 50 + run;
         const std::string stage = run % 3 == 0 ? "File" : (run % 3 == 1 ? "Rotate" : "ReSize");
-        ASSERT_EQ(RunPipeline(rig.Request(stage, files[run % 2]), &rig.view), 1);
+        ASSERT_TRUE(RunPipeline(rig.Request(stage, files[run % 2]), &rig.view));
         // Let the painter in between runs too.
         const int seen = reads.load();
         while (reads.load() == seen) {

@@ -55,7 +55,7 @@ TEST_F(Export, WritesTheResultInTheSourcesFormatUnderItsName) {
     rig.config.settings.exportFolder = rig.dir.File("out");
     ASSERT_EQ(mkdir(rig.config.settings.exportFolder.c_str(), 0755), 0);
     const std::string file = WritePicture(rig.dir, "shot.png", 5, 4);
-    ASSERT_EQ(ProcessAndExport(Request(file, 0, 100), &rig.view), 1);
+    ASSERT_TRUE(ProcessAndExport(Request(file, 0, 100), &rig.view));
     TwDIB written;
     ASSERT_TRUE(LoadImageFile(rig.dir.File("out/shot.png"), &written));
     EXPECT_TRUE(SameBlock(written, rig.view.displayImage));
@@ -69,7 +69,7 @@ TEST_F(Export, OverwritingReplacesTheSource) {
     rig.config.settings.flipHorizontal = 1;
     const std::string file = WritePicture(rig.dir, "shot.bmp", 5, 4);
     const std::string before = ReadFileBytes(file);
-    ASSERT_EQ(ProcessAndExport(Request(file, 0, 100), &rig.view), 1);
+    ASSERT_TRUE(ProcessAndExport(Request(file, 0, 100), &rig.view));
     EXPECT_NE(ReadFileBytes(file), before);
     EXPECT_EQ(ListFolder(rig.dir.Path()), "shot.bmp");
 }
@@ -78,7 +78,7 @@ TEST_F(Export, AFolderThatDoesNotExistIsAnExportError) {
     rig.config.settings.overwriteOriginal = 0;
     rig.config.settings.exportFolder = rig.dir.File("nowhere");
     const std::string file = WritePicture(rig.dir, "shot.jpg", 5, 4);
-    EXPECT_EQ(ProcessAndExport(Request(file, 20, 40), &rig.view), 0);
+    EXPECT_FALSE(ProcessAndExport(Request(file, 20, 40), &rig.view));
     EXPECT_EQ(rig.messages.messages, (std::vector<std::string>{"Export file error : " +
                                                                rig.dir.File("nowhere/shot.jpg")}));
     EXPECT_TRUE(rig.messages.lockFreeWhileShown);
@@ -87,7 +87,7 @@ TEST_F(Export, AFolderThatDoesNotExistIsAnExportError) {
 
 TEST_F(Export, AFileThatFailsToLoadWritesNothing) {
     WriteFileBytes(rig.dir.File("bad.png"), "not a picture");
-    EXPECT_EQ(ProcessAndExport(Request(rig.dir.File("bad.png"), 0, 100), &rig.view), 0);
+    EXPECT_FALSE(ProcessAndExport(Request(rig.dir.File("bad.png"), 0, 100), &rig.view));
     EXPECT_EQ(rig.messages.messages.size(), 1u);
     EXPECT_EQ(ReadFileBytes(rig.dir.File("bad.png")), "not a picture");
 }
@@ -117,7 +117,9 @@ protected:
 TEST_F(Batch, ThreeFilesShareTheSlicesAfterTheFivePercentStart) {
     AddFiles(3);
     rig.view.showOriginal = true;
-    ASSERT_EQ(RunBatchAll(Request(kRequestAll), &rig.list), 1);
+    const BatchResult done = RunBatchAll(Request(kRequestAll), &rig.list);
+    EXPECT_EQ(done.taken, 3);
+    EXPECT_EQ(done.succeeded, 3);
     EXPECT_EQ(rig.list.Statuses(), (std::vector<std::string>{"OK", "OK", "OK"}));
     EXPECT_FALSE(rig.view.showOriginal);
     EXPECT_EQ(rig.view.fits, 3);

@@ -87,7 +87,7 @@ TEST_P(PipelineBudget, AStageBeyondTheBudgetFailsWithItsMessageBeforeAllocating)
         largeBytes = c.resultBytes;
         largeAllocations = 0;
         LargeBlock::SetAllocationGate(CountLarge);
-        const int result = RunPipeline(rig.Request("File", file), &rig.view);
+        const int result = RunPipeline(rig.Request("File", file), &rig.view) ? 1 : 0;
         LargeBlock::SetAllocationGate(nullptr);
         MemoryBudget::SetLimit(0);
         if (below == 1) {

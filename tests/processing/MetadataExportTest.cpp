@@ -27,7 +27,7 @@ std::string WritePortraitPhone(const TempDir& dir, const std::string& name) {
 TEST(MetadataPipeline, TheFileStageLoadsThePhotoUprightForThePreview) {
     PipelineRig rig;
     const std::string file = WritePortraitPhone(rig.dir, "phone.tif");
-    ASSERT_EQ(RunPipeline(rig.Request("File", file), &rig.view), 1);
+    ASSERT_TRUE(RunPipeline(rig.Request("File", file), &rig.view));
     EXPECT_EQ(rig.view.originalImage.Width(), 20);
     EXPECT_EQ(rig.view.originalImage.Height(), 30);
     EXPECT_EQ(rig.view.displayImage.Width(), 20);
@@ -37,10 +37,10 @@ TEST(MetadataPipeline, TheFileStageLoadsThePhotoUprightForThePreview) {
 TEST(MetadataPipeline, AFileThatFailsToLoadLeavesNoMetadataOfTheFileBefore) {
     PipelineRig rig;
     const std::string file = WritePortraitPhone(rig.dir, "phone.jpg");
-    ASSERT_EQ(RunPipeline(rig.Request("File", file), &rig.view), 1);
+    ASSERT_TRUE(RunPipeline(rig.Request("File", file), &rig.view));
     ASSERT_FALSE(rig.view.metadata.Empty());
     WriteFileBytes(rig.dir.File("broken.jpg"), "not a picture");
-    EXPECT_EQ(RunPipeline(rig.Request("File", rig.dir.File("broken.jpg")), &rig.view), 0);
+    EXPECT_FALSE(RunPipeline(rig.Request("File", rig.dir.File("broken.jpg")), &rig.view));
     EXPECT_TRUE(rig.view.metadata.Empty());
 }
 
@@ -55,7 +55,7 @@ TEST_P(MetadataExport, TheWrittenResultIsUprightAndKeepsTheMetadata) {
     const std::string file = WritePortraitPhone(rig.dir, std::string("phone.") + GetParam());
     ProcessRequest request = rig.Request("File", file);
     request.progressSpan = 100;
-    ASSERT_EQ(ProcessAndExport(request, &rig.view), 1);
+    ASSERT_TRUE(ProcessAndExport(request, &rig.view));
 
     TwDIB written;
     ASSERT_TRUE(LoadImageFile(file, &written));

@@ -22,9 +22,10 @@ protected:
     std::string Picture(int width, int height) {
         return WritePicture(rig.dir, "picture.png", width, height);
     }
+    // 1 for a done run, 0 otherwise.
     int Run(const std::string& stage, const std::string& file = "NULL") {
         rig.progress.reports.clear();
-        return RunPipeline(rig.Request(stage, file), &view);
+        return RunPipeline(rig.Request(stage, file), &view) ? 1 : 0;
     }
     void EnableEveryStage() {
         settings.flipEnabled = 1;
@@ -196,8 +197,11 @@ TEST_F(Pipeline, FailuresShowTheInputAndFreeLaterImages) {
         fresh.config.settings.rotateEnabled = 1; // a kept earlier stage
         fresh.config.settings.rotateAngle = 180;
         const std::string file = WritePicture(fresh.dir, "p.png", 4, 6);
-        const int result = RunPipeline(fresh.Request("File", file), &fresh.view);
-        EXPECT_EQ(result, 0) << c.name;
+        const RunResult result = RunPipeline(fresh.Request("File", file), &fresh.view);
+        EXPECT_EQ(result.status, RunResult::Status::Failed) << c.name;
+        // The result names the step that failed and carries the message the user saw.
+        EXPECT_EQ(result.message, c.message + file) << c.name;
+        EXPECT_EQ(result.stage, c.failedStage == 2 ? "Cutting" : "ReSize") << c.name;
         EXPECT_EQ(fresh.messages.messages, (std::vector<std::string>{c.message + file})) << c.name;
         EXPECT_TRUE(fresh.messages.lockFreeWhileShown) << c.name;
         EXPECT_TRUE(SameBlock(fresh.view.displayImage, fresh.view.rotatedImage)) << c.name;
@@ -303,7 +307,7 @@ TEST_F(Pipeline, ResultOnlyRunsGiveTheStagesResults) {
             PipelineControl control;
             control.resultOnly = resultOnly;
             Outcome& o = outcomes[resultOnly ? 1 : 0];
-            o.result = RunPipeline(rig.Request("File", file), &view, &control);
+            o.result = RunPipeline(rig.Request("File", file), &view, &control).Ok() ? 1 : 0;
             o.reports = rig.progress.reports;
             o.messages = rig.messages.messages;
             o.shown.CopyFrom(&view.displayImage);
@@ -336,7 +340,7 @@ TEST_F(Pipeline, ALaterRunAfterAChainedOneTurnsAgain) {
     view.FreeAll();
     PipelineControl control;
     control.resultOnly = true;
-    ASSERT_EQ(RunPipeline(rig.Request("File", file), &view, &control), 1);
+    ASSERT_TRUE(RunPipeline(rig.Request("File", file), &view, &control));
     ASSERT_TRUE(view.turnedAndCutSkipped);
     ASSERT_TRUE(view.cutImage.IsEmpty());
     for (const char* stage : {"Cutting", "ReSize"}) {
@@ -370,8 +374,8 @@ TEST_F(Pipeline, ARunAfterAChainedOneThatStopsBeforeTheCutLeavesTheTurnToBeDone)
          [&] {
              std::atomic<bool> cancel{true};
              PipelineControl control;
-             control.cancel = &cancel;
-             return RunPipeline(rig.Request("ReSize"), &view, &control);
+             control.cancel = CancelToken(&cancel);
+             return RunPipeline(rig.Request("ReSize"), &view, &control).Ok() ? 1 : 0;
          }},
         {"cut failed after the turn",
          [&] {
@@ -387,7 +391,7 @@ TEST_F(Pipeline, ARunAfterAChainedOneThatStopsBeforeTheCutLeavesTheTurnToBeDone)
         view.FreeAll();
         PipelineControl batch;
         batch.resultOnly = true;
-        ASSERT_EQ(RunPipeline(rig.Request("File", file), &view, &batch), 1);
+        ASSERT_TRUE(RunPipeline(rig.Request("File", file), &view, &batch));
         ASSERT_TRUE(view.turnedAndCutSkipped);
         EXPECT_EQ(c.interruptedRun(), 0);
         EXPECT_TRUE(view.turnedAndCutSkipped);
@@ -412,7 +416,7 @@ TEST_P(PipelineSizes, FollowTheSizeRules) {
     PipelineRig rig;
     c.set(rig.config.settings);
     const std::string file = WritePicture(rig.dir, "p.bmp", c.width, c.height);
-    ASSERT_EQ(RunPipeline(rig.Request("File", file), &rig.view), 1);
+    ASSERT_TRUE(RunPipeline(rig.Request("File", file), &rig.view));
     EXPECT_EQ(rig.view.displayImage.Width(), c.newWidth);
     EXPECT_EQ(rig.view.displayImage.Height(), c.newHeight);
 }
@@ -517,11 +521,11 @@ TEST(PipelineProgress, SliceArithmeticStaysWithinZeroAndHundred) {
     ProcessRequest request = rig.Request("File", file);
     request.progressBase = 90;
     request.progressSpan = 50;
-    ASSERT_EQ(RunPipeline(request, &rig.view), 1);
+    ASSERT_TRUE(RunPipeline(request, &rig.view));
     EXPECT_EQ(rig.progress.reports, (Reports{90, 100, 100, 100, 100, 100, 100}));
     rig.progress.reports.clear();
     request.progressBase = -40;
-    ASSERT_EQ(RunPipeline(request, &rig.view), 1);
+    ASSERT_TRUE(RunPipeline(request, &rig.view));
     EXPECT_EQ(rig.progress.reports, (Reports{0, 0, 0, 0, 0, 5, 10}));
 }
 

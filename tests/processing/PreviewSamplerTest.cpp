@@ -115,7 +115,7 @@ TEST_P(PreviewSamplerTest, SampledPixelsAreTheFullResultsBytes) {
     MakePattern(&rig.view.originalImage, 41, 29, 7);
     rig.view.currentFile = "pattern";
     c.set(s);
-    ASSERT_EQ(RunPipeline(rig.Request(StageNames::kFlip), &rig.view), 1);
+    ASSERT_TRUE(RunPipeline(rig.Request(StageNames::kFlip), &rig.view));
     TwDIB full;
     full.CopyFrom(&rig.view.displayImage);
 
@@ -163,7 +163,7 @@ TEST(PreviewSampler, AFailingStageSamplesWhatThePipelineShows) {
         MakePattern(&rig.view.originalImage, 40, 20, 3);
         rig.view.currentFile = "pattern";
         set(rig.config.settings);
-        ASSERT_EQ(RunPipeline(rig.Request(StageNames::kFlip), &rig.view), 0);
+        ASSERT_FALSE(RunPipeline(rig.Request(StageNames::kFlip), &rig.view));
         const auto sample =
             PreviewSampler::Compute(rig.view, 1, rig.config.settings, [](int w, int h) {
                 return ViewMapping::Params{w, h, 300, 300, 1.0, 0, 0};
@@ -187,7 +187,7 @@ TEST(PreviewSampler, AfterABatchsChainedStepAWidthChangeSamplesTheStagesResult) 
     s.resizeWidthValue = 50;
     PipelineControl batch;
     batch.resultOnly = true;
-    ASSERT_EQ(RunPipeline(rig.Request(StageNames::kFlip), &rig.view, &batch), 1);
+    ASSERT_TRUE(RunPipeline(rig.Request(StageNames::kFlip), &rig.view, &batch));
     ASSERT_TRUE(rig.view.turnedAndCutSkipped);
 
     s.resizeWidthValue = 70;
@@ -195,7 +195,7 @@ TEST(PreviewSampler, AfterABatchsChainedStepAWidthChangeSamplesTheStagesResult) 
     stages.config.settings = s;
     stages.view.originalImage.CopyFrom(&rig.view.originalImage);
     stages.view.currentFile = "pattern";
-    ASSERT_EQ(RunPipeline(stages.Request(StageNames::kFlip), &stages.view), 1);
+    ASSERT_TRUE(RunPipeline(stages.Request(StageNames::kFlip), &stages.view));
     for (const int startOrder : {3, 4}) {
         SCOPED_TRACE(startOrder);
         const auto sample = PreviewSampler::Compute(rig.view, startOrder, s, [](int w, int h) {
@@ -211,10 +211,10 @@ TEST(PreviewSampler, ACancelledSampleIsNoSample) {
     MakePattern(&rig.view.originalImage, 300, 300);
     Turn(rig.config.settings, 10, true);
     std::atomic<bool> cancel{true};
-    const RowParallel::ScopedCancellation scope(&cancel);
     EXPECT_EQ(PreviewSampler::Compute(
                   rig.view, 2, rig.config.settings,
-                  [](int w, int h) { return ViewMapping::Params{w, h, 300, 300, 1.0, 0, 0}; }),
+                  [](int w, int h) { return ViewMapping::Params{w, h, 300, 300, 1.0, 0, 0}; },
+                  CancelToken(&cancel)),
               nullptr);
 }
 

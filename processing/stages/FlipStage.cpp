@@ -1,0 +1,40 @@
+#include "StageList.h"
+
+#include "ProcessingSettings.h"
+#include "TwDIB.h"
+#include "TwTool.h"
+
+// Mirrors left to right and/or top to bottom.
+namespace {
+
+bool Enabled(const ProcessingSettings& s) {
+    return s.flipEnabled;
+}
+
+bool ResultSize(const ProcessingSettings&, int width, int height, int64_t* newWidth,
+                int64_t* newHeight) {
+    *newWidth = width;
+    *newHeight = height;
+    return true;
+}
+
+bool Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target, CancelToken cancel) {
+    return TwTool::Flip(source, target, s.flipHorizontal, s.flipVertical, cancel);
+}
+
+// The sampler reads the cached image mirrored, which costs nothing per pixel; after another
+// operation there is no image to read that way.
+SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
+    if (chain->source != nullptr) {
+        return SampleStep::NoPerPixelForm;
+    }
+    chain->mirrorHorizontal = s.flipHorizontal;
+    chain->mirrorVertical = s.flipVertical;
+    return SampleStep::Added;
+}
+
+} // namespace
+
+extern const Stage kFlipStage = {
+    StageNames::kFlip, "Flip process error : %s", 0.2, Enabled, ResultSize, Apply, Sample,
+};

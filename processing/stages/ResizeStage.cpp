@@ -1,0 +1,50 @@
+#include "StageList.h"
+
+#include "ProcessingSettings.h"
+#include "StageSizes.h"
+#include "ToolSamples.h"
+#include "TwDIB.h"
+#include "TwTool.h"
+
+// Scales to a new width and height, by pixels or by percent, one side following the other
+// when only one is given.
+namespace {
+
+bool Enabled(const ProcessingSettings& s) {
+    return StageSizes::ResizeEnabled(s);
+}
+
+bool ResultSize(const ProcessingSettings& s, int width, int height, int64_t* newWidth,
+                int64_t* newHeight) {
+    int w = 0;
+    int h = 0;
+    if (!StageSizes::ResizeTarget(s, width, height, &w, &h)) {
+        return false;
+    }
+    *newWidth = w;
+    *newHeight = h;
+    return true;
+}
+
+bool Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target, CancelToken cancel) {
+    int w = 0;
+    int h = 0;
+    return StageSizes::ResizeTarget(s, source->Width(), source->Height(), &w, &h) &&
+           TwTool::Resize(source, target, w, h, cancel);
+}
+
+SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
+    int w = 0;
+    int h = 0;
+    if (!StageSizes::ResizeTarget(s, chain->Width(), chain->Height(), &w, &h)) {
+        return SampleStep::StageFails;
+    }
+    chain->source = ToolSamples::Resize(chain->Take(), w, h);
+    return chain->source != nullptr ? SampleStep::Added : SampleStep::NoPerPixelForm;
+}
+
+} // namespace
+
+extern const Stage kResizeStage = {
+    StageNames::kReSize, "Resize process error : %s", 0.8, Enabled, ResultSize, Apply, Sample,
+};

@@ -1,0 +1,47 @@
+#include "StageList.h"
+
+#include "ProcessingSettings.h"
+#include "ToolSamples.h"
+#include "TwDIB.h"
+#include "TwTool.h"
+
+// Turns by any angle into an image just large enough for the turned picture.
+namespace {
+
+bool Enabled(const ProcessingSettings& s) {
+    return s.rotateEnabled;
+}
+
+bool ResultSize(const ProcessingSettings& s, int width, int height, int64_t* newWidth,
+                int64_t* newHeight) {
+    int w = 0;
+    int h = 0;
+    TwTool::RotatedSize(width, height, s.rotateClockwise, s.rotateAngle, &w, &h);
+    *newWidth = w;
+    *newHeight = h;
+    return w > 0 && h > 0;
+}
+
+bool Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target, CancelToken cancel) {
+    return TwTool::Rotate(source, target, s.rotateClockwise, s.rotateAngle, cancel);
+}
+
+// The per-pixel rotation reads a whole image (mirrored as the flip before it would).
+SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
+    if (chain->source != nullptr) {
+        return SampleStep::NoPerPixelForm;
+    }
+    auto turned = ToolSamples::Rotate(chain->base, chain->mirrorHorizontal, chain->mirrorVertical,
+                                      s.rotateClockwise != 0, s.rotateAngle);
+    if (turned == nullptr) {
+        return SampleStep::StageFails;
+    }
+    chain->source = std::move(turned);
+    return SampleStep::Added;
+}
+
+} // namespace
+
+extern const Stage kRotateStage = {
+    StageNames::kRotate, "Rotate process error : %s", 0.4, Enabled, ResultSize, Apply, Sample,
+};

@@ -1,0 +1,75 @@
+#include "StageList.h"
+
+#include "StageCache.h"
+#include "ToolSamples.h"
+#include "TwDIB.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// The pipeline's order. A new operation is one line here (and its own file).
+constexpr const Stage* kStages[] = {&kFlipStage, &kRotateStage, &kCutStage, &kResizeStage};
+
+static_assert(std::size(kStages) + 1 == kStageImageCount,
+              "the stage cache keeps one image per operation besides the loaded one");
+
+} // namespace
+
+std::span<const Stage* const> Stages() {
+    return kStages;
+}
+
+const Stage* FindStage(const char* name) {
+    for (const Stage* stage : kStages) {
+        if (std::strcmp(stage->name, name) == 0) {
+            return stage;
+        }
+    }
+    return nullptr;
+}
+
+int OrderOf(const Stage& stage) {
+    for (size_t k = 0; k < std::size(kStages); ++k) {
+        if (kStages[k] == &stage) {
+            return int(k) + 1;
+        }
+    }
+    return -1;
+}
+
+int StageNames::StageOrder(const std::string& stage) {
+    if (stage == kFile) {
+        return 0;
+    }
+    for (size_t k = 0; k < std::size(kStages); ++k) {
+        if (stage == kStages[k]->name) {
+            return int(k) + 1;
+        }
+    }
+    return -1;
+}
+
+const char* StageNames::NameOf(int order) {
+    if (order < 1) {
+        return kFile;
+    }
+    return kStages[std::min(size_t(order), std::size(kStages)) - 1]->name;
+}
+
+int SampleChain::Width() const {
+    return source != nullptr ? source->Width() : base->Width();
+}
+
+int SampleChain::Height() const {
+    return source != nullptr ? source->Height() : base->Height();
+}
+
+std::unique_ptr<ToolSamples::Source> SampleChain::Take() {
+    if (source == nullptr) {
+        return ToolSamples::Image(base, mirrorHorizontal, mirrorVertical);
+    }
+    return std::move(source);
+}
