@@ -76,6 +76,9 @@ const Stage* FindStage(const char* name);
 // The order of a stage of the list.
 int OrderOf(const Stage& stage);
 
+// Whether the settings enable any operation at all.
+bool AnyStageEnabled(const ProcessingSettings& settings);
+
 namespace StageNames {
 
 // The position of a stage name in the pipeline ("File" 0, then each operation of the stage

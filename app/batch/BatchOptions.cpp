@@ -1,6 +1,7 @@
 #include "BatchOptions.h"
 
 #include "InputValidation.h"
+#include "Stage.h"
 
 #include <functional>
 #include <map>
@@ -196,10 +197,7 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
     }
     // Without an operation and without another folder each file would only be encoded
     // again over itself, losing quality for nothing: surely not what was meant.
-    const bool anyOperation = settings.flipEnabled || settings.rotateEnabled ||
-                              settings.cutLeftEnabled || settings.cutRightEnabled ||
-                              settings.cutTopEnabled || settings.cutBottomEnabled ||
-                              settings.resizeWidthEnabled || settings.resizeHeightEnabled;
+    const bool anyOperation = AnyStageEnabled(settings);
     if (!anyOperation && settings.overwriteOriginal) {
         *error = "nothing to do: give an operation or --output-folder";
         return ParseOutcome::Error;

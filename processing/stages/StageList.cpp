@@ -40,6 +40,15 @@ int OrderOf(const Stage& stage) {
     return -1;
 }
 
+bool AnyStageEnabled(const ProcessingSettings& settings) {
+    for (const Stage* stage : kStages) {
+        if (stage->enabled(settings)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int StageNames::StageOrder(const std::string& stage) {
     if (stage == kFile) {
         return 0;
