@@ -77,6 +77,7 @@ ReuseScope::~ReuseScope() = default;
 size_t KeptBytes() {
     return 0;
 }
+void TrimKept(size_t) {}
 
 #else
 
@@ -169,6 +170,16 @@ size_t KeptBytes() {
     KeptBlocks& keeper = Keeper();
     std::lock_guard lock(keeper.mutex);
     return keeper.bytes;
+}
+
+void TrimKept(size_t mostBytes) {
+    KeptBlocks& keeper = Keeper();
+    std::lock_guard lock(keeper.mutex);
+    while (keeper.bytes > mostBytes && keeper.count > 0) {
+        const Kept last = keeper.blocks[--keeper.count];
+        keeper.bytes -= last.mapped;
+        munmap(last.block, last.mapped);
+    }
 }
 
 #endif

@@ -35,7 +35,12 @@ public:
     ReuseScope& operator=(const ReuseScope&) = delete;
 };
 
-// Bytes of the blocks kept for reuse (for tests).
+// Bytes of the blocks kept for reuse. They are memory the process holds, and the memory
+// budget counts them as held (MemoryBudget::Held).
 size_t KeptBytes();
+
+// Gives kept blocks back until at most `mostBytes` are kept: the memory budget does this
+// before it would refuse a step for want of the memory they take.
+void TrimKept(size_t mostBytes);
 
 } // namespace LargeBlock

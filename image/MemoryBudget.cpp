@@ -1,5 +1,7 @@
 #include "MemoryBudget.h"
 
+#include "LargeBlock.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -90,12 +92,20 @@ void SetLimit(uint64_t bytes) {
 }
 
 uint64_t Held() {
-    return heldBytes;
+    return heldBytes + LargeBlock::KeptBytes();
 }
 
 bool Allows(uint64_t bytes) {
     const uint64_t limit = Limit();
-    return bytes <= limit && heldBytes <= limit - bytes;
+    if (bytes > limit || heldBytes > limit - bytes) {
+        return false;
+    }
+    // Kept blocks only speed a batch up: where they would make the step fail, they go.
+    const uint64_t room = limit - bytes - heldBytes;
+    if (LargeBlock::KeptBytes() > room) {
+        LargeBlock::TrimKept(size_t(std::min<uint64_t>(room, SIZE_MAX)));
+    }
+    return true;
 }
 
 HeldScope::HeldScope(uint64_t bytes) : bytes(bytes) {

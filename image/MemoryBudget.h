@@ -11,18 +11,25 @@
 //     publishes) + its working buffers  <=  the limit;
 // otherwise it fails with its own message, before it has allocated anything.
 //
+// The blocks a batch keeps for reuse (LargeBlock::ReuseScope) are memory the process holds
+// and count as held. They never cost a step its memory, though: where they alone stand in
+// the way, as many of them are given back as needed and the step goes on, so a step is
+// refused exactly when it would be without any kept block.
+//
 // Threading: the limit is an atomic value (tests lower it); the held amount is per thread,
-// set by the run on that thread with a HeldScope.
+// set by the run on that thread with a HeldScope; the kept blocks are the process's.
 namespace MemoryBudget {
 
 uint64_t Limit();
 // For tests and tools: 0 returns to the limit derived from the machine.
 void SetLimit(uint64_t bytes);
 
-// Bytes of images that stay alive while the current step runs on this thread.
+// Bytes of images that stay alive while the current step runs on this thread, and of the
+// blocks kept for reuse.
 uint64_t Held();
 
-// True when Held() + bytes fits within Limit().
+// True when Held() + bytes fits within Limit(), after giving back as many kept blocks as
+// that needs; false, with nothing given back, when it does not fit even without them.
 bool Allows(uint64_t bytes);
 
 // Adds to this thread's held amount for its lifetime.

@@ -26,6 +26,7 @@ using Overlapped::WindowStop;
 
 std::atomic<int> filesInFlight{0};
 std::atomic<int> peakFilesInFlight{0};
+std::atomic<int> filesDoneOverlapped{0};
 
 std::string PathOf(BatchFileList* list, const BatchItem& item) {
     return item.filePath.empty() ? list->ItemText(item.listItem, BatchFileList::kPathColumn)
@@ -91,6 +92,10 @@ int LastPeakFilesInFlight() {
     return peakFilesInFlight.load();
 }
 
+int LastFilesDoneOverlapped() {
+    return filesDoneOverlapped.load();
+}
+
 int FilesInFlight() {
     const int files = filesInFlight.load();
     return files <= 0 || files > kMostFilesInFlight ? kMostFilesInFlight : files;
@@ -125,6 +130,7 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list, BatchObse
     std::vector<float> bases;
     int cap = FilesInFlight();
     peakFilesInFlight.store(n > 0 ? 1 : 0);
+    filesDoneOverlapped.store(0);
     try {
         bases.resize(n);
     } catch (const std::exception&) {
@@ -148,6 +154,8 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list, BatchObse
             } catch (const std::exception&) {
                 end = WindowEnd::Broken; // not even the engine could be made
             }
+            filesDoneOverlapped += int((end == WindowEnd::Finished ? n : stop.index) - next) +
+                                   (end == WindowEnd::BrokenAfterDone ? 1 : 0);
             if (end == WindowEnd::Finished || end == WindowEnd::Stopped) {
                 return;
             }

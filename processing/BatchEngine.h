@@ -64,6 +64,9 @@ int FilesInFlight();
 
 // The most files the last batch had under way at once (for tests and benchmarks).
 int LastPeakFilesInFlight();
+// How many files of the last batch the overlapped run finished itself, rather than one file
+// at a time (for tests).
+int LastFilesDoneOverlapped();
 
 // Runs steps 4 to 6 of a batch (after "Ready" and the first 5 %): the per-file slices,
 // the preview switched to processed images, then each item in order, each file's outcome

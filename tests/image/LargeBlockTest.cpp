@@ -2,6 +2,8 @@
 // all given back when the batch ends.
 #include "LargeBlock.h"
 
+#include "MemoryBudget.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -54,6 +56,50 @@ TEST(LargeBlockReuse, NothingIsKeptOutsideAScopeOrAfterIt) {
     EXPECT_EQ(LargeBlock::KeptBytes(), 0u);
     LargeBlock::Release(LargeBlock::AllocateZeroed(kBlock), kBlock);
     EXPECT_EQ(LargeBlock::KeptBytes(), 0u);
+}
+
+// Kept blocks are memory the process holds: the budget counts them. Yet a step that fits
+// without them is never refused for their sake: they are given back instead, only as many
+// as needed, and none while there is room.
+TEST(LargeBlockReuse, KeptBlocksCountAsHeldAndGoBeforeAStepIsRefused) {
+    const LargeBlock::ReuseScope scope;
+    void* first = LargeBlock::AllocateZeroed(kBlock);
+    void* second = LargeBlock::AllocateZeroed(2 * kBlock);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    LargeBlock::Release(first, kBlock);
+    const size_t firstKept = LargeBlock::KeptBytes();
+    if (firstKept == 0) {
+        GTEST_SKIP() << "blocks are not kept in this build (sanitizers)";
+    }
+    LargeBlock::Release(second, 2 * kBlock);
+    const size_t kept = LargeBlock::KeptBytes();
+    ASSERT_GT(kept, firstKept);
+    const size_t secondKept = kept - firstKept;
+
+    const uint64_t image = 1000;
+    const uint64_t limit = kept + image;
+    MemoryBudget::SetLimit(limit);
+    EXPECT_EQ(MemoryBudget::Held(), kept);
+    {
+        const MemoryBudget::HeldScope held(image);
+        EXPECT_EQ(MemoryBudget::Held(), kept + image);
+        // Room for everything kept: nothing is given back, the batch keeps its speed.
+        EXPECT_TRUE(MemoryBudget::Allows(0));
+        EXPECT_EQ(LargeBlock::KeptBytes(), kept);
+        // Too big even with nothing kept: refused, and the kept blocks stay.
+        EXPECT_FALSE(MemoryBudget::Allows(limit - image + 1));
+        EXPECT_EQ(LargeBlock::KeptBytes(), kept);
+        // Fits once the block kept last is given back: that one goes, the other stays.
+        EXPECT_TRUE(MemoryBudget::Allows(secondKept));
+        EXPECT_EQ(LargeBlock::KeptBytes(), firstKept);
+        EXPECT_EQ(MemoryBudget::Held(), firstKept + image);
+        // Fits only with nothing kept: allowed, and nothing is kept any more.
+        EXPECT_TRUE(MemoryBudget::Allows(limit - image));
+        EXPECT_EQ(LargeBlock::KeptBytes(), 0u);
+        EXPECT_EQ(MemoryBudget::Held(), image);
+    }
+    MemoryBudget::SetLimit(0);
 }
 
 } // namespace

@@ -1,7 +1,12 @@
+#include "FailingAllocations.h"
+#include "RowParallel.h"
 #include "TestImages.h"
 #include "TwTool.h"
 
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -169,19 +174,53 @@ INSTANTIATE_TEST_SUITE_P(
                       ResizeCase{"SameSizeIsACopy", 2, 2, {1, 2, 3, 4}, 2, 2, {1, 2, 3, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A resize that fails, for whatever reason, leaves the picture it reads exactly as it was:
+// the caller shows that picture and goes on from it.
 TEST(Resize, FailuresLeaveTheSourceAlone) {
     TwDIB source;
-    MakePattern(&source, 4, 4);
+    MakePattern(&source, 40, 30);
+    TwDIB before;
+    ASSERT_TRUE(before.CopyFrom(&source));
     TwDIB target;
-    EXPECT_FALSE(TwTool::Resize(&source, &target, 4, 0));
-    EXPECT_FALSE(TwTool::Resize(&source, nullptr, 4, 4));
+    // Each failing call, then whether the source still has every byte it had.
+    const std::pair<const char*, std::function<bool()>> failing[] = {
+        {"no height", [&] { return TwTool::Resize(&source, &target, 4, 0); }},
+        {"no width", [&] { return TwTool::Resize(&source, &target, 0, 4); }},
+        {"negative width", [&] { return TwTool::Resize(&source, &target, -3, 4); }},
+        {"no target", [&] { return TwTool::Resize(&source, nullptr, 4, 4); }},
+        // Its own target: a size it refuses must not start by replacing the picture.
+        {"onto itself, no height", [&] { return TwTool::Resize(&source, &source, 4, 0); }},
+        {"out of memory",
+         [&] {
+             const FailingAllocations noMemory(0);
+             return TwTool::Resize(&source, &target, 80, 60);
+         }},
+        {"out of memory for a copy",
+         [&] {
+             const FailingAllocations noMemory(0);
+             return TwTool::Resize(&source, &target, 40, 30);
+         }},
+        {"abandoned",
+         [&] {
+             const std::atomic<bool> cancel{true};
+             return TwTool::Resize(&source, &target, 80, 60, CancelToken(&cancel));
+         }},
+    };
+    for (const auto& [name, call] : failing) {
+        EXPECT_FALSE(call()) << name;
+        EXPECT_TRUE(SameBlock(source, before)) << name;
+    }
     EXPECT_FALSE(TwTool::Resize(nullptr, &target, 4, 4));
     // An empty source has nothing to sample from.
     TwDIB empty;
     EXPECT_FALSE(TwTool::Resize(&empty, &target, 4, 4));
+    EXPECT_TRUE(empty.IsEmpty());
     TwDIB zero;
     zero.CopyFrom(&empty);
+    TwDIB zeroBefore;
+    zeroBefore.CopyFrom(&zero);
     EXPECT_FALSE(TwTool::Resize(&zero, &target, 4, 4));
+    EXPECT_TRUE(SameBlock(zero, zeroBefore));
 }
 
 } // namespace

@@ -11,10 +11,13 @@
 #include "TestImages.h"
 #include "codecs/SafeFileWriter.h"
 
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -61,20 +64,28 @@ public:
     void SetItemText(int item, int column, const std::string& text) override {
         TestFileList::SetItemText(item, column, text);
         log->Add("status " + std::to_string(item) + " " + text);
+        lastItem = item;
+        lastStatus = text;
     }
     SeenLog* log;
+    int lastItem = -1; // the status set last, and whose
+    std::string lastStatus;
 };
 
 class LoggingPreview : public TestPreview {
 public:
     explicit LoggingPreview(SeenLog* log) : log(log) {}
     void FitAndRepaint() override {
+        if (beforeFit) {
+            beforeFit(); // without imageLock, which the files under way take to publish
+        }
         std::lock_guard lock(imageLock);
         log->Add("fit " + currentFile + " " + std::to_string(displayImage.Width()) + "x" +
                  std::to_string(displayImage.Height()));
         TestPreview::FitAndRepaint();
     }
     SeenLog* log;
+    std::function<void()> beforeFit;
 };
 
 enum class Failure { None, Load, NoEncoder, Flush, Rename, Refused };
@@ -85,6 +96,10 @@ struct EngineCase {
     std::vector<std::pair<int, Failure>> failures;
     int stopAtFit = -1; // the stop request arrives with this refresh (0: before the batch)
     bool selectedOnly = false;
+    // How many files the overlapped batch finishes in its overlapped run: all but a file
+    // that fails there (it is done again on its own) and a last file left on its own after
+    // one (nothing to overlap it with), up to a stop.
+    int overlappedFiles = 0;
 };
 
 // What one run left behind.
@@ -95,6 +110,8 @@ struct RunRecord {
     std::string currentFile;
     std::vector<std::string> stageImages; // the view's six images after the batch
     int peakInFlight = 0;
+    int doneOverlapped = 0;      // files the overlapped run finished
+    bool overlapAwaited = false; // the run reached a point where files must overlap
 };
 
 std::string Bytes(const TwDIB& image) {
@@ -176,6 +193,26 @@ public:
                 progress.cancelRequested = true;
             }
         };
+        // A file that is "OK" with a file after it in the batch: an engine allowed to overlap
+        // files starts reading the next one while this one is still under way (it leaves
+        // only after this refresh), so the batch shows two files under way at once.
+        int lastInBatch = c.files - 1;
+        if (c.selectedOnly) {
+            lastInBatch = c.files % 2 == 0 ? c.files - 1 : c.files - 2;
+        }
+        bool overlapAwaited = false;
+        view.beforeFit = [&] {
+            if (!awaitOverlap || filesInFlight == 1 || overlapAwaited || list.lastStatus != "OK" ||
+                list.lastItem >= lastInBatch) {
+                return;
+            }
+            overlapAwaited = true;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (BatchEngine::LastPeakFilesInFlight() < 2 &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
         ProcessRequest request;
         request.stageName = "File";
         request.requestMode = c.selectedOnly ? kRequestSelected : kRequestAll;
@@ -200,6 +237,8 @@ public:
 
         RunRecord record;
         record.peakInFlight = BatchEngine::LastPeakFilesInFlight();
+        record.doneOverlapped = BatchEngine::LastFilesDoneOverlapped();
+        record.overlapAwaited = overlapAwaited;
         record.seen = log.lines;
         record.statuses = list.Statuses();
         for (const std::string& source : sources) {
@@ -216,6 +255,9 @@ public:
     }
 
     const EngineCase& c;
+    // Set: wait, before a refresh, for the files to overlap where they must (above). A
+    // batch short of memory may rightly do one file at a time.
+    bool awaitOverlap = true;
     TempDir dir;
     std::vector<std::string> sources;
 };
@@ -245,32 +287,59 @@ TEST_P(OverlappedBatch, ShowsAndWritesWhatOneFileAtATimeDoes) {
     // The two runs must not agree merely by both doing nothing.
     EXPECT_GT(serial.seen.size(), 2u);
     EXPECT_EQ(serial.peakInFlight, c.files > 0 ? 1 : 0);
+    EXPECT_EQ(serial.doneOverlapped, 0);
     EXPECT_LE(overlapped.peakInFlight, 3);
+    // The overlapped batch must not agree merely by doing one file after the other: files
+    // were under way together, and its overlapped run made the results.
+    EXPECT_EQ(overlapped.overlapAwaited, c.files > 1 && c.stopAtFit != 0);
+    if (overlapped.overlapAwaited) {
+        EXPECT_GE(overlapped.peakInFlight, 2);
+    }
+    EXPECT_EQ(overlapped.doneOverlapped, c.overlappedFiles);
 }
 
 std::vector<EngineCase> EngineCases() {
     std::vector<EngineCase> cases = {
-        {"AllWell", 6, {}},
-        {"OneFile", 1, {}},
-        {"TwoFiles", 2, {}},
-        {"LoadFailsFirst", 5, {{0, Failure::Load}}},
-        {"LoadFailsInTheMiddle", 5, {{2, Failure::Load}}},
-        {"LoadFailsLast", 5, {{4, Failure::Load}}},
-        {"NoEncoderFirstAndLast", 5, {{0, Failure::NoEncoder}, {4, Failure::NoEncoder}}},
-        {"FlushFailsInTheMiddle", 5, {{2, Failure::Flush}}},
-        {"RenameFailsFirst", 5, {{0, Failure::Rename}}},
-        {"RenameFailsLast", 5, {{4, Failure::Rename}}},
-        {"EveryKindInARow", 6,
-         {{1, Failure::Load}, {2, Failure::Rename}, {3, Failure::NoEncoder}, {4, Failure::Flush}}},
-        {"RefusedFirstMiddleLast", 5,
-         {{0, Failure::Refused}, {2, Failure::Refused}, {4, Failure::Refused}}},
-        {"SelectedOnly", 6, {{3, Failure::Load}}, -1, true},
+        {"AllWell", 6, {}, -1, false, 6},
+        {"OneFile", 1, {}, -1, false, 0},
+        {"TwoFiles", 2, {}, -1, false, 2},
+        {"LoadFailsFirst", 5, {{0, Failure::Load}}, -1, false, 4},
+        {"LoadFailsInTheMiddle", 5, {{2, Failure::Load}}, -1, false, 4},
+        {"LoadFailsLast", 5, {{4, Failure::Load}}, -1, false, 4},
+        {"NoEncoderFirstAndLast",
+         5,
+         {{0, Failure::NoEncoder}, {4, Failure::NoEncoder}},
+         -1,
+         false,
+         3},
+        {"FlushFailsInTheMiddle", 5, {{2, Failure::Flush}}, -1, false, 4},
+        {"RenameFailsFirst", 5, {{0, Failure::Rename}}, -1, false, 4},
+        {"RenameFailsLast", 5, {{4, Failure::Rename}}, -1, false, 4},
+        // Each failure ends an overlapped run; the file after the last is left on its own.
+        // (One write failure is injected at a time, the last one named: file 4's flush
+        // fails, file 2 is written.)
+        {"EveryKindInARow",
+         6,
+         {{1, Failure::Load}, {2, Failure::Rename}, {3, Failure::NoEncoder}, {4, Failure::Flush}},
+         -1,
+         false,
+         2},
+        // A refused file is no failure: the overlapped run goes on past it.
+        {"RefusedFirstMiddleLast",
+         5,
+         {{0, Failure::Refused}, {2, Failure::Refused}, {4, Failure::Refused}},
+         -1,
+         false,
+         5},
+        {"SelectedOnly", 6, {{3, Failure::Load}}, -1, true, 1},
     };
     // A stop request at every position, with a failure in the middle.
     static const char* const stopNames[] = {"StopBeforeTheFirst", "StopAfter1", "StopAfter2",
                                             "StopAfter3", "StopAfter4", "StopAfterTheLast"};
+    // Files finished overlapped: those before the stop, but file 2 on its own.
+    static const int finished[] = {0, 1, 2, 2, 3, 4};
     for (int stop = 0; stop <= 5; ++stop) {
-        cases.push_back({stopNames[stop], 5, {{2, Failure::Rename}}, stop});
+        cases.push_back({stopNames[stop], 5, {{2, Failure::Rename}}, stop, false, finished[stop]});
     }
     return cases;
 }
@@ -283,6 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Batches, OverlappedBatch, ::testing::ValuesIn(EngineCas
 TEST(OverlappedBatchMemory, FallsBackToFewerFilesInsteadOfFailingThem) {
     const EngineCase c{"Memory", 5, {}};
     BatchEngineRig rig(c);
+    rig.awaitOverlap = false;
     // The smallest budget with which the batch of one file at a time does all files.
     uint64_t low = 1;
     uint64_t high = 64u << 20;

@@ -1,5 +1,8 @@
 // A live-preview run abandoned from another thread: it stops between bands, leaves the last
 // complete result shown, throws away what it half-wrote, and holds imageLock only to publish.
+#include "ImageLock.h"
+#include "LargeBlock.h"
+#include "MemoryBudget.h"
 #include "Pipeline.h"
 #include "ProcessingFixtures.h"
 #include "RowParallel.h"
@@ -7,7 +10,10 @@
 #include "TestImages.h"
 #include "TwTool.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -54,6 +60,27 @@ TEST(Cancellation, AnOperationStopsWithinABandAndReportsFailure) {
     EXPECT_TRUE(TwTool::Rotate(&source, &target, true, 10.0f));
 }
 
+// Parks the pipeline's thread when it allocates the image of the stage it computes: at
+// that moment the stage is under way, and the test looks at imageLock from another thread.
+namespace parked {
+std::mutex mutex;
+std::condition_variable changed;
+std::thread::id worker;
+size_t stageBytes = 0; // the stage's image is at least this big
+bool arrived = false;
+bool release = false;
+
+bool Gate(size_t bytes) {
+    std::unique_lock lock(mutex);
+    if (std::this_thread::get_id() == worker && bytes >= stageBytes && !arrived) {
+        arrived = true;
+        changed.notify_all();
+        changed.wait(lock, [] { return release; });
+    }
+    return true;
+}
+} // namespace parked
+
 // The user-interface thread must be able to paint (take imageLock) while the stages of a
 // live-preview run are computed.
 TEST(Cancellation, APreviewRunLeavesImageLockFreeWhileComputing) {
@@ -62,23 +89,62 @@ TEST(Cancellation, APreviewRunLeavesImageLockFreeWhileComputing) {
     rig.view.currentFile = "pattern";
     rig.config.settings.rotateEnabled = 1;
     rig.config.settings.rotateAngle = 17;
-    std::atomic<bool> done{false};
-    std::atomic<int> lockedWhileRunning{0};
-    std::thread painter([&] {
-        while (!done.load()) {
-            if (imageLock.try_lock()) {
-                ++lockedWhileRunning;
-                imageLock.unlock();
-            }
-            std::this_thread::yield();
-        }
-    });
+    // A picture on screen from an earlier run, which a paint must find whole meanwhile.
+    ASSERT_TRUE(RunPipeline(rig.Request(StageNames::kFlip), &rig.view));
+    TwDIB before;
+    ASSERT_TRUE(before.CopyFrom(&rig.view.displayImage));
+    int turnedWidth = 0;
+    int turnedHeight = 0;
+    TwTool::RotatedSize(1500, 1000, true, 17, &turnedWidth, &turnedHeight);
+    {
+        std::lock_guard lock(parked::mutex);
+        parked::stageBytes =
+            size_t(MemoryBudget::ImageBytes(uint64_t(turnedWidth), uint64_t(turnedHeight)));
+        parked::arrived = false;
+        parked::release = false;
+    }
+    LargeBlock::SetAllocationGate(parked::Gate);
+    bool result = false;
     PipelineControl control;
     control.holdLockForRun = false;
-    EXPECT_TRUE(RunPipeline(rig.Request(StageNames::kRotate), &rig.view, &control));
-    done.store(true);
-    painter.join();
-    EXPECT_GT(lockedWhileRunning.load(), 0);
+    std::thread run([&] {
+        {
+            std::lock_guard lock(parked::mutex);
+            parked::worker = std::this_thread::get_id();
+        }
+        result = bool(RunPipeline(rig.Request(StageNames::kRotate), &rig.view, &control));
+    });
+    bool parkedInStage = false;
+    {
+        std::unique_lock lock(parked::mutex);
+        parkedInStage = parked::changed.wait_for(lock, std::chrono::seconds(60),
+                                                 [] { return parked::arrived; });
+    }
+    // The run stands still inside its rotation: the lock is free now or not at all.
+    // (try_lock may fail spuriously, so a few tries; a held lock fails every one.)
+    bool taken = false;
+    TwDIB shown;
+    for (int attempt = 0; attempt < 100 && !taken && parkedInStage; ++attempt) {
+        if (imageLock.try_lock()) {
+            taken = true;
+            // What a paint finds now: the picture from before the run, whole.
+            shown.CopyFrom(&rig.view.displayImage);
+            imageLock.unlock();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    {
+        std::lock_guard lock(parked::mutex);
+        parked::release = true;
+        parked::changed.notify_all();
+    }
+    run.join();
+    LargeBlock::SetAllocationGate(nullptr);
+    EXPECT_TRUE(parkedInStage) << "the rotation never allocated its image";
+    EXPECT_TRUE(taken) << "imageLock was held while the rotation was computed";
+    EXPECT_TRUE(SameBlock(shown, before));
+    EXPECT_TRUE(result);
     EXPECT_EQ(rig.view.displayImage.Width(), rig.view.rotatedImage.Width());
 }
 
