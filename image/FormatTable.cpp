@@ -12,18 +12,76 @@ namespace FormatTable {
 
 const std::vector<ImageFormat>& Formats() {
     static const std::vector<ImageFormat> formats = {
-        {"JPEG", {"\xFF\xD8\xFF"sv}, {"jpg", "jpeg", "jpe"}, "image/jpeg", DecodeJpeg,
-         EncoderId::Jpeg, EncodeJpeg, MetadataPlace::JpegSegments, false,
-         kJpegCmykWorkBytes + kJpegScansWorkBytes, 1, 1, 0, 0},
-        {"PNG", {"\x89PNG\r\n\x1A\n"sv}, {"png"}, "image/png", DecodePng, EncoderId::Png,
-         EncodePng, MetadataPlace::PngChunks, false, kPngInterlacedAlphaWorkBytes, 2, 4, 2, 1},
-        {"BMP", {"BM"sv}, {"bmp"}, "image/bmp", DecodeBmp, EncoderId::Bmp, EncodeBmp,
-         MetadataPlace::None, false, 0, 1, 0, 1, 4},
-        {"GIF", {"GIF87a"sv, "GIF89a"sv}, {"gif"}, "image/gif", DecodeGif, EncoderId::Gif,
-         EncodeGif, MetadataPlace::None, false, 0, 2, 2, 3, 2},
-        {"TIFF", {"II*\0"sv, "MM\0*"sv, "II+\0"sv, "MM\0+"sv}, {"tif", "tiff"}, "image/tiff",
-         DecodeTiff, EncoderId::Tiff, EncodeTiff, MetadataPlace::TiffTags, true,
-         kTiffWorkBytes, 1, 3, 4, 3},
+        {.description = "JPEG",
+         .magic = {"\xFF\xD8\xFF"sv},
+         .extensions = {"jpg", "jpeg", "jpe"},
+         .mimeType = "image/jpeg",
+         .decode = DecodeJpeg,
+         .encoder = EncoderId::Jpeg,
+         .encode = EncodeJpeg,
+         .metadata = MetadataPlace::JpegSegments,
+         .decoderTurnsUpright = false,
+         .decodeWorkBytesPerPixel = kJpegCmykWorkBytes + kJpegScansWorkBytes,
+         .encodeCopies = 1,
+         .encoderPosition = 1,
+         .chooserPosition = 0,
+         .recognitionPosition = 0},
+        {.description = "PNG",
+         .magic = {"\x89PNG\r\n\x1A\n"sv},
+         .extensions = {"png"},
+         .mimeType = "image/png",
+         .decode = DecodePng,
+         .encoder = EncoderId::Png,
+         .encode = EncodePng,
+         .metadata = MetadataPlace::PngChunks,
+         .decoderTurnsUpright = false,
+         .decodeWorkBytesPerPixel = kPngInterlacedAlphaWorkBytes,
+         .encodeCopies = 2, // the deflated pieces before they are joined
+         .encoderPosition = 4,
+         .chooserPosition = 2,
+         .recognitionPosition = 1},
+        {.description = "BMP",
+         .magic = {"BM"sv},
+         .extensions = {"bmp"},
+         .mimeType = "image/bmp",
+         .decode = DecodeBmp,
+         .encoder = EncoderId::Bmp,
+         .encode = EncodeBmp,
+         .metadata = MetadataPlace::None,
+         .decoderTurnsUpright = false,
+         .decodeWorkBytesPerPixel = 0,
+         .encodeCopies = 1,
+         .encoderPosition = 0,
+         .chooserPosition = 1,
+         .recognitionPosition = 4},
+        {.description = "GIF",
+         .magic = {"GIF87a"sv, "GIF89a"sv},
+         .extensions = {"gif"},
+         .mimeType = "image/gif",
+         .decode = DecodeGif,
+         .encoder = EncoderId::Gif,
+         .encode = EncodeGif,
+         .metadata = MetadataPlace::None,
+         .decoderTurnsUpright = false,
+         .decodeWorkBytesPerPixel = 0,
+         .encodeCopies = 2, // the index image beside the file
+         .encoderPosition = 2,
+         .chooserPosition = 3,
+         .recognitionPosition = 2},
+        {.description = "TIFF",
+         .magic = {"II*\0"sv, "MM\0*"sv, "II+\0"sv, "MM\0+"sv}, // classic and BigTIFF
+         .extensions = {"tif", "tiff"},
+         .mimeType = "image/tiff",
+         .decode = DecodeTiff,
+         .encoder = EncoderId::Tiff,
+         .encode = EncodeTiff,
+         .metadata = MetadataPlace::TiffTags,
+         .decoderTurnsUpright = true, // libtiff's reader honours the Orientation tag
+         .decodeWorkBytesPerPixel = kTiffWorkBytes,
+         .encodeCopies = 1,
+         .encoderPosition = 3,
+         .chooserPosition = 4,
+         .recognitionPosition = 3},
     };
     return formats;
 }
@@ -43,8 +101,7 @@ std::vector<const ImageFormat*> InOrder(int ImageFormat::*position) {
 }
 
 const ImageFormat* Recognise(const uint8_t* data, size_t size) {
-    static const std::vector<const ImageFormat*> order =
-        InOrder(&ImageFormat::recognitionPosition);
+    static const std::vector<const ImageFormat*> order = InOrder(&ImageFormat::recognitionPosition);
     for (const ImageFormat* format : order) {
         for (std::string_view magic : format->magic) {
             if (!magic.empty() && size >= magic.size() &&

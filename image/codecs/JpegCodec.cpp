@@ -210,9 +210,8 @@ bool EncodeJpeg(const TwDIB& image, ByteBuffer* out, const SaveOptions& options)
     }
     unsigned char* jpeg = out->Data();
     unsigned long jpegSize = bound;
-    const int rc =
-        tjCompress2(tj.get(), image.Bits(), image.Width(), image.RowStride(), image.Height(),
-                    TJPF_BGR, &jpeg, &jpegSize, subsampling, quality,
-                    TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC);
+    const int rc = tjCompress2(tj.get(), image.Bits(), image.Width(), image.RowStride(),
+                               image.Height(), TJPF_BGR, &jpeg, &jpegSize, subsampling, quality,
+                               TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC);
     return rc == 0 && jpeg == out->Data() && out->Commit(jpegSize);
 }

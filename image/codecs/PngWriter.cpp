@@ -103,8 +103,8 @@ void FilterRows(const TwDIB& image, const Geometry& g, int first, int end, Works
 // Deflates `size` bytes at `input` into `out` at the given level, with the `dictionary`
 // bytes before them as history; the last piece ends the stream, the others end with a
 // sync flush. `thorough` says the level is the thorough one.
-bool Deflate(int level, bool thorough, const uint8_t* input, size_t size, size_t dictionary, bool last,
-             std::vector<uint8_t>* out) {
+bool Deflate(int level, bool thorough, const uint8_t* input, size_t size, size_t dictionary,
+             bool last, std::vector<uint8_t>* out) {
     // Ends the stream on every way out, the exception of a failed resize included.
     struct Stream {
         z_stream z{};
@@ -168,8 +168,8 @@ bool DeflatePiece(const TwDIB& image, const Geometry& g, int index, Workspace* w
                         dictionary, last, &piece->deflated);
     if (piece->ok && !drawing &&
         double(piece->deflated.size()) < kThoroughBelow * double(inputBytes)) {
-        piece->ok = Deflate(g.thoroughLevel, true, input, inputBytes, dictionary, last,
-                            &piece->deflated);
+        piece->ok =
+            Deflate(g.thoroughLevel, true, input, inputBytes, dictionary, last, &piece->deflated);
     }
     // The room for the worst case is given back: the pieces wait for each other in memory.
     piece->deflated.shrink_to_fit();

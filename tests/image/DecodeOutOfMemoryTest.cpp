@@ -56,7 +56,6 @@ TEST_P(LoadOutOfMemory, EveryFailedAllocationIsReportedAsOutOfMemory) {
     EXPECT_GT(failures, 0) << extension << " never allocated";
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, LoadOutOfMemory,
-                         ::testing::ValuesIn(UsualExtensions()));
+INSTANTIATE_TEST_SUITE_P(Formats, LoadOutOfMemory, ::testing::ValuesIn(UsualExtensions()));
 
 } // namespace
