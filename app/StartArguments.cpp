@@ -1,5 +1,7 @@
 #include "StartArguments.h"
 
+#include "FormatTable.h"
+
 #include <QUrl>
 
 StartArguments ParseStartArguments(const QStringList& arguments) {
@@ -35,8 +37,10 @@ Prepares many photographs at once: mirror, rotate, cut margins and resize, with 
 preview. For the same work from a terminal, see quillmar-batch.
 
 Each FILE is queued in the file list and the first one is shown in the preview. A FOLDER
-queues the image files directly inside it. Image files are JPEG, PNG, BMP, GIF and TIFF
-(.jpg .jpeg .jpe .png .bmp .gif .tif .tiff, in any letter case); other paths are skipped
+queues the image files directly inside it. Image files are )" +
+           QString::fromStdString(FormatTable::Descriptions(" and ")) + "\n(" +
+           QString::fromStdString(FormatTable::Extensions(".", " ")) +
+           R"(, in any letter case); other paths are skipped
 with a message, and a file already listed is not listed twice.
 
   -r, --recursive   also queue the image files in the folders' subfolders

@@ -1,6 +1,7 @@
 // Quillmar: prepares many photographs at once.
 #include "CMainFrame.h"
 #include "CQuillmarApp.h"
+#include "FormatTable.h"
 #include "QuillmarBuildInfo.h"
 #include "StartArguments.h"
 #include "TwFileListPane.h"
@@ -74,7 +75,9 @@ int main(int argc, char** argv) {
                 }
             };
             tell(expansion.missing, "no such file or folder");
-            tell(expansion.notImages, "not an image file (JPEG, PNG, BMP, GIF or TIFF)");
+            static const std::string notImage =
+                "not an image file (" + FormatTable::Descriptions(" or ") + ")";
+            tell(expansion.notImages, notImage.c_str());
             tell(expansion.foldersWithoutImages, "no image files in this folder");
         });
     }

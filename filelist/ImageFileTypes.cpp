@@ -1,18 +1,48 @@
 #include "ImageFileTypes.h"
 
+#include "FormatTable.h"
+
+#include <string_view>
+
 namespace ImageFileTypes {
+
+namespace {
+
+QStringList ExtensionsOf(const ImageFormat& format) {
+    QStringList extensions;
+    for (std::string_view extension : format.extensions) {
+        if (!extension.empty()) {
+            extensions << QString::fromLatin1(extension.data(), qsizetype(extension.size()));
+        }
+    }
+    return extensions;
+}
+
+// "JPG files(*.jpg;*.jpeg;*.jpe)": the usual extension in capitals, then every extension.
+QString LabelOf(const QStringList& extensions) {
+    QStringList patterns;
+    for (const QString& extension : extensions) {
+        patterns << "*." + extension;
+    }
+    return extensions.front().toUpper() + " files(" + patterns.join(';') + ")";
+}
+
+} // namespace
 
 const std::vector<Row>& Rows() {
     // The JPEG and TIFF rows take every usual spelling of their extension, and the first
     // row takes them all: a folder of mixed photographs is added in one trip.
-    static const std::vector<Row> rows = {
-        {"Supported files", {"jpg", "jpeg", "jpe", "png", "bmp", "gif", "tif", "tiff"}},
-        {"JPG files(*.jpg;*.jpeg;*.jpe)", {"jpg", "jpeg", "jpe"}},
-        {"BMP files(*.bmp)", {"bmp"}},
-        {"PNG files(*.png)", {"png"}},
-        {"GIF files(*.gif)", {"gif"}},
-        {"TIF files(*.tif;*.tiff)", {"tif", "tiff"}},
-    };
+    static const std::vector<Row> rows = [] {
+        std::vector<Row> made{{"Supported files", {}}};
+        for (const ImageFormat& format : FormatTable::Formats()) {
+            made.front().extensions << ExtensionsOf(format);
+        }
+        for (const ImageFormat* format : FormatTable::InOrder(&ImageFormat::chooserPosition)) {
+            const QStringList extensions = ExtensionsOf(*format);
+            made.push_back({LabelOf(extensions), extensions});
+        }
+        return made;
+    }();
     return rows;
 }
 

@@ -44,4 +44,9 @@ void ClearLastRefusal() {
     lastRefusal = Refusal::None;
 }
 
+bool OutOfMemory() {
+    lastRefusal = Refusal::Memory;
+    return false;
+}
+
 } // namespace DecodeLimits

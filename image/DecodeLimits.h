@@ -28,4 +28,10 @@ enum class Refusal { None, Pixels, Memory };
 Refusal LastRefusal();
 void ClearLastRefusal();
 
+// For a decoder whose picture was within the limits but whose memory was not there all the
+// same (the picture's allocation or a buffer's failed): records a memory refusal, so that
+// the load says "not enough memory" and not "damaged". Returns false, for the decoder to
+// return.
+bool OutOfMemory();
+
 } // namespace DecodeLimits

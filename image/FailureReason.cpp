@@ -1,5 +1,7 @@
 #include "FailureReason.h"
 
+#include "FormatTable.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -17,11 +19,20 @@ const char* Sentence(FileFailure kind) {
         return "The path names a folder or a device, not a file.";
     case FileFailure::Empty:
         return "The file is empty.";
-    case FileFailure::UnknownFormat:
-        return "Not a picture in a known format (JPEG, PNG, GIF, TIFF or BMP).";
-    case FileFailure::NoEncoder:
-        return "No picture format can be written under this extension (bmp, jpg, jpeg, jpe, "
-               "gif, tif, tiff, png).";
+    case FileFailure::UnknownFormat: {
+        // The formats in the order a file's first bytes are tested in.
+        static const std::string text =
+            "Not a picture in a known format (" +
+            FormatTable::Descriptions(" or ", &ImageFormat::recognitionPosition) + ").";
+        return text.c_str();
+    }
+    case FileFailure::NoEncoder: {
+        // The extensions in the encoder list's order.
+        static const std::string text =
+            "No picture format can be written under this extension (" +
+            FormatTable::Extensions("", ", ", &ImageFormat::encoderPosition) + ").";
+        return text.c_str();
+    }
     case FileFailure::Damaged:
         return "The picture is damaged or incomplete (truncated).";
     case FileFailure::TooLarge:

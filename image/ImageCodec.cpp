@@ -1,80 +1,25 @@
 #include "ImageCodec.h"
 
 #include "DecodeLimits.h"
+#include "FormatTable.h"
 #include "MemoryBudget.h"
 #include "Orientation.h"
 #include "TwDIB.h"
 #include "codecs/ByteBuffer.h"
-#include "codecs/Decoders.h"
-#include "codecs/Encoders.h"
 #include "codecs/FileBytes.h"
 #include "codecs/SafeFileWriter.h"
 #include "metadata/MetadataIo.h"
 
 #include <cstring>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr ImageEncoderInfo kEncoders[] = {
-    {"BMP", EncoderId::Bmp},   {"JPEG", EncoderId::Jpeg}, {"GIF", EncoderId::Gif},
-    {"TIFF", EncoderId::Tiff}, {"PNG", EncoderId::Png},
-};
-
-enum class FileFormat { Unknown, Jpeg, Png, Gif, Tiff, Bmp };
-
-bool StartsWith(const uint8_t* data, size_t size, const char* magic, size_t length) {
-    return size >= length && std::memcmp(data, magic, length) == 0;
-}
-
-// The format by the first bytes of a file. Only the five formats the program is for are
-// known; anything else (SVG, WebP, icons and the rest) is not a picture to us, whatever
-// its name says.
-FileFormat FormatOf(const uint8_t* data, size_t size) {
-    if (StartsWith(data, size, "\xFF\xD8\xFF", 3)) {
-        return FileFormat::Jpeg;
-    }
-    if (StartsWith(data, size, "\x89PNG\r\n\x1A\n", 8)) {
-        return FileFormat::Png;
-    }
-    if (StartsWith(data, size, "GIF87a", 6) || StartsWith(data, size, "GIF89a", 6)) {
-        return FileFormat::Gif;
-    }
-    if (StartsWith(data, size, "II*\0", 4) || StartsWith(data, size, "MM\0*", 4) ||
-        StartsWith(data, size, "II+\0", 4) || StartsWith(data, size, "MM\0+", 4)) {
-        return FileFormat::Tiff;
-    }
-    if (StartsWith(data, size, "BM", 2)) {
-        return FileFormat::Bmp;
-    }
-    return FileFormat::Unknown;
-}
-
 bool KnownFormat(const uint8_t* head, size_t size) {
-    return FormatOf(head, size) != FileFormat::Unknown;
-}
-
-// The decoder is chosen by the file's content, so a photo saved under the wrong extension
-// still opens.
-bool Decode(const ByteBuffer& bytes, TwDIB* out) {
-    const uint8_t* data = bytes.Data();
-    const size_t size = bytes.Size();
-    switch (FormatOf(data, size)) {
-    case FileFormat::Jpeg:
-        return DecodeJpeg(data, size, out);
-    case FileFormat::Png:
-        return DecodePng(data, size, out);
-    case FileFormat::Gif:
-        return DecodeGif(data, size, out);
-    case FileFormat::Tiff:
-        return DecodeTiff(data, size, out);
-    case FileFormat::Bmp:
-        return DecodeBmp(data, size, out);
-    case FileFormat::Unknown:
-        break;
-    }
-    return false;
+    return FormatTable::Recognise(head, size) != nullptr;
 }
 
 // Encoders take 24-bit pictures; the rare image of another depth (only a copy of an empty
@@ -103,56 +48,39 @@ bool ToBgr24(const TwDIB& image, TwDIB* out) {
     return true;
 }
 
-bool Encode(EncoderId encoder, const TwDIB& image, ByteBuffer* bytes) {
-    switch (encoder) {
-    case EncoderId::Bmp:
-        return EncodeBmp(image, bytes);
-    case EncoderId::Jpeg:
-        return EncodeJpeg(image, bytes);
-    case EncoderId::Gif:
-        return EncodeGif(image, bytes);
-    case EncoderId::Tiff:
-        return EncodeTiff(image, bytes);
-    case EncoderId::Png:
-        return EncodePng(image, bytes);
-    }
-    return false;
-}
-
 // What the file carries besides its pixels, and the orientation to turn it upright by. A
-// TIFF decoder has already turned it: libtiff's reader honours the file's Orientation tag,
-// which is the same tag EXIF names. GIF and BMP carry no EXIF.
-PhotoMetadataIo::ReadResult ReadMetadata(const ByteBuffer& bytes) {
-    const FileFormat format = FormatOf(bytes.Data(), bytes.Size());
-    if (format != FileFormat::Jpeg && format != FileFormat::Png && format != FileFormat::Tiff) {
+// decoder that honours the file's orientation itself (libtiff's reader takes the TIFF
+// Orientation tag, which is the same tag EXIF names) has turned it already. Formats that
+// carry no metadata carry no EXIF either.
+PhotoMetadataIo::ReadResult ReadMetadata(const ImageFormat& format, const ByteBuffer& bytes) {
+    if (format.metadata == MetadataPlace::None) {
         return {};
     }
     PhotoMetadataIo::ReadResult read = PhotoMetadataIo::Read(bytes.Data(), bytes.Size());
-    if (format == FileFormat::Tiff) {
+    if (format.decoderTurnsUpright) {
         read.orientation = 1;
     }
     return read;
 }
 
-// Places the metadata into an encoded JPEG, PNG or TIFF; `out` stays empty when there is
-// nothing to place or it cannot be placed, and the encoded file is written as it is. False
-// only when the memory budget cannot allow the metadata writer's copy of the file (the
-// save then fails before anything is written, as any save that lacks memory does).
-bool EmbedMetadata(EncoderId encoder, const PhotoMetadata& metadata, const TwDIB& image,
+// Places the metadata into an encoded file of a format that carries it; `out` stays empty
+// when there is nothing to place or it cannot be placed, and the encoded file is written as
+// it is. False only when the memory budget cannot allow the metadata writer's copy of the
+// file (the save then fails before anything is written, as any save that lacks memory does).
+bool EmbedMetadata(const ImageFormat& format, const PhotoMetadata& metadata, const TwDIB& image,
                    const ByteBuffer& bytes, std::vector<uint8_t>* out) {
     PhotoMetadataIo::Container container{};
-    switch (encoder) {
-    case EncoderId::Jpeg:
+    switch (format.metadata) {
+    case MetadataPlace::JpegSegments:
         container = PhotoMetadataIo::Container::Jpeg;
         break;
-    case EncoderId::Png:
+    case MetadataPlace::PngChunks:
         container = PhotoMetadataIo::Container::Png;
         break;
-    case EncoderId::Tiff:
+    case MetadataPlace::TiffTags:
         container = PhotoMetadataIo::Container::Tiff;
         break;
-    case EncoderId::Bmp:
-    case EncoderId::Gif:
+    case MetadataPlace::None:
         return true;
     }
     if (metadata.Empty()) {
@@ -172,8 +100,16 @@ bool EmbedMetadata(EncoderId encoder, const PhotoMetadata& metadata, const TwDIB
 } // namespace
 
 const ImageEncoderInfo* ImageEncoders(int* count) {
-    *count = int(std::size(kEncoders));
-    return kEncoders;
+    static const std::vector<ImageEncoderInfo> encoders = [] {
+        std::vector<ImageEncoderInfo> list;
+        for (const ImageFormat* format : FormatTable::InOrder(&ImageFormat::encoderPosition)) {
+            // The descriptions are string literals: their ends are there.
+            list.push_back({format->description.data(), format->encoder});
+        }
+        return list;
+    }();
+    *count = int(encoders.size());
+    return encoders.data();
 }
 
 bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* metadata,
@@ -197,9 +133,14 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
             }
             const MemoryBudget::HeldScope fileBytes(bytes.Capacity());
             DecodeLimits::ClearLastRefusal();
-            if (!Decode(bytes, &decoded) || decoded.BitCount() != 24) {
-                // The decoders only say no; the limits they checked tell a picture too large
-                // for the program from a damaged one.
+            // The decoder is chosen by the file's content, so a photo saved under the wrong
+            // extension still opens.
+            const ImageFormat* format = FormatTable::Recognise(bytes.Data(), bytes.Size());
+            if (format == nullptr || !format->decode(bytes.Data(), bytes.Size(), &decoded) ||
+                decoded.BitCount() != 24) {
+                // The decoders only say no; the limits they checked, and the memory they
+                // found missing, tell a picture too large for the program or for the memory
+                // from a damaged one.
                 switch (DecodeLimits::LastRefusal()) {
                 case DecodeLimits::Refusal::Pixels:
                     SetFailure(reason, FailureReason::Of(FileFailure::TooLarge));
@@ -213,7 +154,7 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
                 }
                 return false;
             }
-            read = ReadMetadata(bytes);
+            read = ReadMetadata(*format, bytes);
         }
         // The file's bytes are gone by now: a quarter turn needs room for a second picture.
         if (!TurnUpright(read.orientation, &decoded)) {
@@ -235,7 +176,7 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
 }
 
 bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoMetadata* metadata,
-                   FailureReason* reason) {
+                   FailureReason* reason, const SaveOptions& options) {
     if (image == nullptr || image->IsEmpty() || image->Width() <= 0 || image->Height() <= 0) {
         SetFailure(reason, FailureReason::Of(FileFailure::NothingToWrite));
         return false;
@@ -245,11 +186,11 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
         SetFailure(reason, FailureReason::Of(FileFailure::NoEncoder));
         return false;
     }
+    const ImageFormat& format = FormatTable::OfEncoder(encoder);
     // The encoded file may take up to the size of the picture again (plus a GIF's index
     // image, or a PNG's deflated pieces before they are joined); the write itself allocates
     // nothing, so no half-written file can follow from running out of memory.
-    const bool twice = encoder == EncoderId::Gif || encoder == EncoderId::Png;
-    if (!MemoryBudget::Allows(image->BlockSize() * (twice ? 2 : 1))) {
+    if (!MemoryBudget::Allows(image->BlockSize() * format.encodeCopies)) {
         SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
         return false;
     }
@@ -264,13 +205,13 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
             source = &converted;
         }
         ByteBuffer bytes;
-        if (!Encode(encoder, *source, &bytes)) {
+        if (!format.encode(*source, &bytes, options)) {
             SetFailure(reason, FailureReason::Of(FileFailure::EncodeFailed));
             return false;
         }
         std::vector<uint8_t> withMetadata;
         if (metadata != nullptr &&
-            !EmbedMetadata(encoder, *metadata, *source, bytes, &withMetadata)) {
+            !EmbedMetadata(format, *metadata, *source, bytes, &withMetadata)) {
             SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
             return false;
         }
@@ -289,24 +230,24 @@ bool FindEncoderForPath(const std::string& filePath, EncoderId* encoder) {
     if (dot == std::string::npos) {
         return false;
     }
-    std::string extension = filePath.substr(dot + 1);
-    for (char& c : extension) {
-        if (c >= 'a' && c <= 'z') {
-            c = char(c - 'a' + 'A');
-        }
+    // Every extension a format's row names is written back: the file list takes them all,
+    // so a batch must be able to write each of them (.jpe, the third usual spelling of
+    // JPEG, included).
+    const ImageFormat* format =
+        FormatTable::OfExtension(std::string_view(filePath).substr(dot + 1));
+    if (format == nullptr) {
+        return false;
     }
-    // .jpe is the third usual spelling of JPEG; the file list takes it, so a batch must be
-    // able to write it back.
-    if (extension == "JPG" || extension == "JPE") {
-        extension = "JPEG";
-    } else if (extension == "TIF") {
-        extension = "TIFF";
+    if (encoder != nullptr) {
+        *encoder = format->encoder;
     }
-    return FindEncoderByFormat(extension, encoder);
+    return true;
 }
 
 bool FindEncoderByFormat(const std::string& formatName, EncoderId* encoder) {
-    for (const ImageEncoderInfo& info : kEncoders) {
+    int count = 0;
+    const ImageEncoderInfo* encoders = ImageEncoders(&count);
+    for (const ImageEncoderInfo& info : std::span(encoders, size_t(count))) {
         if (formatName == info.formatDescription) {
             if (encoder != nullptr) {
                 *encoder = info.id;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FailureReason.h"
+#include "SaveOptions.h"
 
 #include <string>
 
@@ -33,18 +34,21 @@ const ImageEncoderInfo* ImageEncoders(int* count);
 bool LoadImageFile(const std::string& filePath, TwDIB* target,
                    PhotoMetadata* metadata = nullptr, FailureReason* reason = nullptr);
 
-// Encodes the image in the format that the path's extension names, with that encoder's
-// default settings. The file is written under a temporary name in the target folder and
+// Encodes the image in the format that the path's extension names, with the settings of
+// `options` that belong to that format (the defaults are the settings files have always
+// been written with). The file is written under a temporary name in the target folder and
 // renamed over the target only when complete, so a failure never damages an existing file.
 // `metadata` (when not null) is carried into a JPEG, PNG or TIFF file, each block in that
 // format's own form, with the EXIF and XMP pixel dimensions set to the image's. GIF and BMP
 // carry none. Metadata that cannot be placed is left out; the file is still written.
 // On failure `reason` (when given) says why.
 bool SaveImageFile(const TwDIB* image, const std::string& filePath,
-                   const PhotoMetadata* metadata = nullptr, FailureReason* reason = nullptr);
+                   const PhotoMetadata* metadata = nullptr, FailureReason* reason = nullptr,
+                   const SaveOptions& options = {});
 
-// The extension is the text after the last "." of the whole path (folders included),
-// upper-cased (a to z only); "JPG" and "JPE" become "JPEG" and "TIF" becomes "TIFF".
+// The extension is the text after the last "." of the whole path (folders included); the
+// encoder is that of the format whose extensions (FormatTable.h) hold it, compared in any
+// letter case (a to z only): "jpg", "jpeg" and "jpe" name JPEG, "tif" and "tiff" TIFF.
 bool FindEncoderForPath(const std::string& filePath, EncoderId* encoder);
 
 // The first encoder whose format description equals the name exactly (case-sensitive).

@@ -1,5 +1,6 @@
 #include "BatchOptions.h"
 
+#include "FormatTable.h"
 #include "InputValidation.h"
 #include "Stage.h"
 
@@ -233,7 +234,8 @@ SYNOPSIS
 DESCRIPTION
     Runs the same operations as Quillmar's "Resize all files" over each FILE, in this
     order: mirror, turn, cut margins, resize. Each result is written in the format of
-    its source (JPEG, PNG, BMP, GIF, TIFF), over the source or into --output-folder
+    its source ()" +
+           FormatTable::Descriptions(", ") + R"(), over the source or into --output-folder
     under the source's name. A failed write never damages the file that was there.
 
 OPTIONS

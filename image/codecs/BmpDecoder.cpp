@@ -207,10 +207,11 @@ bool DecodeRunLength(const uint8_t* data, size_t size, const BmpHeader& h, TwDIB
     }
     const uint64_t tableEnd = h.tableStart + entries * 4;
     const uint64_t start = std::max(h.pixelOffset, tableEnd);
-    if (start > size ||
-        !DecodeLimits::Acceptable(uint64_t(h.width), uint64_t(h.height), 0) ||
-        !out->Create(int(h.width), int(h.height), 24)) {
+    if (start > size || !DecodeLimits::Acceptable(uint64_t(h.width), uint64_t(h.height), 0)) {
         return false;
+    }
+    if (!out->Create(int(h.width), int(h.height), 24)) {
+        return DecodeLimits::OutOfMemory();
     }
     RunLengthDecoder decoder(data + h.tableStart, int(entries), int(h.bits), out);
     if (!decoder.Run(data + start, size_t(size - start))) {
@@ -290,9 +291,11 @@ bool DecodeRows(const uint8_t* data, size_t size, const BmpHeader& h, TwDIB* out
 
     const int width = int(h.width);
     const int height = int(h.height < 0 ? -h.height : h.height);
-    if (!DecodeLimits::Acceptable(uint64_t(width), uint64_t(height), 0) ||
-        !out->Create(width, height, 24)) {
+    if (!DecodeLimits::Acceptable(uint64_t(width), uint64_t(height), 0)) {
         return false;
+    }
+    if (!out->Create(width, height, 24)) {
+        return DecodeLimits::OutOfMemory();
     }
     const uint64_t tableEnd = h.tableStart + TableEntries(h) * h.entryBytes;
     const uint8_t* pixels = data + std::max(h.pixelOffset, tableEnd);

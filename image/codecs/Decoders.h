@@ -7,10 +7,19 @@ class TwDIB;
 
 // Each decoder turns the bytes of one file into a 24-bit bottom-up image, composited over
 // opaque black. They write into a fresh image owned by the caller and return false on any
-// error; none prints, aborts or exits, whatever the bytes are.
+// error; none prints, aborts or exits, whatever the bytes are. A decoder that fails because
+// memory ran out (the picture or one of its buffers could not be allocated) says so through
+// DecodeLimits::OutOfMemory(), so that the file is not taken for a damaged one.
 bool DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out);
 bool DecodePng(const uint8_t* data, size_t size, TwDIB* out);
 bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out);
 bool DecodeGif(const uint8_t* data, size_t size, TwDIB* out);
 // Every BMP variant, run-length files included.
 bool DecodeBmp(const uint8_t* data, size_t size, TwDIB* out);
+
+// The bytes per pixel each decoder holds beside the picture, by the kind of file: what it
+// asks DecodeLimits::Acceptable for, and the format table's worst case.
+constexpr unsigned kJpegCmykWorkBytes = 4;  // a CMYK file's row buffer, at most
+constexpr unsigned kJpegScansWorkBytes = 6; // a file of several scans keeps its coefficients
+constexpr unsigned kPngInterlacedAlphaWorkBytes = 4; // interlaced with alpha: RGBA rows
+constexpr unsigned kTiffWorkBytes = 4;               // the RGBA raster

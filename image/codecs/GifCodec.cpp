@@ -68,9 +68,11 @@ bool DrawFirstFrame(GifFileType* gif, int transparentIndex, TwDIB* out) {
         screenWidth = frame.Left + frame.Width;
         screenHeight = frame.Top + frame.Height;
     }
-    if (!DecodeLimits::Acceptable(uint64_t(screenWidth), uint64_t(screenHeight)) ||
-        !out->Create(screenWidth, screenHeight, 24)) {
+    if (!DecodeLimits::Acceptable(uint64_t(screenWidth), uint64_t(screenHeight))) {
         return false;
+    }
+    if (!out->Create(screenWidth, screenHeight, 24)) {
+        return DecodeLimits::OutOfMemory();
     }
 
     // Interlaced frames deliver rows in four passes.
@@ -163,7 +165,7 @@ int WriteToVector(GifFileType* gif, const GifByteType* data, int count) {
 
 } // namespace
 
-bool EncodeGif(const TwDIB& image, ByteBuffer* out) {
+bool EncodeGif(const TwDIB& image, ByteBuffer* out, const SaveOptions&) {
     const int width = image.Width();
     const int height = image.Height();
     if (width > 65535 || height > 65535) {

@@ -5,6 +5,7 @@
 #include "Decoders.h"
 #include "Encoders.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -29,6 +30,9 @@ struct Errors {
 };
 
 void OnError(j_common_ptr cinfo) {
+    if (cinfo->err->msg_code == JERR_OUT_OF_MEMORY) {
+        DecodeLimits::OutOfMemory(); // libjpeg's own buffers: a sound file all the same
+    }
     longjmp(reinterpret_cast<Errors*>(cinfo->err)->jump, 1);
 }
 
@@ -118,10 +122,13 @@ bool DecodeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, TwDIB*
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     // A file of several scans keeps its coefficients for the whole picture while it is read.
-    const unsigned work = (cmyk ? 4 : 0) + (jpeg_has_multiple_scans(cinfo) ? 6 : 0);
-    if (!DecodeLimits::Acceptable(cinfo->image_width, cinfo->image_height, work) ||
-        !out->Create(int(cinfo->image_width), int(cinfo->image_height), 24)) {
+    const unsigned work = (cmyk ? kJpegCmykWorkBytes : 0) +
+                          (jpeg_has_multiple_scans(cinfo) ? kJpegScansWorkBytes : 0);
+    if (!DecodeLimits::Acceptable(cinfo->image_width, cinfo->image_height, work)) {
         return false;
+    }
+    if (!out->Create(int(cinfo->image_width), int(cinfo->image_height), 24)) {
+        return DecodeLimits::OutOfMemory();
     }
     const int width = out->Width();
     const int height = out->Height();
@@ -129,7 +136,7 @@ bool DecodeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, TwDIB*
         d->cmykRowBytes = size_t(width) * 4;
         d->cmykRow = static_cast<uint8_t*>(LargeBlock::AllocateZeroed(d->cmykRowBytes));
         if (d->cmykRow == nullptr) {
-            return false;
+            return DecodeLimits::OutOfMemory();
         }
     }
     jpeg_start_decompress(cinfo);
@@ -171,22 +178,40 @@ bool DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out) {
     return true;
 }
 
-bool EncodeJpeg(const TwDIB& image, ByteBuffer* out) {
+namespace {
+
+int TurboSubsampling(JpegSubsampling subsampling) {
+    switch (subsampling) {
+    case JpegSubsampling::Yuv444:
+        return TJSAMP_444;
+    case JpegSubsampling::Yuv422:
+        return TJSAMP_422;
+    case JpegSubsampling::Yuv420:
+        break;
+    }
+    return TJSAMP_420;
+}
+
+} // namespace
+
+bool EncodeJpeg(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
+    const int subsampling = TurboSubsampling(options.jpegSubsampling);
+    const int quality = std::clamp(options.jpegQuality, 1, 100);
     TjHandle tj(tjInitCompress());
     if (!tj) {
         return false;
     }
     // Compress straight into the output buffer, sized for the worst case, so the encoded
     // file is never reallocated or copied.
-    const unsigned long bound = tjBufSize(image.Width(), image.Height(), TJSAMP_420);
+    const unsigned long bound = tjBufSize(image.Width(), image.Height(), subsampling);
     out->Clear();
     if (bound == static_cast<unsigned long>(-1) || !out->Reserve(bound)) {
         return false;
     }
     unsigned char* jpeg = out->Data();
     unsigned long jpegSize = bound;
-    const int rc =
-        tjCompress2(tj.get(), image.Bits(), image.Width(), image.RowStride(), image.Height(),
-                    TJPF_BGR, &jpeg, &jpegSize, TJSAMP_420, 75, TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC);
+    const int rc = tjCompress2(tj.get(), image.Bits(), image.Width(), image.RowStride(),
+                               image.Height(), TJPF_BGR, &jpeg, &jpegSize, subsampling, quality,
+                               TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC);
     return rc == 0 && jpeg == out->Data() && out->Commit(jpegSize);
 }

@@ -79,7 +79,8 @@ bool ReadHeader(png_structp png, png_infop info, int* width, int* height, bool* 
     const bool alpha =
         (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     // An interlaced picture with alpha is read whole into RGBA rows before compositing.
-    const unsigned work = alpha && interlace != PNG_INTERLACE_NONE ? 4 : 0;
+    const unsigned work =
+        alpha && interlace != PNG_INTERLACE_NONE ? kPngInterlacedAlphaWorkBytes : 0;
     if (!DecodeLimits::Acceptable(w, h, work)) {
         return false;
     }
@@ -162,7 +163,7 @@ bool DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
         return false;
     }
     if (!out->Create(width, height, 24)) {
-        return false;
+        return DecodeLimits::OutOfMemory();
     }
 
     std::vector<png_bytep> rows(static_cast<size_t>(height));
@@ -196,6 +197,6 @@ bool DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
     return ReadRowsOverBlack(reader.png, rgba.data(), out);
 }
 
-bool EncodePng(const TwDIB& image, ByteBuffer* out) {
-    return PngWriter::Write(image, out);
+bool EncodePng(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
+    return PngWriter::Write(image, out, PngWriter::kPieceBytes, options.pngCompressionLevel);
 }

@@ -23,9 +23,9 @@ namespace {
 // piece gets level 1, and the default level after it where level 1 left less than
 // kThoroughBelow of the piece; a piece whose first 64 KB deflate below kDrawingBelow is a
 // drawing and gets the default level at once. Either way the choice depends on the
-// picture alone.
+// picture alone. The "default level" here is the save's PNG compression level, which is
+// zlib's default (6) unless the save's options name another.
 constexpr int kFastLevel = 1;
-constexpr int kThoroughLevel = 6;
 constexpr double kThoroughBelow = 0.58;
 constexpr double kDrawingBelow = 0.3;
 constexpr size_t kSampleBytes = size_t{1} << 16;
@@ -47,6 +47,7 @@ void Free(voidpf, voidpf block) {
 struct Geometry {
     int width;
     int height;
+    int thoroughLevel; // the save's PNG compression level
     size_t rowBytes;  // 3 x width
     size_t lineBytes; // filter byte + row
     int rowsPerPiece;
@@ -101,9 +102,9 @@ void FilterRows(const TwDIB& image, const Geometry& g, int first, int end, Works
 
 // Deflates `size` bytes at `input` into `out` at the given level, with the `dictionary`
 // bytes before them as history; the last piece ends the stream, the others end with a
-// sync flush.
-bool Deflate(int level, const uint8_t* input, size_t size, size_t dictionary, bool last,
-             std::vector<uint8_t>* out) {
+// sync flush. `thorough` says the level is the thorough one.
+bool Deflate(int level, bool thorough, const uint8_t* input, size_t size, size_t dictionary,
+             bool last, std::vector<uint8_t>* out) {
     // Ends the stream on every way out, the exception of a failed resize included.
     struct Stream {
         z_stream z{};
@@ -117,7 +118,7 @@ bool Deflate(int level, const uint8_t* input, size_t size, size_t dictionary, bo
     stream.z.zalloc = Allocate;
     stream.z.zfree = Free;
     // Z_FILTERED at the thorough level, as libpng does for filtered rows.
-    const int strategy = level == kThoroughLevel ? Z_FILTERED : Z_DEFAULT_STRATEGY;
+    const int strategy = thorough ? Z_FILTERED : Z_DEFAULT_STRATEGY;
     stream.open =
         deflateInit2(&stream.z, level, Z_DEFLATED, -kWindowBits, kMemLevel, strategy) == Z_OK;
     if (!stream.open) {
@@ -159,16 +160,16 @@ bool DeflatePiece(const TwDIB& image, const Geometry& g, int index, Workspace* w
     // the thorough level. Else the fast level, and the thorough one after it where the
     // piece turns out redundant enough for it to pay.
     const size_t sample = std::min(inputBytes, kSampleBytes);
-    if (!Deflate(kFastLevel, input, sample, dictionary, true, &work->sample)) {
+    if (!Deflate(kFastLevel, false, input, sample, dictionary, true, &work->sample)) {
         return false;
     }
     const bool drawing = double(work->sample.size()) < kDrawingBelow * double(sample);
-    piece->ok = Deflate(drawing ? kThoroughLevel : kFastLevel, input, inputBytes, dictionary,
-                        last, &piece->deflated);
+    piece->ok = Deflate(drawing ? g.thoroughLevel : kFastLevel, drawing, input, inputBytes,
+                        dictionary, last, &piece->deflated);
     if (piece->ok && !drawing &&
         double(piece->deflated.size()) < kThoroughBelow * double(inputBytes)) {
-        piece->ok = Deflate(kThoroughLevel, input, inputBytes, dictionary, last,
-                            &piece->deflated);
+        piece->ok =
+            Deflate(g.thoroughLevel, true, input, inputBytes, dictionary, last, &piece->deflated);
     }
     // The room for the worst case is given back: the pieces wait for each other in memory.
     piece->deflated.shrink_to_fit();
@@ -301,13 +302,14 @@ bool Assemble(const Geometry& g, const std::vector<Piece>& pieces, ByteBuffer* o
 
 namespace PngWriter {
 
-bool Write(const TwDIB& image, ByteBuffer* out, size_t pieceBytes) {
+bool Write(const TwDIB& image, ByteBuffer* out, size_t pieceBytes, int level) {
     if (image.IsEmpty() || image.BitCount() != 24 || image.Width() <= 0 || image.Height() <= 0) {
         return false;
     }
     Geometry g{};
     g.width = image.Width();
     g.height = image.Height();
+    g.thoroughLevel = std::clamp(level, 1, 9);
     g.rowBytes = size_t(g.width) * 3;
     g.lineBytes = g.rowBytes + 1;
     g.rowsPerPiece = int(std::clamp<size_t>(pieceBytes / g.lineBytes, 1, size_t(g.height)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../SaveOptions.h"
+
 #include <cstddef>
 
 class ByteBuffer;
@@ -25,7 +27,9 @@ namespace PngWriter {
 
 constexpr size_t kPieceBytes = size_t{1} << 20;
 
-// False when out of memory; `out` then holds no valid file.
-bool Write(const TwDIB& image, ByteBuffer* out, size_t pieceBytes = kPieceBytes);
+// False when out of memory; `out` then holds no valid file. `level` is the zlib level of the
+// pieces that deserve more than the fast level.
+bool Write(const TwDIB& image, ByteBuffer* out, size_t pieceBytes = kPieceBytes,
+           int level = SaveOptions{}.pngCompressionLevel);
 
 } // namespace PngWriter

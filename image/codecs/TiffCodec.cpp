@@ -131,7 +131,7 @@ bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out) {
     uint32_t height = 0;
     if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
         !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) ||
-        !DecodeLimits::Acceptable(width, height, 4)) {
+        !DecodeLimits::Acceptable(width, height, kTiffWorkBytes)) {
         return false;
     }
     char message[1024];
@@ -144,7 +144,7 @@ bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out) {
     std::unique_ptr<uint32_t, RasterFree> raster(
         static_cast<uint32_t*>(LargeBlock::AllocateZeroed(rasterBytes)), RasterFree{rasterBytes});
     if (!raster || !out->Create(int(width), int(height), 24)) {
-        return false;
+        return DecodeLimits::OutOfMemory();
     }
     // The RGBA reader handles every photometric interpretation, bit depth and palette, and
     // hands back colour already multiplied by alpha, which is the picture over black. Rows
@@ -169,16 +169,33 @@ bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out) {
     // gives the tag's full meaning: 5 and 7 need the main diagonal, 6 and 8 the other.
     uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+    int diagonal = 0;
     if (orientation == ORIENTATION_LEFTTOP || orientation == ORIENTATION_RIGHTBOT) {
-        return TurnUpright(5, out);
+        diagonal = 5;
+    } else if (orientation == ORIENTATION_RIGHTTOP || orientation == ORIENTATION_LEFTBOT) {
+        diagonal = 7;
     }
-    if (orientation == ORIENTATION_RIGHTTOP || orientation == ORIENTATION_LEFTBOT) {
-        return TurnUpright(7, out);
-    }
-    return true;
+    // The turn needs a second picture; only the memory for it can fail.
+    return diagonal == 0 || TurnUpright(diagonal, out) || DecodeLimits::OutOfMemory();
 }
 
-bool EncodeTiff(const TwDIB& image, ByteBuffer* out) {
+namespace {
+
+uint16_t TiffCompressionTag(TiffCompression compression) {
+    switch (compression) {
+    case TiffCompression::None:
+        return COMPRESSION_NONE;
+    case TiffCompression::Deflate:
+        return COMPRESSION_ADOBE_DEFLATE;
+    case TiffCompression::Lzw:
+        break;
+    }
+    return COMPRESSION_LZW;
+}
+
+} // namespace
+
+bool EncodeTiff(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
     out->Clear();
     MemoryFile file;
     file.owned = out;
@@ -197,7 +214,7 @@ bool EncodeTiff(const TwDIB& image, ByteBuffer* out) {
         TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
         TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, TiffCompressionTag(options.tiffCompression));
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
         std::vector<uint8_t> rgb(size_t(width) * 3);
         for (uint32_t y = 0; y < height; ++y) {

@@ -96,6 +96,9 @@ TEST(ChooserFilterRows, LabelsInOrder) {
                            "PNG files(*.png)", "GIF files(*.gif)", "TIF files(*.tif;*.tiff)"}));
     EXPECT_EQ(TwFileListView::FileFilters(), ImageFileTypes::FilterStrings());
     EXPECT_EQ(ImageFileTypes::AnyCasePattern("tiff"), "*.[tT][iI][fF][fF]");
+    EXPECT_EQ(ImageFileTypes::FilterStrings().front(),
+              "Supported files (*.[jJ][pP][gG] *.[jJ][pP][eE][gG] *.[jJ][pP][eE] *.[pP][nN][gG] "
+              "*.[bB][mM][pP] *.[gG][iI][fF] *.[tT][iI][fF] *.[tT][iI][fF][fF])");
 }
 
 // ---- the command line ----

@@ -1,0 +1,17 @@
+#pragma once
+
+// The settings each encoder writes a file with. The defaults are the settings the program
+// has always written with, so a save that gives no options writes the same bytes as ever.
+// A field belongs to one format and is ignored by the others.
+
+enum class JpegSubsampling { Yuv444, Yuv422, Yuv420 };
+enum class TiffCompression { None, Lzw, Deflate };
+
+struct SaveOptions {
+    int jpegQuality = 75; // 1 to 100
+    JpegSubsampling jpegSubsampling = JpegSubsampling::Yuv420;
+    // The zlib level of the PNG pieces that deserve more than the fast level (1 to 9); see
+    // codecs/PngWriter.cpp for which pieces those are.
+    int pngCompressionLevel = 6;
+    TiffCompression tiffCompression = TiffCompression::Lzw;
+};

@@ -1,0 +1,61 @@
+// A valid photo whose picture cannot be allocated is a photo the memory did not suffice
+// for, not a damaged one: whichever allocation of the load fails, the reason given is
+// "not enough memory", in every format.
+#include "FailingAllocations.h"
+#include "FormatTable.h"
+#include "ImageCodec.h"
+#include "TempDir.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every format of the table, by its usual extension: a new format is tested here too.
+std::vector<std::string> UsualExtensions() {
+    std::vector<std::string> extensions;
+    for (const ImageFormat& format : FormatTable::Formats()) {
+        extensions.emplace_back(format.extensions.front());
+    }
+    return extensions;
+}
+
+class LoadOutOfMemory : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LoadOutOfMemory, EveryFailedAllocationIsReportedAsOutOfMemory) {
+    const std::string extension = GetParam();
+    TempDir dir;
+    const std::string path = dir.File("photo." + extension);
+    TwDIB written;
+    MakePattern(&written, 120, 80);
+    ASSERT_TRUE(SaveImageFile(&written, path));
+
+    int failures = 0;
+    bool succeeded = false;
+    for (long first = 0; first < 20000 && !succeeded; ++first) {
+        TwDIB target;
+        FailureReason reason;
+        bool ok = false;
+        long refused = 0;
+        {
+            FailingAllocations failing(first);
+            ok = LoadImageFile(path, &target, nullptr, &reason);
+            refused = FailingAllocations::Refused();
+        }
+        if (ok) {
+            succeeded = refused == 0;
+            continue;
+        }
+        ++failures;
+        ASSERT_EQ(reason.Text(), FailureReason::Of(FileFailure::OutOfMemory).Text())
+            << extension << ": allocation " << first << " failed";
+    }
+    EXPECT_TRUE(succeeded) << extension;
+    EXPECT_GT(failures, 0) << extension << " never allocated";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LoadOutOfMemory, ::testing::ValuesIn(UsualExtensions()));
+
+} // namespace
