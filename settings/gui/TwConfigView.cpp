@@ -163,13 +163,10 @@ struct Value {
 const std::vector<Value>& Values() {
     static const std::vector<Value> values = {
         {1009, 1010, 1012, 1011, &S::cutLeftByPixel, &S::cutLeftValue, true, Step::Cutting},
-        {1013, 1014, 1015, 1016, &S::cutRightByPixel, &S::cutRightValue, true,
-         Step::Cutting},
+        {1013, 1014, 1015, 1016, &S::cutRightByPixel, &S::cutRightValue, true, Step::Cutting},
         {1017, 1018, 1019, 1020, &S::cutTopByPixel, &S::cutTopValue, true, Step::Cutting},
-        {1021, 1022, 1023, 1024, &S::cutBottomByPixel, &S::cutBottomValue, true,
-         Step::Cutting},
-        {1047, 1048, 1050, 1049, &S::resizeWidthByPixel, &S::resizeWidthValue, false,
-         Step::ReSize},
+        {1021, 1022, 1023, 1024, &S::cutBottomByPixel, &S::cutBottomValue, true, Step::Cutting},
+        {1047, 1048, 1050, 1049, &S::resizeWidthByPixel, &S::resizeWidthValue, false, Step::ReSize},
         {1083, 1084, 1085, 1086, &S::resizeHeightByPixel, &S::resizeHeightValue, false,
          Step::ReSize},
     };
@@ -470,8 +467,8 @@ void TwConfigView::OnAngleTyped() {
     if (verdict != InputValidation::Verdict::Accepted) {
         AngleBox()->setEditText(restore);
         emit inputRejected(verdict == InputValidation::Verdict::NotDigits
-                            ? InputValidation::kPleaseInputDigits
-                            : InputValidation::kAngleRange);
+                               ? InputValidation::kPleaseInputDigits
+                               : InputValidation::kAngleRange);
         return;
     }
     settings.rotateAngle = angle;

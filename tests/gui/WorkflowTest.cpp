@@ -5,9 +5,9 @@
 #include "ImageLock.h"
 #include "PreviewController.h"
 #include "StageSizes.h"
-#include "TwTool.h"
 #include "TwConfigPane.h"
 #include "TwConfigView.h"
+#include "TwTool.h"
 #include "WorkRunner.h"
 
 #include <QDir>
