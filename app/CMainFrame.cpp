@@ -1,21 +1,21 @@
 #include "CMainFrame.h"
 
 #include "CChildView.h"
-#include "CQuillmarApp.h"
 #include "CommandIcons.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "FileDropTarget.h"
+#include "PreviewController.h"
 #include "PreviewRefresher.h"
 #include "QuillmarBuildInfo.h"
-#include "RequestPreview.h"
 #include "StageNames.h"
 #include "TwConfigPane.h"
-#include "TwConfigView.h"
 #include "TwFileListPane.h"
 #include "TwFileListView.h"
 #include "TwProgressDlg.h"
 #include "UiThread.h"
+#include "UserMessages.h"
+#include "WorkRunner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +31,25 @@
 #include <QToolBar>
 #include <QUrl>
 
+namespace {
+
+// The stage the preview is recomputed from after a change to a step's settings.
+const char* StageOf(TwConfigView::Step step) {
+    switch (step) {
+    case TwConfigView::Step::Flip:
+        return StageNames::kFlip;
+    case TwConfigView::Step::Rotate:
+        return StageNames::kRotate;
+    case TwConfigView::Step::Cutting:
+        return StageNames::kCutting;
+    case TwConfigView::Step::ReSize:
+        return StageNames::kReSize;
+    }
+    return StageNames::kFile;
+}
+
+} // namespace
+
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setObjectName("CMainFrame");
     setWindowTitle("Quillmar");
@@ -38,11 +57,18 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     // No parent: the worker disables this window while it runs, and a child dialog would
     // be disabled with it (Esc must still reach the dialog).
     progressDlg = new TwProgressDlg(nullptr);
-    refresher = new PreviewRefresher(this);
     childView = new CChildView(this);
-    childView->host = this;
     fileListPane = new TwFileListPane(this);
     configPane = new TwConfigPane(this);
+    runner = std::make_unique<WorkRunner>(progressDlg, this, childView, fileListPane->view,
+                                          configPane->view);
+    preview = new PreviewController(
+        configPane->view,
+        [this](int requestMode, const std::string& stageName, const std::string& filePath) {
+            runner->Run(requestMode, stageName, filePath);
+        },
+        this);
+    refresher = preview->Refresher();
     OnCreate();
     WirePanes();
     ConnectDesktopInput();
@@ -87,13 +113,19 @@ void CMainFrame::OnCreate() {
 
 void CMainFrame::WirePanes() {
     connect(configPane->view, &TwConfigView::stageChanged, this, &CMainFrame::OnStageChanged);
+    connect(configPane->view, &TwConfigView::inputRejected, this,
+            [](const std::string& message) { ShowUserMessage(message); });
     TwFileListView* list = fileListPane->view;
     connect(list, &TwFileListView::openRequested, this, [this](const std::string& path) {
-        RequestPreview(childView, StageNames::kFile, path);
+        preview->RequestPreview(childView, StageNames::kFile, path);
     });
     connect(list, &TwFileListView::filesRemoved, this, &CMainFrame::OnFilesRemoved);
     connect(list, &TwFileListView::resizeSelectedRequested, this,
-            [this] { RunBatchRequest(this, kRequestSelected); });
+            [this] { preview->RunBatchRequest(childView, kRequestSelected); });
+    connect(childView, &CChildView::previewRequested, this,
+            [this](const std::string& stageName, const std::string& filePath) {
+                preview->RequestPreview(childView, stageName, filePath);
+            });
     connect(refresher, &PreviewRefresher::SampleReady, childView, &CChildView::OnSampleReady);
     connect(refresher, &PreviewRefresher::RefreshFinished, childView,
             &CChildView::OnRefreshFinished);
@@ -101,9 +133,9 @@ void CMainFrame::WirePanes() {
             &CChildView::OnRefreshAbandoned);
 }
 
-void CMainFrame::OnStageChanged(const std::string& stageName) {
+void CMainFrame::OnStageChanged(TwConfigView::Step step) {
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    RequestPreview(childView, stageName, "");
+    preview->RequestPreview(childView, StageOf(step), "");
     if (focus && QApplication::focusWidget() != focus) {
         // A dialog was the active window meanwhile; make the form's window active again,
         // then put the caret back.
@@ -119,7 +151,7 @@ void CMainFrame::OnStageChanged(const std::string& stageName) {
 void CMainFrame::OnFilesRemoved(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         if (path == childView->currentFile) {
-            RequestPreview(childView, StageNames::kFile, "NULL");
+            preview->RequestPreview(childView, StageNames::kFile, "NULL");
             return;
         }
     }
@@ -222,12 +254,12 @@ bool CMainFrame::OnCmdMsg(int id) {
 bool CMainFrame::HandleFrameCommand(int id) {
     switch (id) {
     case CommandIds::kResize:
-        RunBatchRequest(this, kRequestAll);
+        preview->RunBatchRequest(childView, kRequestAll);
         return true;
     case CommandIds::kDelete:
         fileListPane->view->DeleteAllFiles();
         // Whether or not the shown file was listed, nothing is shown any more.
-        RequestPreview(childView, StageNames::kFile, "NULL");
+        preview->RequestPreview(childView, StageNames::kFile, "NULL");
         return true;
     case CommandIds::kAddFiles:
         fileListPane->view->OnAddFiles();
@@ -256,9 +288,7 @@ bool CMainFrame::HandleApplicationCommand(int id) {
         return true;
     case CommandIds::kAbout:
         // The application's splash window is the about display.
-        if (auto* app = qobject_cast<CQuillmarApp*>(qApp)) {
-            app->OnAppAbout();
-        }
+        emit aboutRequested();
         return true;
     default:
         return false;
@@ -334,18 +364,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     OnCmdMsg(id);
     return true;
-}
-
-InteractivePreview* CMainFrame::ChildView() {
-    return childView;
-}
-
-BatchFileList* CMainFrame::FileListView() {
-    return fileListPane->view;
-}
-
-ProcessingSettingsOwner* CMainFrame::ConfigView() {
-    return configPane->view;
 }
 
 void CMainFrame::EnableMainWindow(bool enable) {

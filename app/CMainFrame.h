@@ -1,29 +1,33 @@
 #pragma once
 
-#include "FrameServices.h"
 #include "ProcessRequest.h"
+#include "TwConfigView.h"
 
 #include <QMainWindow>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CChildView;
+class PreviewController;
+class PreviewRefresher;
 class QAction;
 class QToolBar;
 class TwConfigPane;
 class TwFileListPane;
-class PreviewRefresher;
 class TwProgressDlg;
+class WorkRunner;
 
 // The program's only top-level window: menu bar, toolbar, the file list pane on the
 // right, the configuration pane along the bottom and the preview in the middle. It owns the
-// progress dialog through which all image work runs, and routes every command: the preview
-// view first, then the frame, then the application.
+// progress dialog through which all image work runs and the runner that runs it, wires what
+// the panes and the view signal to the preview's controller, and routes every command: the
+// preview view first, then the frame, then the application (through aboutRequested).
 //
 // Threading: user-interface thread. The worker disables and enables it through
 // EnableMainWindow, carried out on the user-interface thread.
-class CMainFrame : public QMainWindow, public FrameServices, public MainFrameControl {
+class CMainFrame : public QMainWindow, public MainFrameControl {
     Q_OBJECT
 public:
     explicit CMainFrame(QWidget* parent = nullptr);
@@ -34,6 +38,10 @@ public:
     TwConfigPane* configPane;
     CChildView* childView;
     TwProgressDlg* progressDlg;
+    // Runs each request on the worker thread behind progressDlg.
+    std::unique_ptr<WorkRunner> runner;
+    // The preview's requests and its live refresher (owned through `preview`).
+    PreviewController* preview;
     PreviewRefresher* refresher;
 
     // Runs a command through the routing; false when nobody handles it.
@@ -45,20 +53,16 @@ public:
     // The accelerator for Ctrl and this key, 0 when there is none.
     static int AcceleratorCommand(int key);
 
-    // FrameServices
-    TwProgressDlg* ProgressDialog() override { return progressDlg; }
-    MainFrameControl* MainFrame() override { return this; }
-    InteractivePreview* ChildView() override;
-    BatchFileList* FileListView() override;
-    ProcessingSettingsOwner* ConfigView() override;
-    PreviewRefresher* Refresher() override { return refresher; }
-
     // MainFrameControl
     void EnableMainWindow(bool enable) override;
 
     // Workspace state (window geometry, bars and panes) under "TARNWELL".
     void SaveWorkspace();
     void RestoreWorkspace();
+
+signals:
+    // "&About ...": the application shows its about display.
+    void aboutRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,7 +74,7 @@ private:
     void ConnectDesktopInput();
     // The panes signal what the user did; the frame carries it to the preview and the batch.
     void WirePanes();
-    void OnStageChanged(const std::string& stageName);
+    void OnStageChanged(TwConfigView::Step step);
     void OnFilesRemoved(const std::vector<std::string>& paths);
     // A pane restored floating outside every screen, or hidden behind the frame, comes back
     // visible on top of it.

@@ -23,6 +23,7 @@ CQuillmarApp::~CQuillmarApp() {
 
 bool CQuillmarApp::InitInstance() {
     mainFrame = std::make_unique<CMainFrame>();
+    connect(mainFrame.get(), &CMainFrame::aboutRequested, this, &CQuillmarApp::OnAppAbout);
     messages = std::make_unique<GuiMessagePresenter>(mainFrame.get());
     SetMessagePresenter(messages.get());
     // Without a window manager (a bare X server) maximising does nothing by itself: start

@@ -6,8 +6,8 @@
 //   preview_latency PHOTO
 #include "CChildView.h"
 #include "CMainFrame.h"
+#include "PreviewController.h"
 #include "PreviewRefresher.h"
-#include "RequestPreview.h"
 #include "TwConfigPane.h"
 #include "TwConfigView.h"
 #include "TwFileListPane.h"
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
 
     frame.fileListPane->view->AddFile(QString::fromLocal8Bit(argv[1]));
     view.showOriginal = false;
-    RequestPreview(&view, "File", argv[1]);
+    frame.preview->RequestPreview(&view, "File", argv[1]);
     WaitIdle(frame);
 
     Probe probe;

@@ -3,8 +3,6 @@
 #include "CommandIds.h"
 #include "FileDropTarget.h"
 #include "ImageFileTypes.h"
-#include "ProcessRequest.h"
-#include "StageNames.h"
 #include "UiThread.h"
 
 #include <QContextMenuEvent>

@@ -2,7 +2,6 @@
 
 #include "CommandIds.h"
 #include "ImageLock.h"
-#include "RequestPreview.h"
 #include "StageNames.h"
 #include "UiThread.h"
 
@@ -229,12 +228,12 @@ void CChildView::FitAndRepaint() {
 
 void CChildView::OnPreviewProcessed() {
     showOriginal = false;
-    RequestPreview(this, StageNames::kFile, currentFile);
+    emit previewRequested(StageNames::kFile, currentFile);
 }
 
 void CChildView::OnViewOriginal() {
     showOriginal = true;
-    RequestPreview(this, StageNames::kFile, currentFile);
+    emit previewRequested(StageNames::kFile, currentFile);
 }
 
 void CChildView::RepaintNow() {

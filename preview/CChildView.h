@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameServices.h"
+#include "InteractivePreview.h"
 #include "PreviewSampler.h"
 #include "TwTool.h"
 #include "ViewMapping.h"
@@ -87,6 +87,9 @@ signals:
     // A command the view asks for through the frame's routing, so that the check marks
     // follow (Ctrl + mouse wheel: Zoom in / Zoom out).
     void CommandRequested(int id);
+    // The display mode has changed: the frame asks for the preview of the file shown, as
+    // this mode shows it.
+    void previewRequested(const std::string& stageName, const std::string& filePath);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

@@ -2,9 +2,7 @@
 
 #include "FormIcons.h"
 #include "InputValidation.h"
-#include "StageNames.h"
 #include "TwUpDown.h"
-#include "UserMessages.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -25,6 +23,7 @@ namespace {
 
 using Picture = FormIcons::Picture;
 using S = ProcessingSettings;
+using Step = TwConfigView::Step;
 
 enum class Kind { Check, Radio, Push, Group, Edit, UpDown, Combo, Icon };
 
@@ -126,21 +125,21 @@ struct Switch {
     int checkId;
     int S::*field;
     std::vector<int> dependents;
-    const char* stage;
+    TwConfigView::Step step;
 };
 
 const std::vector<Switch>& Switches() {
     static const std::vector<Switch> switches = {
-        {1030, &S::flipEnabled, {1031, 1032}, StageNames::kFlip},
-        {1031, &S::flipHorizontal, {}, StageNames::kFlip},
-        {1032, &S::flipVertical, {}, StageNames::kFlip},
-        {1033, &S::rotateEnabled, {1001, 1002, 1034}, StageNames::kRotate},
-        {1035, &S::cutLeftEnabled, {1009, 1010, 1012, 1011}, StageNames::kCutting},
-        {1067, &S::cutRightEnabled, {1013, 1014, 1015, 1016}, StageNames::kCutting},
-        {1074, &S::cutTopEnabled, {1017, 1018, 1019, 1020}, StageNames::kCutting},
-        {1081, &S::cutBottomEnabled, {1021, 1022, 1023, 1024}, StageNames::kCutting},
-        {1036, &S::resizeWidthEnabled, {1047, 1048, 1050, 1049}, StageNames::kReSize},
-        {1091, &S::resizeHeightEnabled, {1083, 1084, 1085, 1086}, StageNames::kReSize},
+        {1030, &S::flipEnabled, {1031, 1032}, Step::Flip},
+        {1031, &S::flipHorizontal, {}, Step::Flip},
+        {1032, &S::flipVertical, {}, Step::Flip},
+        {1033, &S::rotateEnabled, {1001, 1002, 1034}, Step::Rotate},
+        {1035, &S::cutLeftEnabled, {1009, 1010, 1012, 1011}, Step::Cutting},
+        {1067, &S::cutRightEnabled, {1013, 1014, 1015, 1016}, Step::Cutting},
+        {1074, &S::cutTopEnabled, {1017, 1018, 1019, 1020}, Step::Cutting},
+        {1081, &S::cutBottomEnabled, {1021, 1022, 1023, 1024}, Step::Cutting},
+        {1036, &S::resizeWidthEnabled, {1047, 1048, 1050, 1049}, Step::ReSize},
+        {1091, &S::resizeHeightEnabled, {1083, 1084, 1085, 1086}, Step::ReSize},
     };
     return switches;
 }
@@ -151,7 +150,7 @@ struct Value {
     int S::*byPixel;
     int S::*value;
     bool margin; // a cut margin (0 .. 100 %) rather than a size (0 .. 2000 %)
-    const char* stage;
+    TwConfigView::Step step;
 
     int Bound(const S& s) const {
         if (s.*byPixel) {
@@ -163,16 +162,13 @@ struct Value {
 
 const std::vector<Value>& Values() {
     static const std::vector<Value> values = {
-        {1009, 1010, 1012, 1011, &S::cutLeftByPixel, &S::cutLeftValue, true, StageNames::kCutting},
-        {1013, 1014, 1015, 1016, &S::cutRightByPixel, &S::cutRightValue, true,
-         StageNames::kCutting},
-        {1017, 1018, 1019, 1020, &S::cutTopByPixel, &S::cutTopValue, true, StageNames::kCutting},
-        {1021, 1022, 1023, 1024, &S::cutBottomByPixel, &S::cutBottomValue, true,
-         StageNames::kCutting},
-        {1047, 1048, 1050, 1049, &S::resizeWidthByPixel, &S::resizeWidthValue, false,
-         StageNames::kReSize},
+        {1009, 1010, 1012, 1011, &S::cutLeftByPixel, &S::cutLeftValue, true, Step::Cutting},
+        {1013, 1014, 1015, 1016, &S::cutRightByPixel, &S::cutRightValue, true, Step::Cutting},
+        {1017, 1018, 1019, 1020, &S::cutTopByPixel, &S::cutTopValue, true, Step::Cutting},
+        {1021, 1022, 1023, 1024, &S::cutBottomByPixel, &S::cutBottomValue, true, Step::Cutting},
+        {1047, 1048, 1050, 1049, &S::resizeWidthByPixel, &S::resizeWidthValue, false, Step::ReSize},
         {1083, 1084, 1085, 1086, &S::resizeHeightByPixel, &S::resizeHeightValue, false,
-         StageNames::kReSize},
+         Step::ReSize},
     };
     return values;
 }
@@ -338,12 +334,12 @@ void TwConfigView::ConnectHandlers() {
     connect(Button(1001), &QAbstractButton::clicked, this, [this] {
         settings.rotateClockwise = Button(1001)->isChecked() ? 1 : 0;
         Button(1002)->setChecked(!settings.rotateClockwise);
-        NotifyStageChanged(StageNames::kRotate);
+        NotifyStageChanged(Step::Rotate);
     });
     connect(Button(1002), &QAbstractButton::clicked, this, [this] {
         settings.rotateClockwise = Button(1002)->isChecked() ? 0 : 1;
         Button(1001)->setChecked(settings.rotateClockwise);
-        NotifyStageChanged(StageNames::kRotate);
+        NotifyStageChanged(Step::Rotate);
     });
     for (const Value& v : Values()) {
         for (const int radio : {v.pixelId, v.percentId}) {
@@ -414,7 +410,7 @@ void TwConfigView::OnSwitch(int checkId) {
         for (const int id : s.dependents) {
             Control(id)->setEnabled(settings.*s.field);
         }
-        NotifyStageChanged(s.stage);
+        NotifyStageChanged(s.step);
         return;
     }
 }
@@ -427,7 +423,7 @@ void TwConfigView::OnUnitSwitch(int pixelId) {
     RestoreText(Edit(v.editId), QString::number(settings.*v.value));
     UpDown(v.upDownId)->SetRange(0, v.Bound(settings));
     Button(v.percentId)->setChecked(!(settings.*v.byPixel));
-    NotifyStageChanged(v.stage);
+    NotifyStageChanged(v.step);
 }
 
 void TwConfigView::RestoreText(QLineEdit* edit, const QString& text) {
@@ -456,11 +452,11 @@ void TwConfigView::OnValueEdit(int editId) {
         // The old text comes back first (and passes through this handler again), then the
         // message.
         RestoreText(edit, restore);
-        ShowUserMessage(InputValidation::MessageFor(verdict, bound));
+        emit inputRejected(InputValidation::MessageFor(verdict, bound));
         return;
     }
     settings.*v.value = number;
-    NotifyStageChanged(v.stage);
+    NotifyStageChanged(v.step);
 }
 
 void TwConfigView::OnAngleTyped() {
@@ -470,20 +466,20 @@ void TwConfigView::OnAngleTyped() {
         InputValidation::CheckAngleText(AngleBox()->currentText().toStdString(), &angle);
     if (verdict != InputValidation::Verdict::Accepted) {
         AngleBox()->setEditText(restore);
-        ShowUserMessage(verdict == InputValidation::Verdict::NotDigits
-                            ? InputValidation::kPleaseInputDigits
-                            : InputValidation::kAngleRange);
+        emit inputRejected(verdict == InputValidation::Verdict::NotDigits
+                               ? InputValidation::kPleaseInputDigits
+                               : InputValidation::kAngleRange);
         return;
     }
     settings.rotateAngle = angle;
-    NotifyStageChanged(StageNames::kRotate);
+    NotifyStageChanged(Step::Rotate);
 }
 
 void TwConfigView::OnAngleChosen(int index) {
     float angle = 0;
     InputValidation::CheckAngleText(AngleBox()->itemText(index).toStdString(), &angle);
     settings.rotateAngle = angle;
-    NotifyStageChanged(StageNames::kRotate);
+    NotifyStageChanged(Step::Rotate);
 }
 
 void TwConfigView::OnExportMode() {
@@ -507,6 +503,6 @@ void TwConfigView::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
-void TwConfigView::NotifyStageChanged(const std::string& stageName) {
-    emit stageChanged(stageName);
+void TwConfigView::NotifyStageChanged(Step step) {
+    emit stageChanged(step);
 }

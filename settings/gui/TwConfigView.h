@@ -17,14 +17,19 @@ class TwUpDown;
 // icons. Every change takes effect at once: the handlers validate, store the field in
 // `settings`, keep the dependent controls enabled or disabled, and ask for a preview
 // refresh from the field's stage (NotifyStageChanged, which signals stageChanged; the frame
-// that owns the form wires it to the preview). The form sits inside a scroll area, so it
-// shows scroll bars when its pane is smaller.
+// that owns the form wires it to the preview). Rejected input puts the old value back into
+// its control and then signals inputRejected with the message, which the frame shows. The
+// form sits inside a scroll area, so it shows scroll bars when its pane is smaller.
 //
 // Threading: user-interface thread; the worker reads `settings` only while the main window
 // is disabled.
 class TwConfigView : public QScrollArea, public ProcessingSettingsOwner {
     Q_OBJECT
 public:
+    // The steps of the processing, in the order they are applied; a change to a step's
+    // settings asks for the preview from that step on.
+    enum class Step { Flip, Rotate, Cutting, ReSize };
+
     explicit TwConfigView(QWidget* parent = nullptr);
 
     // Shows `settings` in the controls and sets the enable rules and up-down ranges.
@@ -43,11 +48,13 @@ public:
     // The folder chooser; tests replace it. An empty result means cancelled.
     std::function<QString(QWidget* owner, const QString& current)> chooseFolder;
 
-    // Tells whoever shows the preview that the settings of this stage changed.
-    void NotifyStageChanged(const std::string& stageName);
+    // Tells whoever shows the preview that the settings of this step changed.
+    void NotifyStageChanged(TwConfigView::Step step);
 
 signals:
-    void stageChanged(const std::string& stageName);
+    void stageChanged(TwConfigView::Step step);
+    // Typed input was rejected (the old value is back): the message to show the user.
+    void inputRejected(const std::string& message);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -1,7 +1,7 @@
 // The settings form, driven through its real controls.
 #include "GuiFixture.h"
 #include "ImageLock.h"
-#include "RequestPreview.h"
+#include "PreviewController.h"
 #include "TwConfigView.h"
 #include "TwUpDown.h"
 
@@ -234,9 +234,9 @@ TEST_F(ConfigForm, ExportModeEnablesTheFolderWithoutRefreshing) {
 // caret stays in the edit.
 TEST_F(ConfigForm, TypingRefreshesThePreviewAndKeepsTheFocus) {
     const std::string path = Picture("p.png", 400, 200);
-    RequestPreview(&View(), "File", path);
+    frame->preview->RequestPreview(&View(), "File", path);
     View().showOriginal = false;
-    RequestPreview(&View(), "File", path);
+    frame->preview->RequestPreview(&View(), "File", path);
     Click(1036);
     Click(1047); // width by pixel, "100"
     int refreshes = 0;
@@ -273,7 +273,7 @@ namespace {
 TEST_F(ConfigForm, UnitSwitchRefreshesTwiceAndExportModeNever) {
     const std::string path = Picture("p.png", 40, 20);
     View().showOriginal = false;
-    RequestPreview(&View(), "File", path);
+    frame->preview->RequestPreview(&View(), "File", path);
     Click(1035);
     int refreshes = 0;
     QObject::connect(frame->refresher, &PreviewRefresher::RefreshStarted, [&] { ++refreshes; });

@@ -3,7 +3,7 @@
 #include "CommandIds.h"
 #include "GuiFixture.h"
 #include "ImageLock.h"
-#include "RequestPreview.h"
+#include "PreviewController.h"
 #include "TwConfigView.h"
 #include "TwTool.h"
 
@@ -23,7 +23,7 @@ protected:
     std::string ShowProcessed(int width, int height) {
         const std::string path = Picture("big.png", width, height);
         View().showOriginal = false;
-        RequestPreview(&View(), "File", path);
+        frame->preview->RequestPreview(&View(), "File", path);
         return path;
     }
     void TypeSlowly(QWidget* edit, const QString& text, int msBetweenKeys) {
@@ -115,7 +115,7 @@ TEST_F(LivePreview, RemovingTheShownFileClearsTheViewAndItStaysEmpty) {
     const std::string a = Picture("a.png", 60, 40);
     List().AddFile(QString::fromStdString(a));
     View().showOriginal = false;
-    RequestPreview(&View(), "File", a);
+    frame->preview->RequestPreview(&View(), "File", a);
     List().topLevelItem(0)->setSelected(true);
     List().OnDeleteSelected();
     EXPECT_EQ(View().currentFile, "NULL");

@@ -6,7 +6,7 @@
 #include "GuiFixture.h"
 #include "ImageFileTypes.h"
 #include "ImageLock.h"
-#include "RequestPreview.h"
+#include "PreviewController.h"
 #include "StartArguments.h"
 
 #include <QAction>
@@ -225,7 +225,7 @@ TEST_F(OpenPathsTest, FilesFolderDuplicateNonImageAndMissingPath) {
     EXPECT_TRUE(report.contains("not an image file (notes.txt)")) << report.toStdString();
 
     // Handed over again: nothing is listed twice, and the first is shown again.
-    RequestPreview(&View(), "File", a.toStdString());
+    frame->preview->RequestPreview(&View(), "File", a.toStdString());
     List().OpenPaths({PathOf("album/"), first}, false);
     EXPECT_EQ(Listed(), (QStringList{first, a, b}));
     EXPECT_EQ(View().currentFile, a.toStdString());
@@ -330,7 +330,7 @@ TEST_F(OpenPathsTest, TooltipsShowTheWholePath) {
 }
 
 TEST_F(OpenPathsTest, CtrlWheelZoomsOneStepPerNotch) {
-    RequestPreview(&View(), "File", Make("z.png", 40, 30).toStdString());
+    frame->preview->RequestPreview(&View(), "File", Make("z.png", 40, 30).toStdString());
     View().OnActualSize();
     auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
         const QPointF at(10, 10);

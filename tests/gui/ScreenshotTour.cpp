@@ -6,7 +6,7 @@
 #include "CMainFrame.h"
 #include "CommandIds.h"
 #include "GuiMessagePresenter.h"
-#include "RequestPreview.h"
+#include "PreviewController.h"
 #include "TwConfigPane.h"
 #include "TwConfigView.h"
 #include "TwFileListPane.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     for (int n = 2; n < argc; ++n) {
         frame.fileListPane->view->AddFile(QString::fromLocal8Bit(argv[n]));
     }
-    RequestPreview(frame.childView, "File", argv[2]);
+    frame.preview->RequestPreview(frame.childView, "File", argv[2]);
     frame.OnCmdMsg(CommandIds::kFitView);
     Settle();
     Shot("2-photo-fitted");

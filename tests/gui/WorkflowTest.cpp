@@ -3,11 +3,12 @@
 #include "CommandIds.h"
 #include "GuiFixture.h"
 #include "ImageLock.h"
-#include "RequestPreview.h"
+#include "PreviewController.h"
 #include "StageSizes.h"
-#include "TwTool.h"
 #include "TwConfigPane.h"
 #include "TwConfigView.h"
+#include "TwTool.h"
+#include "WorkRunner.h"
 
 #include <QDir>
 #include <QMenu>
@@ -111,7 +112,7 @@ TEST_F(GuiTest, DeletingTheShownFileEmptiesThePreview) {
     const std::string b = Picture("b.png", 5, 5);
     List().AddFile(QString::fromStdString(a));
     List().AddFile(QString::fromStdString(b));
-    RequestPreview(&View(), "File", a);
+    frame->preview->RequestPreview(&View(), "File", a);
     ASSERT_EQ(Shown(View()), QSize(6, 6));
     List().topLevelItem(1)->setSelected(true);
     List().OnDeleteSelected();
@@ -121,7 +122,7 @@ TEST_F(GuiTest, DeletingTheShownFileEmptiesThePreview) {
     EXPECT_EQ(List().topLevelItemCount(), 0);
     EXPECT_EQ(Shown(View()), QSize(0, 0));
     // "Delete all files" empties the preview even when nothing was listed.
-    RequestPreview(&View(), "File", b);
+    frame->preview->RequestPreview(&View(), "File", b);
     frame->OnCmdMsg(CommandIds::kDelete);
     EXPECT_EQ(Shown(View()), QSize(0, 0));
 }
@@ -180,7 +181,7 @@ TEST_F(GuiTest, AWidthChangedAfterATurningBatchShowsTheStagesResult) {
     }
 
     settings.resizeWidthValue = 30;
-    RequestPreview(&View(), "ReSize", "");
+    frame->preview->RequestPreview(&View(), "ReSize", "");
     WaitForPreview();
     TwDIB source, turned, expected;
     ASSERT_TRUE(LoadImageFile(last, &source));
@@ -223,7 +224,7 @@ TEST_F(GuiTest, EscInAPreviewDoesNothingAndTheDialogRefusesASecondRun) {
         frame->progressDlg->close();
         secondRefused = frame->progressDlg->DoModal() == 0;
     });
-    RequestPreview(&View(), "File", path);
+    frame->preview->RequestPreview(&View(), "File", path);
     EXPECT_FALSE(frame->progressDlg->cancelRequested.load());
     EXPECT_TRUE(secondRefused);
     EXPECT_EQ(Shown(View()), QSize(5, 5));
@@ -231,20 +232,20 @@ TEST_F(GuiTest, EscInAPreviewDoesNothingAndTheDialogRefusesASecondRun) {
 
 TEST_F(GuiTest, SettingChangesDoNothingWithoutAProcessedPreview) {
     // No file yet: nothing runs, no dialog.
-    RequestPreview(&View(), "ReSize", "");
+    frame->preview->RequestPreview(&View(), "ReSize", "");
     EXPECT_EQ(View().currentFile, "NULL");
     const std::string path = Picture("p.png", 10, 10);
-    RequestPreview(&View(), "File", path);
+    frame->preview->RequestPreview(&View(), "File", path);
     View().showOriginal = true;
     frame->configPane->view->settings.resizeWidthEnabled = 1;
-    RequestPreview(&View(), "ReSize", "");
+    frame->preview->RequestPreview(&View(), "ReSize", "");
     {
         std::lock_guard lock(imageLock);
         EXPECT_TRUE(View().resizedImage.IsEmpty());
     }
     View().showOriginal = false;
     frame->configPane->view->settings.resizeWidthValue = 30;
-    RequestPreview(&View(), "ReSize", "");
+    frame->preview->RequestPreview(&View(), "ReSize", "");
     WaitForPreview();
     EXPECT_EQ(Shown(View()), QSize(3, 3));
 }
@@ -255,14 +256,14 @@ namespace {
 
 TEST_F(GuiTest, ProgressDialogShowsOneTickAndTruncatesThePercentage) {
     TwProgressDlg& dialog = *frame->progressDlg;
-    dialog.request.requestMode = 99; // a mode the worker does nothing for
-    dialog.request.mainFrame = frame.get();
-    dialog.request.progressDlg = &dialog;
+    ProcessRequest request;
+    request.requestMode = 99; // a mode the worker does nothing for
+    request.mainFrame = frame.get();
     dialog.progressPercent = 99.9f;
     dialog.SetProgressText("/some/file.jpg");
     bool wasVisible = false;
     QTimer::singleShot(0, [&] { wasVisible = dialog.isVisible(); });
-    EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
+    EXPECT_EQ(frame->runner->Run(request), QDialog::Accepted);
     EXPECT_TRUE(wasVisible);
     EXPECT_EQ(dialog.ShownPercent(), 99);
     EXPECT_EQ(dialog.ShownText(), "/some/file.jpg");

@@ -1,11 +1,6 @@
 #include "TwProgressDlg.h"
 
-#include "BatchRunner.h"
-#include "Pipeline.h"
-#include "StageCache.h"
-
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -55,49 +50,21 @@ TwProgressDlg::TwProgressDlg(QWidget* parent)
     connect(timer, &QTimer::timeout, this, &TwProgressDlg::OnTimer);
 }
 
-TwProgressDlg::~TwProgressDlg() {
-    if (worker.joinable()) {
-        worker.join();
-    }
-}
-
 int TwProgressDlg::DoModal() {
     if (isVisible()) {
         return 0;
     }
-    // A worker from the previous run may still be finishing its last call.
-    if (worker.joinable()) {
-        worker.join();
-    }
-    OnInitDialog();
-    const int result = exec();
-    timer->stop();
-    // The worker's last step (enabling the main window) is carried out by this thread;
-    // keep handling events until it is done, then the thread can be joined.
-    while (!workerFinished.load()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    worker.join();
-    return result;
-}
-
-void TwProgressDlg::OnInitDialog() {
     timer->start();
     progressBar->setRange(0, 100);
-    workerRunning.store(true);
-    cancelRequested.store(false);
-    workerFinished.store(false);
-    worker = std::thread([this] {
-        WorkerProc(&request);
-        workerFinished.store(true);
-    });
+    const int result = exec();
+    timer->stop();
+    return result;
 }
 
 void TwProgressDlg::ShowWithoutBlocking() {
     if (isVisible()) {
         return;
     }
-    request.requestMode = kRequestPreview;
     setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_ShowWithoutActivating);
     workerRunning.store(true);
@@ -111,30 +78,6 @@ void TwProgressDlg::EndWithoutBlocking() {
     workerRunning.store(false);
     timer->stop();
     hide();
-}
-
-int TwProgressDlg::WorkerProc(ProcessRequest* request) {
-    if (request->mainFrame != nullptr) {
-        request->mainFrame->EnableMainWindow(false);
-    }
-    switch (request->requestMode) {
-    case kRequestPreview:
-        RunPipeline(*request, request->childView);
-        break;
-    case kRequestSelected:
-        RunBatchSelected(*request, request->fileListView);
-        break;
-    case kRequestAll:
-        RunBatchAll(*request, request->fileListView);
-        break;
-    default:
-        break;
-    }
-    request->progressDlg->workerRunning.store(false);
-    if (request->mainFrame != nullptr) {
-        request->mainFrame->EnableMainWindow(true);
-    }
-    return 0;
 }
 
 void TwProgressDlg::OnTimer() {
@@ -159,10 +102,8 @@ int TwProgressDlg::ShownPercent() const {
 
 void TwProgressDlg::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (request.requestMode != kRequestPreview) {
-            cancelRequested.store(true);
-        }
         event->accept();
+        emit escapePressed();
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

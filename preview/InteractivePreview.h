@@ -2,13 +2,6 @@
 
 #include "StageCache.h"
 
-class BatchFileList;
-class FrameServices;
-class MainFrameControl;
-class PreviewRefresher;
-class TwProgressDlg;
-struct ProcessingSettingsOwner;
-
 // What a preview request needs of the preview view beyond its stage images: its zoom mode,
 // so that the view follows a new image.
 //
@@ -29,23 +22,4 @@ public:
     virtual double DevicePixelRatio() const = 0;
     // The shown image has gone: paint the empty preview now.
     virtual void ShowCleared() = 0;
-
-    // The frame that owns the view and runs its requests; set by that frame.
-    FrameServices* host = nullptr;
-};
-
-// The main frame as the requests and commands find it: the one progress dialog, the live
-// preview's refresher and the three views. The frame hands itself to the preview view as
-// its host; nothing looks it up.
-//
-// Threading: user-interface thread.
-class FrameServices {
-public:
-    virtual ~FrameServices() = default;
-    virtual TwProgressDlg* ProgressDialog() = 0;
-    virtual MainFrameControl* MainFrame() = 0;
-    virtual InteractivePreview* ChildView() = 0;
-    virtual BatchFileList* FileListView() = 0;
-    virtual ProcessingSettingsOwner* ConfigView() = 0;
-    virtual PreviewRefresher* Refresher() = 0;
 };

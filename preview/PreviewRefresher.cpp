@@ -1,6 +1,6 @@
 #include "PreviewRefresher.h"
 
-#include "FrameServices.h"
+#include "InteractivePreview.h"
 #include "Pipeline.h"
 #include "ProcessRequest.h"
 #include "RowParallel.h"

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ProcessRequest.h"
+
+#include <QMetaObject>
+#include <atomic>
+#include <string>
+#include <thread>
+
+class TwProgressDlg;
+
+// Runs every request of the window the same way: one worker thread for the request, the
+// main window disabled while it works, and the user-interface thread waiting in the
+// progress dialog, which shows the worker's progress. Esc in the dialog asks a batch to stop
+// before its next file; a preview runs to its end.
+//
+// Threading: Run and the constructor run on the user-interface thread. The worker reads
+// `request`, reports through the dialog's progress state and reaches windows only through
+// RunOnUiThread. Run returns only after the worker thread has ended, so there is never a
+// second worker.
+class WorkRunner {
+public:
+    // The objects every request names; they belong to the frame and outlive the runner.
+    WorkRunner(TwProgressDlg* dialog, MainFrameControl* mainFrame, PreviewView* childView,
+               BatchFileList* fileListView, ProcessingSettingsOwner* configView);
+    ~WorkRunner();
+    WorkRunner(const WorkRunner&) = delete;
+    WorkRunner& operator=(const WorkRunner&) = delete;
+
+    // The request under way, or the last one.
+    ProcessRequest request;
+
+    // Fills the request (the whole progress, the frame's objects) and runs it.
+    int Run(int requestMode, const std::string& stageName, const std::string& filePath);
+    // Runs `work` as it is, its progress shown in the dialog. Returns 0 at once, starting
+    // nothing, while the dialog is already up (QDialog::Accepted otherwise).
+    int Run(const ProcessRequest& work);
+
+    // The worker thread's function.
+    static int WorkerProc(ProcessRequest* request);
+
+private:
+    TwProgressDlg* dialog;
+    ProcessRequest frameObjects; // the pointers of every request
+    QMetaObject::Connection escape;
+    std::thread worker;
+    std::atomic<bool> workerFinished{true};
+};

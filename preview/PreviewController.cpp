@@ -1,0 +1,83 @@
+#include "PreviewController.h"
+
+#include "ImageLock.h"
+#include "InteractivePreview.h"
+#include "PreviewRefresher.h"
+#include "ProcessRequest.h"
+#include "ProcessingSettings.h"
+#include "StageNames.h"
+
+#include <mutex>
+
+namespace {
+
+void FollowNewImage(InteractivePreview* view) {
+    if (view->IsFitToView()) {
+        view->OnFitView();
+    } else {
+        view->SetZoom(view->CurrentZoom());
+    }
+}
+
+} // namespace
+
+PreviewController::PreviewController(const ProcessingSettingsOwner* settings, ModalRun modalRun,
+                                     QObject* parent)
+    : QObject(parent), settings(settings), modalRun(std::move(modalRun)),
+      refresher(new PreviewRefresher(this)) {}
+
+void PreviewController::StopBackgroundRefresh() {
+    refresher->CancelAndWait();
+}
+
+void PreviewController::RequestPreview(InteractivePreview* view, const std::string& stageName,
+                                       const std::string& filePath) {
+    const bool settingStage = stageName == StageNames::kRotate || stageName == StageNames::kFlip ||
+                              stageName == StageNames::kCutting || stageName == StageNames::kReSize;
+    if (settingStage && (view->showOriginal || view->currentFile == "NULL")) {
+        return;
+    }
+    if (stageName == StageNames::kFile && filePath == "NULL") {
+        StopBackgroundRefresh();
+        {
+            std::lock_guard lock(imageLock);
+            view->FreeAll();
+            // Nothing is shown any more: later requests must not bring the file back.
+            view->currentFile = "NULL";
+        }
+        refresher->MarkCacheComplete();
+        view->ShowCleared();
+        return;
+    }
+    if (settingStage && settings != nullptr) {
+        PreviewRefresher::ViewState state;
+        state.clientWidth = view->ClientWidth();
+        state.clientHeight = view->ClientHeight();
+        state.fitToView = view->IsFitToView();
+        state.zoom = view->CurrentZoom();
+        state.scrollX = view->ScrollX();
+        state.scrollY = view->ScrollY();
+        state.devicePixelRatio = view->DevicePixelRatio();
+        refresher->Request(view, stageName, settings->settings, state);
+        return;
+    }
+    if (modalRun) {
+        StopBackgroundRefresh();
+        modalRun(kRequestPreview, stageName, filePath);
+        if (stageName == StageNames::kFile) {
+            refresher->MarkCacheComplete();
+        }
+    }
+    FollowNewImage(view);
+}
+
+void PreviewController::RunBatchRequest(InteractivePreview* view, int requestMode) {
+    if (!modalRun) {
+        return;
+    }
+    StopBackgroundRefresh();
+    view->ResetScrolling();
+    modalRun(requestMode, StageNames::kFile, "NULL");
+    // Every stage image now belongs to the last file of the batch.
+    refresher->MarkCacheComplete();
+}
