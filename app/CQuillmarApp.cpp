@@ -2,7 +2,7 @@
 
 #include "CMainFrame.h"
 #include "CommandIcons.h"
-#include "GuiMessagePresenter.h"
+#include "ui/GuiMessagePresenter.h"
 #include "QuillmarBuildInfo.h"
 #include "TwSplashWnd.h"
 

@@ -1,7 +1,7 @@
 #include "CommandIcons.h"
 
-#include "CommandIds.h"
-#include "ThemedIcon.h"
+#include "ui/CommandIds.h"
+#include "ui/ThemedIcon.h"
 
 namespace CommandIcons {
 

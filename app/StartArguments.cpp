@@ -1,6 +1,6 @@
 #include "StartArguments.h"
 
-#include "FormatTable.h"
+#include "image/FormatTable.h"
 
 #include <QUrl>
 

@@ -1,9 +1,9 @@
 #include "WorkRunner.h"
 
-#include "BatchRunner.h"
-#include "Pipeline.h"
-#include "StageCache.h"
-#include "TwProgressDlg.h"
+#include "processing/BatchRunner.h"
+#include "processing/Pipeline.h"
+#include "processing/StageCache.h"
+#include "ui/TwProgressDlg.h"
 
 #include <QCoreApplication>
 

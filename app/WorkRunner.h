@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProcessRequest.h"
+#include "processing/ProcessRequest.h"
 
 #include <QMetaObject>
 #include <atomic>

@@ -1,12 +1,12 @@
 // Quillmar: prepares many photographs at once.
 #include "CMainFrame.h"
 #include "CQuillmarApp.h"
-#include "FormatTable.h"
+#include "image/FormatTable.h"
 #include "QuillmarBuildInfo.h"
 #include "StartArguments.h"
-#include "TwFileListPane.h"
-#include "TwFileListView.h"
-#include "codecs/SafeFileWriter.h"
+#include "filelist/TwFileListPane.h"
+#include "filelist/TwFileListView.h"
+#include "image/codecs/SafeFileWriter.h"
 
 #include <QTimer>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // clockwise, resize to 50 %, encode as JPEG (quality 75) and write. Prints the median wall
 // time; used by compare-tools.sh beside other programs.
 #include "BenchTimer.h"
-#include "ImageCodec.h"
-#include "TwDIB.h"
-#include "TwTool.h"
+#include "image/ImageCodec.h"
+#include "image/TwDIB.h"
+#include "image/TwTool.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // beside a bare TurboJPEG decode and encode of the same file (file reading and writing
 // included on both sides).
 #include "BenchTimer.h"
-#include "ImageCodec.h"
-#include "TwDIB.h"
+#include "image/ImageCodec.h"
+#include "image/TwDIB.h"
 
 #include <cstdio>
 #include <string>

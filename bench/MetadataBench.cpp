@@ -3,11 +3,11 @@
 // each beside the whole load or save it belongs to, and beside vips turning the same photo
 // upright (`vips autorot`, decode and encode included) for scale.
 #include "BenchTimer.h"
-#include "ImageCodec.h"
-#include "Orientation.h"
-#include "PhotoMetadata.h"
-#include "TwDIB.h"
-#include "metadata/MetadataIo.h"
+#include "image/ImageCodec.h"
+#include "image/Orientation.h"
+#include "image/metadata/PhotoMetadata.h"
+#include "image/TwDIB.h"
+#include "image/metadata/MetadataIo.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

@@ -7,11 +7,11 @@
 // and from vips' own uncompressed format, which is close to its save time alone. Each line
 // gives the median wall time and the median processor time (all threads, or the vips
 // process): where others share the machine, the processor time is the steadier figure.
-#include "ImageCodec.h"
-#include "RowParallel.h"
-#include "TwDIB.h"
-#include "codecs/ByteBuffer.h"
-#include "codecs/Encoders.h"
+#include "image/ImageCodec.h"
+#include "image/RowParallel.h"
+#include "image/TwDIB.h"
+#include "image/codecs/ByteBuffer.h"
+#include "image/codecs/Encoders.h"
 
 #include <algorithm>
 #include <chrono>

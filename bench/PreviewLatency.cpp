@@ -4,14 +4,14 @@
 // its value (or of a later one). Runs in fit view and at 1:1.
 //
 //   preview_latency PHOTO
-#include "CChildView.h"
-#include "CMainFrame.h"
-#include "PreviewController.h"
-#include "PreviewRefresher.h"
-#include "TwConfigPane.h"
-#include "TwConfigView.h"
-#include "TwFileListPane.h"
-#include "TwFileListView.h"
+#include "preview/CChildView.h"
+#include "app/CMainFrame.h"
+#include "preview/PreviewController.h"
+#include "preview/PreviewRefresher.h"
+#include "settings/gui/TwConfigPane.h"
+#include "settings/gui/TwConfigView.h"
+#include "filelist/TwFileListPane.h"
+#include "filelist/TwFileListView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,10 +3,10 @@
 // reference forms and a memcpy of the same bytes. QUILLMAR_BENCH_ONLY="rotate 30" (say)
 // measures one of them alone, for a profiler.
 #include "BenchTimer.h"
-#include "ImageCodec.h"
-#include "RowParallel.h"
-#include "TwDIB.h"
-#include "TwTool.h"
+#include "image/ImageCodec.h"
+#include "image/RowParallel.h"
+#include "image/TwDIB.h"
+#include "image/TwTool.h"
 #include "reference/ReferenceTool.h"
 
 #include <cstdio>

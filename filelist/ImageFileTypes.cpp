@@ -1,6 +1,6 @@
 #include "ImageFileTypes.h"
 
-#include "FormatTable.h"
+#include "image/FormatTable.h"
 
 #include <string_view>
 

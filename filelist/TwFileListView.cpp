@@ -1,9 +1,9 @@
 #include "TwFileListView.h"
 
-#include "CommandIds.h"
+#include "ui/CommandIds.h"
 #include "FileDropTarget.h"
 #include "ImageFileTypes.h"
-#include "UiThread.h"
+#include "ui/UiThread.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BatchFileList.h"
+#include "processing/BatchFileList.h"
 #include "PathExpansion.h"
 
 #include <QStringList>

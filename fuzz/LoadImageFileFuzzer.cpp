@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to LoadImageFile through a file, as the program would meet them.
-#include "DecodeLimits.h"
-#include "ImageCodec.h"
-#include "TwDIB.h"
+#include "image/DecodeLimits.h"
+#include "image/ImageCodec.h"
+#include "image/TwDIB.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Writes small valid files of each format into <folder>/<format>/ as fuzzing seeds.
-#include "ImageCodec.h"
-#include "TwDIB.h"
+#include "image/ImageCodec.h"
+#include "image/TwDIB.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the metadata path: read as a file's metadata and written into a
 // small JPEG, PNG and TIFF; or split into the four blocks a loaded photo carries and written
 // the same way, as a hostile block that got past the reader would be.
-#include "DecodeLimits.h"
-#include "ImageCodec.h"
-#include "TwDIB.h"
-#include "metadata/MetadataIo.h"
+#include "image/DecodeLimits.h"
+#include "image/ImageCodec.h"
+#include "image/TwDIB.h"
+#include "image/metadata/MetadataIo.h"
 
 #include <cstdio>
 #include <cstdlib>

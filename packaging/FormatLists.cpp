@@ -7,7 +7,7 @@
 // In the template, %MIME_TYPES% becomes "image/jpeg;image/png;...;" (the desktop entry's
 // form), %EXTENSIONS% "jpg|jpeg|...", %FORMAT_NAMES% "JPEG, PNG, ... and TIFF", and a line
 // that holds %MIME_TYPE% is written once per format with that format's MIME type.
-#include "FormatTable.h"
+#include "image/FormatTable.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,9 +1,9 @@
 #include "CChildView.h"
 
-#include "CommandIds.h"
-#include "ImageLock.h"
-#include "StageNames.h"
-#include "UiThread.h"
+#include "ui/CommandIds.h"
+#include "processing/ImageLock.h"
+#include "processing/StageNames.h"
+#include "ui/UiThread.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "InteractivePreview.h"
-#include "PreviewSampler.h"
-#include "TwTool.h"
-#include "ViewMapping.h"
+#include "processing/PreviewSampler.h"
+#include "image/TwTool.h"
+#include "processing/ViewMapping.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StageCache.h"
+#include "processing/StageCache.h"
 
 // What a preview request needs of the preview view beyond its stage images: its zoom mode,
 // so that the view follows a new image.

@@ -1,11 +1,11 @@
 #include "PreviewController.h"
 
-#include "ImageLock.h"
+#include "processing/ImageLock.h"
 #include "InteractivePreview.h"
 #include "PreviewRefresher.h"
-#include "ProcessRequest.h"
-#include "ProcessingSettings.h"
-#include "StageNames.h"
+#include "processing/ProcessRequest.h"
+#include "settings/ProcessingSettings.h"
+#include "processing/StageNames.h"
 
 #include <mutex>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PreviewSampler.h"
-#include "ProcessingSettings.h"
-#include "ProgressState.h"
+#include "processing/PreviewSampler.h"
+#include "settings/ProcessingSettings.h"
+#include "processing/ProgressState.h"
 
 #include <QElapsedTimer>
 #include <QObject>

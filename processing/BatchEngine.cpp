@@ -4,7 +4,7 @@
 #include "BatchObserver.h"
 #include "Export.h"
 #include "ImageLock.h"
-#include "LargeBlock.h"
+#include "image/LargeBlock.h"
 #include "OverlappedBatch.h"
 #include "Pipeline.h"
 #include "ProcessRequest.h"

@@ -6,7 +6,7 @@
 #include "BatchTargets.h"
 #include "UserMessages.h"
 #include "ProcessRequest.h"
-#include "ProcessingSettings.h"
+#include "settings/ProcessingSettings.h"
 #include "ProgressState.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "BatchTargets.h"
 
 #include "Export.h"
-#include "ProcessingSettings.h"
+#include "settings/ProcessingSettings.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FailureReason.h"
+#include "image/FailureReason.h"
 
 #include <string>
 #include <vector>

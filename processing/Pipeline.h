@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CancelToken.h"
-#include "FailureReason.h"
+#include "image/CancelToken.h"
+#include "image/FailureReason.h"
 #include "RunResult.h"
 
 class TwDIB;

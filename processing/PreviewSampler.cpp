@@ -1,10 +1,10 @@
 #include "PreviewSampler.h"
 
-#include "ProcessingSettings.h"
-#include "RowParallel.h"
+#include "settings/ProcessingSettings.h"
+#include "image/RowParallel.h"
 #include "StageCache.h"
 #include "Stage.h"
-#include "ToolSamples.h"
+#include "image/ToolSamples.h"
 
 #include <cstdint>
 

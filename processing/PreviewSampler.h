@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CancelToken.h"
+#include "image/CancelToken.h"
 #include "ViewMapping.h"
 
 #include <cstdint>

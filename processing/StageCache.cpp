@@ -1,6 +1,6 @@
 #include "StageCache.h"
 
-#include "MemoryBudget.h"
+#include "image/MemoryBudget.h"
 #include "Stage.h"
 
 int StageCache::FirstOrderToRun(int order) const {

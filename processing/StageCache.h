@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PhotoMetadata.h"
-#include "TwDIB.h"
+#include "image/metadata/PhotoMetadata.h"
+#include "image/TwDIB.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "StageSizes.h"
 
-#include "ProcessingSettings.h"
+#include "settings/ProcessingSettings.h"
 
 #include <climits>
 #include <cstdint>

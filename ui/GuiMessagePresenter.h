@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserMessages.h"
+#include "processing/UserMessages.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgressState.h"
+#include "processing/ProgressState.h"
 
 #include <QDialog>
 

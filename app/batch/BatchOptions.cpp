@@ -1,8 +1,8 @@
 #include "BatchOptions.h"
 
-#include "FormatTable.h"
-#include "InputValidation.h"
-#include "Stage.h"
+#include "image/FormatTable.h"
+#include "settings/InputValidation.h"
+#include "processing/Stage.h"
 
 #include <functional>
 #include <map>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BatchFileList.h"
-#include "BatchObserver.h"
-#include "StageCache.h"
-#include "UserMessages.h"
+#include "processing/BatchFileList.h"
+#include "processing/BatchObserver.h"
+#include "processing/StageCache.h"
+#include "processing/UserMessages.h"
 
 #include <mutex>
 #include <string>

@@ -1,16 +1,16 @@
 // quillmar-batch: the window program's batch, for scripts and terminals.
-#include "BatchEngine.h"
+#include "processing/BatchEngine.h"
 #include "BatchOptions.h"
-#include "BatchRunner.h"
-#include "BatchTargets.h"
+#include "processing/BatchRunner.h"
+#include "processing/BatchTargets.h"
 #include "ConsoleBatch.h"
 #include "FileListInput.h"
-#include "ProcessRequest.h"
-#include "ProgressState.h"
+#include "processing/ProcessRequest.h"
+#include "processing/ProgressState.h"
 #include "QuillmarBuildInfo.h"
-#include "StageNames.h"
+#include "processing/StageNames.h"
 #include "TerminalText.h"
-#include "codecs/SafeFileWriter.h"
+#include "image/codecs/SafeFileWriter.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,10 +1,10 @@
 #include "StageList.h"
 
-#include "ProcessingSettings.h"
+#include "settings/ProcessingSettings.h"
 #include "StageSizes.h"
-#include "ToolSamples.h"
-#include "TwDIB.h"
-#include "TwTool.h"
+#include "image/ToolSamples.h"
+#include "image/TwDIB.h"
+#include "image/TwTool.h"
 
 // Removes margins at the four edges, by pixels or by percent of the input's size.
 namespace {

@@ -1,8 +1,8 @@
 #include "StageList.h"
 
-#include "ProcessingSettings.h"
-#include "TwDIB.h"
-#include "TwTool.h"
+#include "settings/ProcessingSettings.h"
+#include "image/TwDIB.h"
+#include "image/TwTool.h"
 
 // Mirrors left to right and/or top to bottom.
 namespace {

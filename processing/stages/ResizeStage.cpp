@@ -1,10 +1,10 @@
 #include "StageList.h"
 
-#include "ProcessingSettings.h"
+#include "settings/ProcessingSettings.h"
 #include "StageSizes.h"
-#include "ToolSamples.h"
-#include "TwDIB.h"
-#include "TwTool.h"
+#include "image/ToolSamples.h"
+#include "image/TwDIB.h"
+#include "image/TwTool.h"
 
 // Scales to a new width and height, by pixels or by percent, one side following the other
 // when only one is given.

@@ -1,9 +1,9 @@
 #include "StageList.h"
 
-#include "ProcessingSettings.h"
-#include "ToolSamples.h"
-#include "TwDIB.h"
-#include "TwTool.h"
+#include "settings/ProcessingSettings.h"
+#include "image/ToolSamples.h"
+#include "image/TwDIB.h"
+#include "image/TwTool.h"
 
 // Turns by any angle into an image just large enough for the turned picture.
 namespace {

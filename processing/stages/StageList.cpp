@@ -1,8 +1,8 @@
 #include "StageList.h"
 
 #include "StageCache.h"
-#include "ToolSamples.h"
-#include "TwDIB.h"
+#include "image/ToolSamples.h"
+#include "image/TwDIB.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "FormIcons.h"
 
-#include "ThemedIcon.h"
+#include "ui/ThemedIcon.h"
 
 #include <QPainter>
 

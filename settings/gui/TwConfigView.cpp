@@ -1,7 +1,7 @@
 #include "TwConfigView.h"
 
 #include "FormIcons.h"
-#include "InputValidation.h"
+#include "settings/InputValidation.h"
 #include "TwUpDown.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProcessingSettings.h"
+#include "settings/ProcessingSettings.h"
 
 #include <QScrollArea>
 #include <functional>

@@ -2,10 +2,10 @@
 // the run reads, a file given twice, paths through symbolic links; and the reasons of
 // failures on standard error.
 #include "BatchProgram.h"
-#include "ImageCodec.h"
+#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
-#include "TwTool.h"
+#include "image/TwTool.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

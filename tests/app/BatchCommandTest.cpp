@@ -1,10 +1,10 @@
 // quillmar-batch end to end, on real files in a temporary folder.
-#include "BatchOptions.h"
+#include "app/batch/BatchOptions.h"
 #include "BatchProgram.h"
-#include "ImageCodec.h"
+#include "image/ImageCodec.h"
 #include "QuillmarBuildInfo.h"
 #include "TempDir.h"
-#include "TerminalText.h"
+#include "app/batch/TerminalText.h"
 #include "TestImages.h"
 
 #include <csignal>

@@ -1,8 +1,8 @@
 // quillmar-batch's --jobs and --files-from, and several programs sharing one folder.
-#include "BatchOptions.h"
+#include "app/batch/BatchOptions.h"
 #include "BatchProgram.h"
-#include "FileListInput.h"
-#include "ImageCodec.h"
+#include "app/batch/FileListInput.h"
+#include "image/ImageCodec.h"
 #include "QuillmarBuildInfo.h"
 #include "TempDir.h"
 #include "TestImages.h"

@@ -1,6 +1,6 @@
 // quillmar-batch on a portrait phone photo: the result stands upright and keeps its date,
 // camera, XMP and colour profile.
-#include "ImageCodec.h"
+#include "image/ImageCodec.h"
 #include "MetadataFixtures.h"
 #include "TempDir.h"
 #include "TestImages.h"

@@ -1,9 +1,9 @@
 // The settings form, driven through its real controls.
 #include "GuiFixture.h"
-#include "ImageLock.h"
-#include "PreviewController.h"
-#include "TwConfigView.h"
-#include "TwUpDown.h"
+#include "processing/ImageLock.h"
+#include "preview/PreviewController.h"
+#include "settings/gui/TwConfigView.h"
+#include "settings/gui/TwUpDown.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "CChildView.h"
-#include "CMainFrame.h"
-#include "ImageCodec.h"
-#include "PreviewRefresher.h"
+#include "preview/CChildView.h"
+#include "app/CMainFrame.h"
+#include "image/ImageCodec.h"
+#include "preview/PreviewRefresher.h"
 #include "TempDir.h"
 #include "TestImages.h"
-#include "TwConfigPane.h"
-#include "TwFileListPane.h"
-#include "TwFileListView.h"
-#include "TwProgressDlg.h"
-#include "UiThread.h"
-#include "UserMessages.h"
+#include "settings/gui/TwConfigPane.h"
+#include "filelist/TwFileListPane.h"
+#include "filelist/TwFileListView.h"
+#include "ui/TwProgressDlg.h"
+#include "ui/UiThread.h"
+#include "processing/UserMessages.h"
 
 #include <QApplication>
 #include <QTest>

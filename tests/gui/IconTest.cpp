@@ -1,11 +1,11 @@
 // The icons: every command's and every form picture's own SVG exists and draws, the desktop
 // theme's icon of the same name comes first, and the outlines stay legible on a dark palette.
-#include "CommandIcons.h"
-#include "CommandIds.h"
-#include "CommandTable.h"
-#include "FormIcons.h"
+#include "app/CommandIcons.h"
+#include "ui/CommandIds.h"
+#include "app/CommandTable.h"
+#include "settings/gui/FormIcons.h"
 #include "TempDir.h"
-#include "ThemedIcon.h"
+#include "ui/ThemedIcon.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "CommandIds.h"
-#include "CommandTable.h"
+#include "ui/CommandIds.h"
+#include "app/CommandTable.h"
 #include "GuiFixture.h"
-#include "TwConfigPane.h"
+#include "settings/gui/TwConfigPane.h"
 
 #include <QAction>
 #include <QMenuBar>

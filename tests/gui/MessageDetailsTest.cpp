@@ -1,5 +1,5 @@
 // The reason of a failure is in the message box's details; the message itself stays.
-#include "GuiMessagePresenter.h"
+#include "ui/GuiMessagePresenter.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
-#include "CommandIds.h"
+#include "ui/CommandIds.h"
 #include "GuiFixture.h"
-#include "ImageLock.h"
+#include "processing/ImageLock.h"
 
 #include <QScrollBar>
 

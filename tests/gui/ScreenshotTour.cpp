@@ -2,16 +2,16 @@
 // saves a screenshot of the whole screen for each: the empty start, a photo fitted, zoomed
 // in with scroll bars, the progress dialog during a batch of large photos, and the list
 // after the batch with "OK" and "Error". Used by scripts/screenshots.sh.
-#include "CChildView.h"
-#include "CMainFrame.h"
-#include "CommandIds.h"
-#include "GuiMessagePresenter.h"
-#include "PreviewController.h"
-#include "TwConfigPane.h"
-#include "TwConfigView.h"
-#include "TwFileListPane.h"
-#include "TwFileListView.h"
-#include "TwProgressDlg.h"
+#include "preview/CChildView.h"
+#include "app/CMainFrame.h"
+#include "ui/CommandIds.h"
+#include "ui/GuiMessagePresenter.h"
+#include "preview/PreviewController.h"
+#include "settings/gui/TwConfigPane.h"
+#include "settings/gui/TwConfigView.h"
+#include "filelist/TwFileListPane.h"
+#include "filelist/TwFileListView.h"
+#include "ui/TwProgressDlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>

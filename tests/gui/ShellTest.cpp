@@ -1,15 +1,15 @@
 // The application as a whole: the splash at start-up and as the about display, and the
 // program's pictures on a screen of double density.
-#include "CChildView.h"
-#include "CMainFrame.h"
-#include "CQuillmarApp.h"
-#include "CommandIcons.h"
-#include "CommandIds.h"
-#include "FormIcons.h"
-#include "ImageLock.h"
+#include "preview/CChildView.h"
+#include "app/CMainFrame.h"
+#include "app/CQuillmarApp.h"
+#include "app/CommandIcons.h"
+#include "ui/CommandIds.h"
+#include "settings/gui/FormIcons.h"
+#include "processing/ImageLock.h"
 #include "TestImages.h"
-#include "ThemedIcon.h"
-#include "TwSplashWnd.h"
+#include "ui/ThemedIcon.h"
+#include "app/TwSplashWnd.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

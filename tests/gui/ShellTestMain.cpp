@@ -1,6 +1,6 @@
 // GoogleTest with the program's own application object, headless, on a screen of double
 // density: the start-up with its splash, the about display and the pictures at 200 %.
-#include "CQuillmarApp.h"
+#include "app/CQuillmarApp.h"
 
 #include <QStandardPaths>
 #include <cstdlib>

@@ -2,10 +2,10 @@
 // saves a screenshot of the whole screen for each: the splash over the frame at start, the
 // about display, and the toolbar and form icons on a light and on a dark palette. Used by
 // scripts/screenshots.sh; run it with QT_SCALE_FACTOR=2 for a high-density screen.
-#include "CMainFrame.h"
-#include "CQuillmarApp.h"
-#include "CommandIds.h"
-#include "TwSplashWnd.h"
+#include "app/CMainFrame.h"
+#include "app/CQuillmarApp.h"
+#include "ui/CommandIds.h"
+#include "app/TwSplashWnd.h"
 
 #include <QDir>
 #include <QEventLoop>

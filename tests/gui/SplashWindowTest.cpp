@@ -2,8 +2,8 @@
 // click, and the texts drawn in their rectangles.
 #include "QuillmarBuildInfo.h"
 #include "TempDir.h"
-#include "TwShadowWnd.h"
-#include "TwSplashWnd.h"
+#include "app/TwShadowWnd.h"
+#include "app/TwSplashWnd.h"
 
 #include <QApplication>
 #include <QMouseEvent>

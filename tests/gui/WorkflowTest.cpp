@@ -1,14 +1,14 @@
 // The commands that join the list, the preview and the progress dialog, run for real on
 // small files.
-#include "CommandIds.h"
+#include "ui/CommandIds.h"
 #include "GuiFixture.h"
-#include "ImageLock.h"
-#include "PreviewController.h"
-#include "StageSizes.h"
-#include "TwConfigPane.h"
-#include "TwConfigView.h"
-#include "TwTool.h"
-#include "WorkRunner.h"
+#include "processing/ImageLock.h"
+#include "preview/PreviewController.h"
+#include "processing/StageSizes.h"
+#include "settings/gui/TwConfigPane.h"
+#include "settings/gui/TwConfigView.h"
+#include "image/TwTool.h"
+#include "app/WorkRunner.h"
 
 #include <QDir>
 #include <QMenu>

@@ -1,8 +1,8 @@
 // A broken or hostile metadata block never stops a photo from loading or saving: the block
 // is left out, the rest is kept, the picture is processed as any other.
-#include "ImageCodec.h"
+#include "image/ImageCodec.h"
 #include "MetadataFixtures.h"
-#include "PhotoMetadata.h"
+#include "image/metadata/PhotoMetadata.h"
 #include "TempDir.h"
 #include "TestImages.h"
 

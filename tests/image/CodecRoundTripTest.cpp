@@ -1,4 +1,4 @@
-#include "ImageCodec.h"
+#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
 

@@ -2,8 +2,8 @@
 // for, not a damaged one: whichever allocation of the load fails, the reason given is
 // "not enough memory", in every format.
 #include "FailingAllocations.h"
-#include "FormatTable.h"
-#include "ImageCodec.h"
+#include "image/FormatTable.h"
+#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
 

@@ -1,5 +1,5 @@
-#include "DecodeLimits.h"
-#include "ImageCodec.h"
+#include "image/DecodeLimits.h"
+#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
 

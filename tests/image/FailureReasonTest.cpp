@@ -1,12 +1,12 @@
 // Why a load or a save failed: each failure names its own reason, for the details of the
 // message the step shows.
-#include "DecodeLimits.h"
-#include "FailureReason.h"
-#include "ImageCodec.h"
-#include "MemoryBudget.h"
+#include "image/DecodeLimits.h"
+#include "image/FailureReason.h"
+#include "image/ImageCodec.h"
+#include "image/MemoryBudget.h"
 #include "TempDir.h"
 #include "TestImages.h"
-#include "codecs/SafeFileWriter.h"
+#include "image/codecs/SafeFileWriter.h"
 
 #include <csignal>
 #include <fcntl.h>

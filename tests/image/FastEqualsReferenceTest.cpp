@@ -1,10 +1,10 @@
 // The fast operations must give exactly the bytes of the plain reference forms, for any
 // size, angle, scale and number of threads.
-#include "RowParallel.h"
+#include "image/RowParallel.h"
 #include "TestImages.h"
-#include "TwTool.h"
+#include "image/TwTool.h"
 #include "reference/ReferenceTool.h"
-#include "tool/BilinearKernels.h"
+#include "image/tool/BilinearKernels.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,5 +1,5 @@
 #include "TestImages.h"
-#include "TwTool.h"
+#include "image/TwTool.h"
 
 #include <gtest/gtest.h>
 

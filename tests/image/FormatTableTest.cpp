@@ -1,7 +1,7 @@
 // The format table and the lists made from it: every row is recognised by its own first
 // bytes and found by each of its extensions, and the texts that name the formats read as
 // they always have.
-#include "FormatTable.h"
+#include "image/FormatTable.h"
 
 #include <cctype>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Files the fuzzers found to hurt, kept in fuzz-findings/ beside this file, and their kin:
 // each is loaded in a child process, which must end normally, refuse the file, and stay
 // within a small amount of memory while doing so.
-#include "ImageCodec.h"
-#include "PhotoMetadata.h"
-#include "TwDIB.h"
+#include "image/ImageCodec.h"
+#include "image/metadata/PhotoMetadata.h"
+#include "image/TwDIB.h"
 #include "TempDir.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Files made to hurt: run-length BMPs that skip pixels or stop early, formats that are not
 // ours under our names, and damaged files of every format decoded twice over memory that
 // earlier work has left dirty.
-#include "ImageCodec.h"
+#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
 

@@ -3,7 +3,7 @@
 // without optimisation, on an emulated processor that reports no AVX
 // (QUILLMAR_EXPECT_NO_AVX2=1), after scripts/check-isa-isolation.sh has shown that no code
 // outside quillmar::avx2 holds an AVX instruction.
-#include "tool/BilinearKernels.h"
+#include "image/tool/BilinearKernels.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

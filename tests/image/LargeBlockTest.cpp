@@ -1,8 +1,8 @@
 // Blocks kept for reuse during a batch come back cleared, only for the same size, and are
 // all given back when the batch ends.
-#include "LargeBlock.h"
+#include "image/LargeBlock.h"
 
-#include "MemoryBudget.h"
+#include "image/MemoryBudget.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Photos stored turned or mirrored are loaded upright, by their EXIF orientation.
-#include "Orientation.h"
+#include "image/Orientation.h"
 
-#include "ImageCodec.h"
-#include "MemoryBudget.h"
+#include "image/ImageCodec.h"
+#include "image/MemoryBudget.h"
 #include "MetadataFixtures.h"
 #include "TempDir.h"
 #include "TestImages.h"

@@ -2,10 +2,10 @@
 // cleanly (no abort, its target left as its contract says, no file half-written) and
 // succeed once memory is there again.
 #include "FailingAllocations.h"
-#include "ImageCodec.h"
+#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
-#include "TwTool.h"
+#include "image/TwTool.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // PNG for libpng and its stream a valid zlib stream for zlib (checksums included); the bytes
 // do not depend on the number of threads; and the cut into independently deflated pieces
 // is invisible, whatever its size.
-#include "RowParallel.h"
+#include "image/RowParallel.h"
 #include "TestImages.h"
-#include "codecs/ByteBuffer.h"
-#include "codecs/Decoders.h"
-#include "codecs/Encoders.h"
-#include "codecs/PngWriter.h"
+#include "image/codecs/ByteBuffer.h"
+#include "image/codecs/Decoders.h"
+#include "image/codecs/Encoders.h"
+#include "image/codecs/PngWriter.h"
 
 #include <csetjmp>
 #include <cstring>

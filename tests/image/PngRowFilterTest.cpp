@@ -1,6 +1,6 @@
 // The row filter against the format's definitions written out plainly: the five filtered
 // forms of a row and the choice of the one with the smallest sum of absolute values.
-#include "codecs/PngRowFilter.h"
+#include "image/codecs/PngRowFilter.h"
 
 #include <array>
 #include <cstdlib>

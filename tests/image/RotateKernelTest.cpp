@@ -3,7 +3,7 @@
 // must fall back. Both kernel sets must give the plain set's bytes: for random positions
 // and pixels, for fractions that make the sums whole numbers exactly, and for fractions a
 // hair away from those.
-#include "tool/BilinearKernels.h"
+#include "image/tool/BilinearKernels.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "FailingAllocations.h"
-#include "RowParallel.h"
+#include "image/RowParallel.h"
 #include "TestImages.h"
-#include "TwTool.h"
+#include "image/TwTool.h"
 
 #include <atomic>
 #include <functional>

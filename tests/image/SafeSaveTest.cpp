@@ -1,6 +1,6 @@
-#include "ImageCodec.h"
+#include "image/ImageCodec.h"
 #include "TempDir.h"
-#include "codecs/SafeFileWriter.h"
+#include "image/codecs/SafeFileWriter.h"
 #include "TestImages.h"
 
 #include <csignal>

@@ -2,7 +2,7 @@
 // their settings became options. The digests below were taken from the encoders with their
 // settings written into the code, so a default that drifts (a quality, a subsampling, a
 // compression) changes a digest here.
-#include "ImageCodec.h"
+#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
 

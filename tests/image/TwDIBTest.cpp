@@ -1,4 +1,4 @@
-#include "TwDIB.h"
+#include "image/TwDIB.h"
 
 #include "TestImages.h"
 

@@ -2,14 +2,14 @@
 // written, and the same sequence of everything a user can see (progress, the file under
 // way, messages, statuses, the preview's refreshes), with failures anywhere and a stop
 // request before any file.
-#include "BatchEngine.h"
-#include "BatchObserver.h"
-#include "BatchRunner.h"
-#include "ImageCodec.h"
-#include "MemoryBudget.h"
+#include "processing/BatchEngine.h"
+#include "processing/BatchObserver.h"
+#include "processing/BatchRunner.h"
+#include "image/ImageCodec.h"
+#include "image/MemoryBudget.h"
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
-#include "codecs/SafeFileWriter.h"
+#include "image/codecs/SafeFileWriter.h"
 
 #include <chrono>
 #include <functional>

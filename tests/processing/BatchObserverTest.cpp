@@ -1,8 +1,8 @@
 // What a batch tells its observer: every file taken, once, in list order, with the step that
 // failed and the message the user saw; the same whether the files overlap or not.
-#include "BatchEngine.h"
-#include "BatchObserver.h"
-#include "BatchRunner.h"
+#include "processing/BatchEngine.h"
+#include "processing/BatchObserver.h"
+#include "processing/BatchRunner.h"
 #include "ProcessingFixtures.h"
 
 #include <cstdio>

@@ -1,12 +1,12 @@
 // One run never writes two results into one file, nor a result over a file that another of
 // its items reads; files are compared as the system resolves their paths. These drive the
 // batch loop the window runs, on real files.
-#include "BatchRunner.h"
-#include "BatchTargets.h"
-#include "ImageCodec.h"
+#include "processing/BatchRunner.h"
+#include "processing/BatchTargets.h"
+#include "image/ImageCodec.h"
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
-#include "TwTool.h"
+#include "image/TwTool.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

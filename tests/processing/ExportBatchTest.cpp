@@ -1,6 +1,6 @@
-#include "BatchRunner.h"
-#include "Export.h"
-#include "ImageCodec.h"
+#include "processing/BatchRunner.h"
+#include "processing/Export.h"
+#include "image/ImageCodec.h"
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
 

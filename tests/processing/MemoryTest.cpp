@@ -1,13 +1,13 @@
 // The pipeline's memory budget, and memory running out in the middle of a batch.
-#include "BatchRunner.h"
+#include "processing/BatchRunner.h"
 #include "FailingAllocations.h"
-#include "ImageCodec.h"
-#include "LargeBlock.h"
-#include "MemoryBudget.h"
-#include "Pipeline.h"
+#include "image/ImageCodec.h"
+#include "image/LargeBlock.h"
+#include "image/MemoryBudget.h"
+#include "processing/Pipeline.h"
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
-#include "TwTool.h"
+#include "image/TwTool.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // A phone photo through the pipeline and the export: the preview's picture is upright, and
 // the written result keeps what the photo carried.
-#include "Export.h"
-#include "ImageCodec.h"
+#include "processing/Export.h"
+#include "image/ImageCodec.h"
 #include "MetadataFixtures.h"
-#include "Pipeline.h"
+#include "processing/Pipeline.h"
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
 

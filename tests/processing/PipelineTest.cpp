@@ -1,9 +1,9 @@
-#include "Pipeline.h"
+#include "processing/Pipeline.h"
 
-#include "ImageLock.h"
+#include "processing/ImageLock.h"
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
-#include "TwTool.h"
+#include "image/TwTool.h"
 
 #include <atomic>
 #include <functional>

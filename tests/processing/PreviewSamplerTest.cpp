@@ -1,14 +1,14 @@
 // The preview's sampled pixels must be the bytes of the full result at the same positions,
 // for every stage the refresh can start from and every placement.
 
-#include "PreviewSampler.h"
+#include "processing/PreviewSampler.h"
 
-#include "Pipeline.h"
+#include "processing/Pipeline.h"
 #include "ProcessingFixtures.h"
-#include "RowParallel.h"
-#include "StageNames.h"
+#include "image/RowParallel.h"
+#include "processing/StageNames.h"
 #include "TestImages.h"
-#include "ViewMapping.h"
+#include "processing/ViewMapping.h"
 
 #include <gtest/gtest.h>
 

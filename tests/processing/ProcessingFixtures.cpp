@@ -1,6 +1,6 @@
 #include "ProcessingFixtures.h"
 
-#include "ImageCodec.h"
+#include "image/ImageCodec.h"
 #include "TestImages.h"
 
 #include <stdexcept>

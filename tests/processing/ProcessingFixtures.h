@@ -1,13 +1,13 @@
 #pragma once
 
-#include "BatchFileList.h"
-#include "ImageLock.h"
-#include "ProcessRequest.h"
-#include "ProcessingSettings.h"
-#include "ProgressState.h"
-#include "StageCache.h"
+#include "processing/BatchFileList.h"
+#include "processing/ImageLock.h"
+#include "processing/ProcessRequest.h"
+#include "settings/ProcessingSettings.h"
+#include "processing/ProgressState.h"
+#include "processing/StageCache.h"
 #include "TempDir.h"
-#include "UserMessages.h"
+#include "processing/UserMessages.h"
 
 #include <functional>
 #include <future>

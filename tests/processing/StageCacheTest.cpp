@@ -1,6 +1,6 @@
 // What the stage cache counts as held when a stage asks the memory budget for its image.
-#include "MemoryBudget.h"
-#include "StageCache.h"
+#include "image/MemoryBudget.h"
+#include "processing/StageCache.h"
 
 #include <gtest/gtest.h>
 

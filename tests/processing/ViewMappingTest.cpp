@@ -1,6 +1,6 @@
 // The preview's placement counted in device pixels for a high-density screen: the same area
 // of the screen, a device pixel of its own for each picked image pixel.
-#include "ViewMapping.h"
+#include "processing/ViewMapping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "InputValidation.h"
+#include "settings/InputValidation.h"
 
 #include <gtest/gtest.h>
 

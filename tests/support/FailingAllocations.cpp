@@ -1,6 +1,6 @@
 #include "FailingAllocations.h"
 
-#include "LargeBlock.h"
+#include "image/LargeBlock.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 #include "MetadataFixtures.h"
 
-#include "ImageCodec.h"
+#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
-#include "TwDIB.h"
-#include "metadata/Exiv2Library.h"
+#include "image/TwDIB.h"
+#include "image/metadata/Exiv2Library.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

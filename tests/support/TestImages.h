@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TwDIB.h"
+#include "image/TwDIB.h"
 
 #include <cstdint>
 #include <initializer_list>

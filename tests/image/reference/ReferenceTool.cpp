@@ -1,6 +1,6 @@
 #include "ReferenceTool.h"
 
-#include "TwDIB.h"
+#include "image/TwDIB.h"
 
 #include <algorithm>
 #include <cmath>
