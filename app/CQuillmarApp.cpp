@@ -2,9 +2,9 @@
 
 #include "CMainFrame.h"
 #include "CommandIcons.h"
-#include "ui/GuiMessagePresenter.h"
 #include "QuillmarBuildInfo.h"
 #include "TwSplashWnd.h"
+#include "ui/GuiMessagePresenter.h"
 
 #include <QScreen>
 

@@ -15,8 +15,7 @@ namespace {
 
 // The picture resources by number.
 QString PictureResource(int id) {
-    return id == TwSplashWnd::kSplashPicture ? QStringLiteral(":/quillmar/splash.svg")
-                                             : QString();
+    return id == TwSplashWnd::kSplashPicture ? QStringLiteral(":/quillmar/splash.svg") : QString();
 }
 
 // A 24-bit picture of `size` device-independent pixels at `ratio`, filled with black.

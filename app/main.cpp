@@ -1,11 +1,11 @@
 // Quillmar: prepares many photographs at once.
 #include "CMainFrame.h"
 #include "CQuillmarApp.h"
-#include "image/FormatTable.h"
 #include "QuillmarBuildInfo.h"
 #include "StartArguments.h"
 #include "filelist/TwFileListPane.h"
 #include "filelist/TwFileListView.h"
+#include "image/FormatTable.h"
 #include "image/codecs/SafeFileWriter.h"
 
 #include <QTimer>

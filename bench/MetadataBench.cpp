@@ -5,9 +5,9 @@
 #include "BenchTimer.h"
 #include "image/ImageCodec.h"
 #include "image/Orientation.h"
-#include "image/metadata/PhotoMetadata.h"
 #include "image/TwDIB.h"
 #include "image/metadata/MetadataIo.h"
+#include "image/metadata/PhotoMetadata.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

@@ -15,9 +15,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <png.h>
 #include <string>
 #include <sys/resource.h>
@@ -157,12 +157,11 @@ int main(int argc, char** argv) {
 
     // Ours, the whole save: encoding, writing and flushing the file to disk.
     const std::string oursPath = folder + "/png-bench-ours.png";
-    const Timing saveTime =
-        Measure(runs, RUSAGE_SELF, [&] { SaveImageFile(&image, oursPath); });
+    const Timing saveTime = Measure(runs, RUSAGE_SELF, [&] { SaveImageFile(&image, oursPath); });
     TwDIB reloaded;
-    const bool exact = LoadImageFile(oursPath, &reloaded) &&
-                       reloaded.BlockSize() == image.BlockSize() &&
-                       std::equal(image.Block(), image.Block() + image.BlockSize(), reloaded.Block());
+    const bool exact =
+        LoadImageFile(oursPath, &reloaded) && reloaded.BlockSize() == image.BlockSize() &&
+        std::equal(image.Block(), image.Block() + image.BlockSize(), reloaded.Block());
 
     // vips, as people run it, and from its own format.
     const std::string vipsOut = folder + "/png-bench-vips.png";
@@ -172,7 +171,8 @@ int main(int argc, char** argv) {
         runs, "vips copy '" + input + "' '" + vipsOut + "' >/dev/null 2>&1", &vipsFailed);
     const long long vipsBytes = FileSize(vipsOut);
     bool nativeFailed =
-        std::system(("vips copy '" + input + "' '" + vipsNative + "' >/dev/null 2>&1").c_str()) != 0;
+        std::system(("vips copy '" + input + "' '" + vipsNative + "' >/dev/null 2>&1").c_str()) !=
+        0;
     const Timing vipsSaveTime = MeasureCommand(
         runs, "vips copy '" + vipsNative + "' '" + vipsOut + "' >/dev/null 2>&1", &nativeFailed);
 

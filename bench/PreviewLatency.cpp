@@ -4,14 +4,14 @@
 // its value (or of a later one). Runs in fit view and at 1:1.
 //
 //   preview_latency PHOTO
-#include "preview/CChildView.h"
 #include "app/CMainFrame.h"
+#include "filelist/TwFileListPane.h"
+#include "filelist/TwFileListView.h"
+#include "preview/CChildView.h"
 #include "preview/PreviewController.h"
 #include "preview/PreviewRefresher.h"
 #include "settings/gui/TwConfigPane.h"
 #include "settings/gui/TwConfigView.h"
-#include "filelist/TwFileListPane.h"
-#include "filelist/TwFileListView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "TwFileListView.h"
 
-#include "ui/CommandIds.h"
 #include "FileDropTarget.h"
 #include "ImageFileTypes.h"
+#include "ui/CommandIds.h"
 #include "ui/UiThread.h"
 
 #include <QContextMenuEvent>

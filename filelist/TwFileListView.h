@@ -1,7 +1,7 @@
 #pragma once
 
-#include "processing/BatchFileList.h"
 #include "PathExpansion.h"
+#include "processing/BatchFileList.h"
 
 #include <QStringList>
 #include <QTreeWidget>

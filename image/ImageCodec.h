@@ -31,8 +31,8 @@ const ImageEncoderInfo* ImageEncoders(int* count);
 // pixels, made fit for the upright picture; it is emptied for any other file and on failure.
 // Metadata that cannot be read is left out and never fails the load. On failure the target
 // is left exactly as it was, and `reason` (when given) says why.
-bool LoadImageFile(const std::string& filePath, TwDIB* target,
-                   PhotoMetadata* metadata = nullptr, FailureReason* reason = nullptr);
+bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* metadata = nullptr,
+                   FailureReason* reason = nullptr);
 
 // Encodes the image in the format that the path's extension names, with the settings of
 // `options` that belong to that format (the defaults are the settings files have always

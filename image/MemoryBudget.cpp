@@ -24,8 +24,8 @@ uint64_t PhysicalMemory() {
 
 // The memory limit of the control group the process runs in (v2, then v1).
 uint64_t GroupLimit() {
-    for (const char* path : {"/sys/fs/cgroup/memory.max",
-                             "/sys/fs/cgroup/memory/memory.limit_in_bytes"}) {
+    for (const char* path :
+         {"/sys/fs/cgroup/memory.max", "/sys/fs/cgroup/memory/memory.limit_in_bytes"}) {
         if (FILE* file = std::fopen(path, "r")) {
             unsigned long long value = 0;
             const bool number = std::fscanf(file, "%llu", &value) == 1;
@@ -67,9 +67,9 @@ uint64_t DerivedLimit() {
     uint64_t virtualBytes = 0;
     uint64_t dataBytes = 0;
     CurrentUse(&virtualBytes, &dataBytes);
-    const uint64_t smallest = std::min({PhysicalMemory(), GroupLimit(),
-                                        LeftUnder(RLIMIT_AS, virtualBytes),
-                                        LeftUnder(RLIMIT_DATA, dataBytes)});
+    const uint64_t smallest =
+        std::min({PhysicalMemory(), GroupLimit(), LeftUnder(RLIMIT_AS, virtualBytes),
+                  LeftUnder(RLIMIT_DATA, dataBytes)});
     return smallest / 4 * 3;
 }
 

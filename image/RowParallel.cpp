@@ -55,8 +55,8 @@ public:
         // More bands than threads, taken in turn by whichever thread is free: when other
         // work shares the cores (a batch reads and writes other files meanwhile), a thread
         // that got less time takes fewer bands instead of holding the others up.
-        const int bands =
-            std::max(wanted, std::min(wanted * kBandsPerThread, rows / std::max(1, minRowsPerBand)));
+        const int bands = std::max(
+            wanted, std::min(wanted * kBandsPerThread, rows / std::max(1, minRowsPerBand)));
         {
             std::lock_guard lock(mutex);
             job = &body;

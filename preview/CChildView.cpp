@@ -1,8 +1,8 @@
 #include "CChildView.h"
 
-#include "ui/CommandIds.h"
 #include "processing/ImageLock.h"
 #include "processing/StageNames.h"
+#include "ui/CommandIds.h"
 #include "ui/UiThread.h"
 
 #include <QMouseEvent>
@@ -243,13 +243,11 @@ void CChildView::RepaintNow() {
 // In device pixels: the back buffer has the screen's resolution, so that a high-density
 // screen shows the picture's detail instead of pixels scaled up.
 ViewMapping::Params CChildView::MappingFor(int imageWidth, int imageHeight) const {
-    return ViewMapping::OnDevicePixels(ViewMapping::Params{imageWidth, imageHeight,
-                                                           viewport()->width(),
-                                                           viewport()->height(),
-                                                           double(zoomFactor),
-                                                           horizontalScrollBar()->value(),
-                                                           verticalScrollBar()->value()},
-                                       DevicePixelRatio());
+    return ViewMapping::OnDevicePixels(
+        ViewMapping::Params{imageWidth, imageHeight, viewport()->width(), viewport()->height(),
+                            double(zoomFactor), horizontalScrollBar()->value(),
+                            verticalScrollBar()->value()},
+        DevicePixelRatio());
 }
 
 CChildView::Layout CChildView::ComputeLayout(int W, int H, int sx, int sy) const {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "InteractivePreview.h"
-#include "processing/PreviewSampler.h"
 #include "image/TwTool.h"
+#include "processing/PreviewSampler.h"
 #include "processing/ViewMapping.h"
 
 #include <QAbstractScrollArea>

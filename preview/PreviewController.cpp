@@ -1,11 +1,11 @@
 #include "PreviewController.h"
 
-#include "processing/ImageLock.h"
 #include "InteractivePreview.h"
 #include "PreviewRefresher.h"
+#include "processing/ImageLock.h"
 #include "processing/ProcessRequest.h"
-#include "settings/ProcessingSettings.h"
 #include "processing/StageNames.h"
+#include "settings/ProcessingSettings.h"
 
 #include <mutex>
 

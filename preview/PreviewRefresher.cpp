@@ -1,13 +1,13 @@
 #include "PreviewRefresher.h"
 
 #include "InteractivePreview.h"
+#include "image/RowParallel.h"
 #include "processing/Pipeline.h"
 #include "processing/ProcessRequest.h"
-#include "image/RowParallel.h"
 #include "processing/Stage.h"
-#include "ui/TwProgressDlg.h"
 #include "processing/UserMessages.h"
 #include "processing/ViewMapping.h"
+#include "ui/TwProgressDlg.h"
 
 #include <QApplication>
 #include <QKeyEvent>

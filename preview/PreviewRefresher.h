@@ -1,8 +1,8 @@
 #pragma once
 
 #include "processing/PreviewSampler.h"
-#include "settings/ProcessingSettings.h"
 #include "processing/ProgressState.h"
+#include "settings/ProcessingSettings.h"
 
 #include <QElapsedTimer>
 #include <QObject>

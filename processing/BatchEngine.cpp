@@ -4,13 +4,13 @@
 #include "BatchObserver.h"
 #include "Export.h"
 #include "ImageLock.h"
-#include "image/LargeBlock.h"
 #include "OverlappedBatch.h"
 #include "Pipeline.h"
 #include "ProcessRequest.h"
 #include "ProgressState.h"
 #include "StageCache.h"
 #include "UserMessages.h"
+#include "image/LargeBlock.h"
 
 #include <atomic>
 #include <list>
@@ -137,9 +137,9 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list, BatchObse
         cap = 1; // one file at a time needs no more than it has
     }
     for (size_t index = 0; index < bases.size(); ++index) {
-        bases[index] = index == 0 ? progress->progressPercent.load()
-                                  : ProgressState::Limited(double(bases[index - 1]) +
-                                                           perFile.progressSpan);
+        bases[index] =
+            index == 0 ? progress->progressPercent.load()
+                       : ProgressState::Limited(double(bases[index - 1]) + perFile.progressSpan);
     }
 
     size_t next = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "image/FailureReason.h"
 #include "RunResult.h"
+#include "image/FailureReason.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +13,7 @@ class BatchObserver;
 
 // One file of a batch, as the batch's planning hands it to the engine.
 struct BatchItem {
-    int listItem = -1;    // the list item whose Status the batch writes
+    int listItem = -1; // the list item whose Status the batch writes
     // The source file (the list's column 3); empty: read from the list at the file's turn.
     std::string filePath;
     // Where the result goes; empty: ExportPathFor(settings, filePath).
@@ -29,9 +29,9 @@ struct BatchItem {
 // the next is read and decoded and the one before is encoded, flushed and put in place.
 // For whoever watches, it is the batch of one file after the other: the progress reports,
 // the file under way, the messages and the statuses come in the same order with the same
-// values, each file's outcome ("OK" or "Error" in the list) once its result is safely in place (or has failed),
-// and the user's stop request takes effect between two files: no file after that point is
-// written, and the preview ends with the last file whose status was set.
+// values, each file's outcome ("OK" or "Error" in the list) once its result is safely in place (or
+// has failed), and the user's stop request takes effect between two files: no file after that point
+// is written, and the preview ends with the last file whose status was set.
 //
 // Work done ahead is held back: a file's reports and messages wait until its turn (its
 // reports pass at once while it is the file under way). A file's result replaces its

@@ -4,10 +4,10 @@
 #include "BatchFileList.h"
 #include "BatchObserver.h"
 #include "BatchTargets.h"
-#include "UserMessages.h"
 #include "ProcessRequest.h"
-#include "settings/ProcessingSettings.h"
 #include "ProgressState.h"
+#include "UserMessages.h"
+#include "settings/ProcessingSettings.h"
 
 #include <vector>
 

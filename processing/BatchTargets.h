@@ -29,7 +29,7 @@ struct ProcessingSettings;
 struct BatchTarget {
     std::string outputPath; // as ExportPathFor() builds it: the text the message names
     bool refused = false;
-    FailureReason reason;   // why, when refused (FileFailure::TargetInUse)
+    FailureReason reason; // why, when refused (FileFailure::TargetInUse)
 };
 
 // One entry per source, in the same order.

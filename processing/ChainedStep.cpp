@@ -1,10 +1,10 @@
 #include "ChainedStep.h"
 
-#include "settings/ProcessingSettings.h"
 #include "Stage.h"
 #include "StageCache.h"
 #include "StageSizes.h"
 #include "image/TwTool.h"
+#include "settings/ProcessingSettings.h"
 
 #include <cstring>
 

@@ -1,14 +1,14 @@
 #include "Export.h"
 
-#include "image/ImageCodec.h"
 #include "ImageLock.h"
-#include "image/MemoryBudget.h"
 #include "Pipeline.h"
 #include "ProcessRequest.h"
-#include "settings/ProcessingSettings.h"
 #include "ProgressState.h"
 #include "StageCache.h"
 #include "UserMessages.h"
+#include "image/ImageCodec.h"
+#include "image/MemoryBudget.h"
+#include "settings/ProcessingSettings.h"
 
 std::string ExportPathFor(const ProcessingSettings& settings, const std::string& filePath) {
     if (settings.overwriteOriginal) {

@@ -2,15 +2,15 @@
 
 #include "BatchObserver.h"
 #include "Export.h"
-#include "image/ImageCodec.h"
 #include "ImageLock.h"
-#include "image/MemoryBudget.h"
 #include "Pipeline.h"
 #include "ProcessRequest.h"
-#include "settings/ProcessingSettings.h"
 #include "ProgressState.h"
 #include "StageCache.h"
 #include "UserMessages.h"
+#include "image/ImageCodec.h"
+#include "image/MemoryBudget.h"
+#include "settings/ProcessingSettings.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -70,12 +70,11 @@ struct Job : ProgressState, MessagePresenter {
     Step step = Reading;
     RunResult result = RunResult::Failed();
     bool pipelineRan = false; // the file's stage images replace the view's at its turn
-    bool admitted = false; // its turn has come: its result may replace the target
+    bool admitted = false;    // its turn has come: its result may replace the target
     // A list: the coordinator holds on to an event while it shows it, outside the lock,
     // and hands the list on without allocating.
     std::list<Event> events;
 };
-
 
 // Runs the items from `first` on, overlapped, until they are all done, the user stops, or
 // the batch must go on one file at a time (see WindowEnd).
@@ -84,8 +83,8 @@ public:
     Engine(const ProcessRequest& perFile, PreviewView* view, BatchObserver* observer,
            const std::vector<BatchItem>& items, const std::vector<float>& bases, int cap,
            std::atomic<int>* peak)
-        : perFile(perFile), view(view), observer(observer), items(items), bases(bases),
-          cap(cap), peak(peak) {}
+        : perFile(perFile), view(view), observer(observer), items(items), bases(bases), cap(cap),
+          peak(peak) {}
 
     WindowEnd Run(size_t first, WindowStop* stop);
 
@@ -187,9 +186,8 @@ bool Engine::RoomForAnother() const {
 
 Job* Engine::WaitForJob(std::unique_lock<std::mutex>& lock, size_t index,
                         const std::function<bool(const Job&)>& ready, bool* gone) {
-    changed.wait(lock, [&] {
-        return stopping || index < released || (jobs[index] && ready(*jobs[index]));
-    });
+    changed.wait(
+        lock, [&] { return stopping || index < released || (jobs[index] && ready(*jobs[index])); });
     *gone = !stopping && index < released;
     return stopping || *gone ? nullptr : jobs[index].get();
 }
@@ -242,8 +240,8 @@ void Engine::ReadLoop(size_t first) {
                     others = HeldByOthers(job);
                 }
                 const MemoryBudget::HeldScope held(others);
-                job->decodedOk = LoadImageFile(item.filePath, &job->decoded,
-                                               &job->decodedMetadata, &job->decodeFailure);
+                job->decodedOk = LoadImageFile(item.filePath, &job->decoded, &job->decodedMetadata,
+                                               &job->decodeFailure);
                 job->heldBytes.store(job->decoded.BlockSize());
             }
         } catch (const std::exception&) {
@@ -275,8 +273,8 @@ void Engine::ProcessLoop(size_t first) {
             }
             others = HeldByOthers(job);
         }
-        RunResult result = items[index].refusal.empty() ? RunResult::Failed()
-                                                        : RefusedResult(items[index]);
+        RunResult result =
+            items[index].refusal.empty() ? RunResult::Failed() : RefusedResult(items[index]);
         bool ran = false;
         if (items[index].refusal.empty() && !items[index].filePath.empty()) {
             const ScopedMessageRedirect redirect(job);
@@ -303,8 +301,8 @@ void Engine::ProcessLoop(size_t first) {
             job->step = result ? Job::Processed : Job::Done;
             job->result = std::move(result);
             // Writing needs the image once more for the encoded file.
-            largestFile = std::max(largestFile, job->heldBytes.load() +
-                                                    job->view.displayImage.BlockSize());
+            largestFile =
+                std::max(largestFile, job->heldBytes.load() + job->view.displayImage.BlockSize());
         }
         changed.notify_all();
     }
@@ -520,12 +518,11 @@ WindowEnd Engine::Run(size_t first, WindowStop* stop) {
     return finish(WindowEnd::Finished);
 }
 
-
 } // namespace
 
-WindowEnd Run(const ProcessRequest& perFile, PreviewView* view, BatchObserver* observer, const std::vector<BatchItem>& items,
-              const std::vector<float>& bases, int cap, size_t first, WindowStop* stop,
-              std::atomic<int>* peak) {
+WindowEnd Run(const ProcessRequest& perFile, PreviewView* view, BatchObserver* observer,
+              const std::vector<BatchItem>& items, const std::vector<float>& bases, int cap,
+              size_t first, WindowStop* stop, std::atomic<int>* peak) {
     Engine engine(perFile, view, observer, items, bases, cap, peak);
     return engine.Run(first, stop);
 }

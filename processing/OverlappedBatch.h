@@ -35,7 +35,7 @@ enum class WindowEnd { Finished, Stopped, RepeatAlone, Broken, BrokenAfterDone }
 struct WindowStop {
     size_t index = 0;
     RunResult result = RunResult::Failed(); // BrokenAfterDone: the file's result
-    std::list<Event> shown;      // the file's reports, the first `shownCount` passed on
+    std::list<Event> shown;                 // the file's reports, the first `shownCount` passed on
     size_t shownCount = 0;
 };
 
@@ -45,8 +45,8 @@ struct WindowStop {
 //
 // Threading: on the batch's worker thread; the three threads it starts have ended when it
 // returns.
-WindowEnd Run(const ProcessRequest& perFile, PreviewView* view, BatchObserver* observer, const std::vector<BatchItem>& items,
-              const std::vector<float>& bases, int cap, size_t first, WindowStop* stop,
-              std::atomic<int>* peak);
+WindowEnd Run(const ProcessRequest& perFile, PreviewView* view, BatchObserver* observer,
+              const std::vector<BatchItem>& items, const std::vector<float>& bases, int cap,
+              size_t first, WindowStop* stop, std::atomic<int>* peak);
 
 } // namespace BatchEngine::Overlapped

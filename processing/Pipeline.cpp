@@ -1,17 +1,17 @@
 #include "Pipeline.h"
 
 #include "ChainedStep.h"
-#include "image/ImageCodec.h"
 #include "ImageLock.h"
-#include "image/MemoryBudget.h"
 #include "ProcessRequest.h"
-#include "settings/ProcessingSettings.h"
 #include "ProgressState.h"
-#include "image/RowParallel.h"
 #include "Stage.h"
 #include "StageCache.h"
 #include "StageNames.h"
 #include "UserMessages.h"
+#include "image/ImageCodec.h"
+#include "image/MemoryBudget.h"
+#include "image/RowParallel.h"
+#include "settings/ProcessingSettings.h"
 
 #include <cstring>
 #include <mutex>
@@ -237,11 +237,10 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
             TwDIB* target = &view->stageImages[size_t(stepOrder)];
             int64_t newWidth = 0;
             int64_t newHeight = 0;
-            if (recompute(stepOrder) &&
-                (!step.resultSize(settings, input->Width(), input->Height(), &newWidth,
-                                  &newHeight) ||
-                 !view->MakeRoomFor(target, newWidth, newHeight) ||
-                 !step.apply(settings, input, target, cancel))) {
+            if (recompute(stepOrder) && (!step.resultSize(settings, input->Width(), input->Height(),
+                                                          &newWidth, &newHeight) ||
+                                         !view->MakeRoomFor(target, newWidth, newHeight) ||
+                                         !step.apply(settings, input, target, cancel))) {
                 return fail(step, size_t(stepOrder));
             }
             input = target;

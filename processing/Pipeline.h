@@ -1,8 +1,8 @@
 #pragma once
 
+#include "RunResult.h"
 #include "image/CancelToken.h"
 #include "image/FailureReason.h"
-#include "RunResult.h"
 
 class TwDIB;
 struct PhotoMetadata;

@@ -1,10 +1,10 @@
 #include "PreviewSampler.h"
 
-#include "settings/ProcessingSettings.h"
-#include "image/RowParallel.h"
-#include "StageCache.h"
 #include "Stage.h"
+#include "StageCache.h"
+#include "image/RowParallel.h"
 #include "image/ToolSamples.h"
+#include "settings/ProcessingSettings.h"
 
 #include <cstdint>
 
@@ -76,22 +76,25 @@ std::unique_ptr<Sample> Compute(const StageCache& cache, int startOrder,
     }
     const int count = int(distinct.size());
     const int width = sample->width;
-    const bool whole = RowParallel::For(sample->height, 8, [&](int begin, int end) {
-        std::vector<uint8_t> bgr(size_t(count) * 3);
-        int computedRow = -1;
-        for (int y = begin; y < end; ++y) {
-            const int row = map.rows[size_t(y)];
-            if (row != computedRow) {
-                chain->Row(row, distinct.data(), count, bgr.data());
-                computedRow = row;
+    const bool whole = RowParallel::For(
+        sample->height, 8,
+        [&](int begin, int end) {
+            std::vector<uint8_t> bgr(size_t(count) * 3);
+            int computedRow = -1;
+            for (int y = begin; y < end; ++y) {
+                const int row = map.rows[size_t(y)];
+                if (row != computedRow) {
+                    chain->Row(row, distinct.data(), count, bgr.data());
+                    computedRow = row;
+                }
+                uint32_t* out = sample->pixels.data() + size_t(y) * size_t(width);
+                for (int x = 0; x < width; ++x) {
+                    const uint8_t* p = bgr.data() + 3 * slot[size_t(x)];
+                    out[x] = 0xff000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+                }
             }
-            uint32_t* out = sample->pixels.data() + size_t(y) * size_t(width);
-            for (int x = 0; x < width; ++x) {
-                const uint8_t* p = bgr.data() + 3 * slot[size_t(x)];
-                out[x] = 0xff000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-            }
-        }
-    }, cancel);
+        },
+        cancel);
     if (!whole) {
         return nullptr;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "image/CancelToken.h"
 #include "ViewMapping.h"
+#include "image/CancelToken.h"
 
 #include <cstdint>
 #include <functional>

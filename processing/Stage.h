@@ -1,7 +1,7 @@
 #pragma once
 
-#include "image/CancelToken.h"
 #include "StageNames.h"
+#include "image/CancelToken.h"
 
 #include <cstdint>
 #include <memory>
@@ -57,8 +57,8 @@ struct Stage {
     bool (*enabled)(const ProcessingSettings& settings);
     // The size of the result for an input of width x height. False when the stage fails
     // for this input (it is then refused before anything is allocated).
-    bool (*resultSize)(const ProcessingSettings& settings, int width, int height,
-                       int64_t* newWidth, int64_t* newHeight);
+    bool (*resultSize)(const ProcessingSettings& settings, int width, int height, int64_t* newWidth,
+                       int64_t* newHeight);
     // Makes the result over the whole image (`target` is recreated, never `source`).
     bool (*apply)(const ProcessingSettings& settings, const TwDIB* source, TwDIB* target,
                   CancelToken cancel);

@@ -1,7 +1,7 @@
 #include "StageCache.h"
 
-#include "image/MemoryBudget.h"
 #include "Stage.h"
+#include "image/MemoryBudget.h"
 
 int StageCache::FirstOrderToRun(int order) const {
     const int rotate = StageNames::StageOrder(StageNames::kRotate);

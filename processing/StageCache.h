@@ -1,7 +1,7 @@
 #pragma once
 
-#include "image/metadata/PhotoMetadata.h"
 #include "image/TwDIB.h"
+#include "image/metadata/PhotoMetadata.h"
 
 #include <array>
 #include <cstddef>

@@ -10,8 +10,7 @@ void GuiMessagePresenter::ShowMessage(const std::string& text) {
     ShowDetailedMessage(text, std::string());
 }
 
-void GuiMessagePresenter::ShowDetailedMessage(const std::string& text,
-                                              const std::string& details) {
+void GuiMessagePresenter::ShowDetailedMessage(const std::string& text, const std::string& details) {
     QObject* context = parent != nullptr ? static_cast<QObject*>(parent) : qApp;
     RunOnUiThread(context, [&] {
         // No parent: the main window is disabled while the worker runs, and a box owned by

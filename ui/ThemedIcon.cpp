@@ -29,8 +29,7 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
     // `size` counts device pixels; `scale` is the ratio the picture is shown at.
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State,
-                         qreal scale) override {
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
         const QPalette palette = QGuiApplication::palette();
         const QString key = QStringLiteral("quillmar-icon:%1:%2x%3@%4:%5:%6")
                                 .arg(resource)

@@ -1,8 +1,8 @@
 #include "BatchOptions.h"
 
 #include "image/FormatTable.h"
-#include "settings/InputValidation.h"
 #include "processing/Stage.h"
+#include "settings/InputValidation.h"
 
 #include <functional>
 #include <map>

@@ -9,9 +9,9 @@
 struct BatchOptions {
     ProcessingSettings settings;
     std::vector<std::string> files;
-    bool nullRecords = false; // -z: result records end with NUL, paths unescaped
-    int jobs = 0;             // --jobs: files under way at once; 0 as many as help
-    std::string filesFrom;    // --files-from: a file listing more files ("-" standard input)
+    bool nullRecords = false;  // -z: result records end with NUL, paths unescaped
+    int jobs = 0;              // --jobs: files under way at once; 0 as many as help
+    std::string filesFrom;     // --files-from: a file listing more files ("-" standard input)
     bool filesFromNul = false; // -0: that list is NUL-separated
 };
 

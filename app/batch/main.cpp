@@ -1,16 +1,16 @@
 // quillmar-batch: the window program's batch, for scripts and terminals.
-#include "processing/BatchEngine.h"
 #include "BatchOptions.h"
-#include "processing/BatchRunner.h"
-#include "processing/BatchTargets.h"
 #include "ConsoleBatch.h"
 #include "FileListInput.h"
-#include "processing/ProcessRequest.h"
-#include "processing/ProgressState.h"
 #include "QuillmarBuildInfo.h"
-#include "processing/StageNames.h"
 #include "TerminalText.h"
 #include "image/codecs/SafeFileWriter.h"
+#include "processing/BatchEngine.h"
+#include "processing/BatchRunner.h"
+#include "processing/BatchTargets.h"
+#include "processing/ProcessRequest.h"
+#include "processing/ProgressState.h"
+#include "processing/StageNames.h"
 
 #include <atomic>
 #include <chrono>

@@ -50,7 +50,8 @@ struct BmpHeader {
 // Where the header keeps the bit masks of 16 and 32-bit pixels: after a plain 40-byte
 // header, or inside the longer ones.
 void ReadMasks(const uint8_t* data, size_t size, BmpHeader* h) {
-    if (h->headerSize == 40 && (h->compression == kBitFields || h->compression == kAlphaBitFields)) {
+    if (h->headerSize == 40 &&
+        (h->compression == kBitFields || h->compression == kAlphaBitFields)) {
         const int count = h->compression == kAlphaBitFields ? 4 : 3;
         if (size >= 54 + 4 * size_t(count)) {
             for (int i = 0; i < count; ++i) {

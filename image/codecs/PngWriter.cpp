@@ -48,8 +48,8 @@ struct Geometry {
     int width;
     int height;
     int thoroughLevel; // the save's PNG compression level
-    size_t rowBytes;  // 3 x width
-    size_t lineBytes; // filter byte + row
+    size_t rowBytes;   // 3 x width
+    size_t lineBytes;  // filter byte + row
     int rowsPerPiece;
     int pieces;
 };
@@ -142,12 +142,10 @@ bool Deflate(int level, bool thorough, const uint8_t* input, size_t size, size_t
 
 // Deflates one piece, with the lines that precede it (at most one window's worth) as its
 // dictionary.
-bool DeflatePiece(const TwDIB& image, const Geometry& g, int index, Workspace* work,
-                  Piece* piece) {
+bool DeflatePiece(const TwDIB& image, const Geometry& g, int index, Workspace* work, Piece* piece) {
     const int first = index * g.rowsPerPiece;
     const int end = std::min(g.height, first + g.rowsPerPiece);
-    const int historyRows =
-        std::min<int>(first, int((kWindow + g.lineBytes - 1) / g.lineBytes));
+    const int historyRows = std::min<int>(first, int((kWindow + g.lineBytes - 1) / g.lineBytes));
     const size_t historyBytes = size_t(historyRows) * g.lineBytes;
     const size_t inputBytes = size_t(end - first) * g.lineBytes;
     work->filtered.resize(historyBytes + inputBytes);

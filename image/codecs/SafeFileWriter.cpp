@@ -4,13 +4,13 @@
 
 #include <array>
 #include <atomic>
-#include <mutex>
 #include <cerrno>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <pthread.h>
 #include <random>
 #include <sys/stat.h>
@@ -324,8 +324,8 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
     bool written = unnamed == 1;
     if (unnamed < 0) {
         error = EIO;
-        written = WriteNamed(folder, target, exists, existing, std::move(temporary), data, size,
-                             &error);
+        written =
+            WriteNamed(folder, target, exists, existing, std::move(temporary), data, size, &error);
     }
     if (!written) {
         SetFailure(reason, FailureReason::FromErrno(error));
@@ -359,7 +359,7 @@ void SetUnnamedTemporaryFiles(bool allowed) {
 namespace {
 
 // Signals that end the program by default and can be caught.
-constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1,
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,
                                   SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM};
 
 void RemoveAndEnd(int signal) {

@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-static bool CutImage(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom, CancelToken cancel) {
+static bool CutImage(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom,
+                     CancelToken cancel) {
     if (target == nullptr) {
         return false;
     }
@@ -30,15 +31,20 @@ static bool CutImage(const TwDIB* source, TwDIB* target, int left, int top, int 
     const size_t skip = size_t(left) * bytes;
     // Rows are stored bottom-up: skipping `bottom` storage rows removes the bottom margin,
     // and the top margin lies beyond the last row copied.
-    RowParallel::For(int(newHeight), 256, [&](int begin, int end) {
-        for (int row = begin; row < end; ++row) {
-            std::memcpy(target->Row(row), source->Row(bottom + row) + skip, rowBytes);
-        }
-    }, cancel);
+    RowParallel::For(
+        int(newHeight), 256,
+        [&](int begin, int end) {
+            for (int row = begin; row < end; ++row) {
+                std::memcpy(target->Row(row), source->Row(bottom + row) + skip, rowBytes);
+            }
+        },
+        cancel);
     // An abandoned run leaves a half-written target, which is not a result.
     return !cancel.Requested();
 }
 
-bool TwTool::Cut(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom, CancelToken cancel) {
-    return RunGuarded(target, [&] { return CutImage(source, target, left, top, right, bottom, cancel); });
+bool TwTool::Cut(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom,
+                 CancelToken cancel) {
+    return RunGuarded(target,
+                      [&] { return CutImage(source, target, left, top, right, bottom, cancel); });
 }

@@ -1,8 +1,8 @@
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "../TwTool.h"
-#include "ToolGuard.h"
 #include "BilinearKernels.h"
+#include "ToolGuard.h"
 
 #include <cstring>
 
@@ -18,7 +18,8 @@ void MirrorRow(const uint8_t* in, uint8_t* out, int width, int bytes) {
 
 } // namespace
 
-static bool FlipImage(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical, CancelToken cancel) {
+static bool FlipImage(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical,
+                      CancelToken cancel) {
     if (target == nullptr) {
         return false;
     }
@@ -34,24 +35,29 @@ static bool FlipImage(const TwDIB* source, TwDIB* target, bool horizontal, bool 
     const int bytes = bits / 8;
     const size_t rowBytes = size_t(width) * bytes;
     const BilinearKernels::MirrorRowFn mirror = BilinearKernels::Active().mirrorRow;
-    RowParallel::For(height, 256, [&](int begin, int end) {
-        for (int row = begin; row < end; ++row) {
-            const uint8_t* in = source->Row(vertical ? height - 1 - row : row);
-            uint8_t* out = target->Row(row);
-            if (!horizontal) {
-                // Only the pixel bytes: the padding of the new row stays zero.
-                std::memcpy(out, in, rowBytes);
-            } else if (bytes == 3) {
-                mirror(in, out, width);
-            } else {
-                MirrorRow(in, out, width, bytes);
+    RowParallel::For(
+        height, 256,
+        [&](int begin, int end) {
+            for (int row = begin; row < end; ++row) {
+                const uint8_t* in = source->Row(vertical ? height - 1 - row : row);
+                uint8_t* out = target->Row(row);
+                if (!horizontal) {
+                    // Only the pixel bytes: the padding of the new row stays zero.
+                    std::memcpy(out, in, rowBytes);
+                } else if (bytes == 3) {
+                    mirror(in, out, width);
+                } else {
+                    MirrorRow(in, out, width, bytes);
+                }
             }
-        }
-    }, cancel);
+        },
+        cancel);
     // An abandoned run leaves a half-written target, which is not a result.
     return !cancel.Requested();
 }
 
-bool TwTool::Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical, CancelToken cancel) {
-    return RunGuarded(target, [&] { return FlipImage(source, target, horizontal, vertical, cancel); });
+bool TwTool::Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical,
+                  CancelToken cancel) {
+    return RunGuarded(target,
+                      [&] { return FlipImage(source, target, horizontal, vertical, cancel); });
 }

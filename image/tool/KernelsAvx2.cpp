@@ -71,8 +71,8 @@ struct Avx2Weighted {
 // and every conversion is exact). The scalar form of those steps converts in place into
 // registers that the previous pixel's sums still use, which chains each pixel to the one
 // before; in vectors the pixels are independent.
-void RotateDeepExact(const BilinearKernels::RotateSource& source, const float* xs,
-                     const float* ys, int first, int last, uint8_t* row) {
+void RotateDeepExact(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
+                     int first, int last, uint8_t* row) {
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256i stride = _mm256_set1_epi64x(source.stride);
     int j = first;
@@ -137,9 +137,9 @@ inline bool SingleSum(__m256 a, __m256 b, __m256 c, __m256 d, __m256 gx, __m256 
         _mm256_add_ps(_mm256_mul_ps(top, gy), _mm256_mul_ps(bottom, fy)), _mm256_set1_ps(0.5f));
     *bytes = _mm256_cvttps_epi32(sum); // sum >= 0.5: truncation is the floor
     const __m256 fraction = _mm256_sub_ps(sum, _mm256_cvtepi32_ps(*bytes));
-    const __m256 near = _mm256_or_ps(
-        _mm256_cmp_ps(fraction, _mm256_set1_ps(kGuard), _CMP_LT_OQ),
-        _mm256_cmp_ps(fraction, _mm256_set1_ps(1.0f - kGuard), _CMP_GT_OQ));
+    const __m256 near =
+        _mm256_or_ps(_mm256_cmp_ps(fraction, _mm256_set1_ps(kGuard), _CMP_LT_OQ),
+                     _mm256_cmp_ps(fraction, _mm256_set1_ps(1.0f - kGuard), _CMP_GT_OQ));
     return _mm256_testz_ps(near, near) != 0;
 }
 
@@ -204,13 +204,12 @@ void RotateDeep(const BilinearKernels::RotateSource& source, const float* xs, co
         __m256i green;
         __m256i red;
         // Bytes 0-2 are a's, 3-5 c's: c's first byte is the top byte of the first half.
-        const bool far =
-            SingleSum(Channel(aFirst, 0), Channel(bFirst, 0), Channel(aFirst, 24),
-                      Channel(bFirst, 24), gx, fx, gy, fy, &blue) &
-            SingleSum(Channel(aFirst, 8), Channel(bFirst, 8), Channel(aSecond, 0),
-                      Channel(bSecond, 0), gx, fx, gy, fy, &green) &
-            SingleSum(Channel(aFirst, 16), Channel(bFirst, 16), Channel(aSecond, 8),
-                      Channel(bSecond, 8), gx, fx, gy, fy, &red);
+        const bool far = SingleSum(Channel(aFirst, 0), Channel(bFirst, 0), Channel(aFirst, 24),
+                                   Channel(bFirst, 24), gx, fx, gy, fy, &blue) &
+                         SingleSum(Channel(aFirst, 8), Channel(bFirst, 8), Channel(aSecond, 0),
+                                   Channel(bSecond, 0), gx, fx, gy, fy, &green) &
+                         SingleSum(Channel(aFirst, 16), Channel(bFirst, 16), Channel(aSecond, 8),
+                                   Channel(bSecond, 8), gx, fx, gy, fy, &red);
         if (!far) {
             RotateDeepExact(source, xs, ys, j, j + 8, row);
             continue;

@@ -28,7 +28,8 @@ void ResizeRowAnyDepth(const uint8_t* rowA, const uint8_t* rowB, const ResizeCol
 
 } // namespace
 
-static bool ResizeImage(const TwDIB* source, TwDIB* target, int newWidth, int newHeight, CancelToken cancel) {
+static bool ResizeImage(const TwDIB* source, TwDIB* target, int newWidth, int newHeight,
+                        CancelToken cancel) {
     if (newHeight < 1 || source == nullptr || target == nullptr) {
         return false;
     }
@@ -52,24 +53,29 @@ static bool ResizeImage(const TwDIB* source, TwDIB* target, int newWidth, int ne
     const BilinearKernels::ResizeColumns kernelColumns{columns.left.data(), columns.right.data(),
                                                        columns.gx.data(), columns.fx.data()};
     const BilinearKernels::KernelSet& kernels = BilinearKernels::Active();
-    RowParallel::For(newHeight, 64, [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) {
-            // The row position once per row, clamped like the columns.
-            const ResizeSample y(i, sy, height);
-            const double fy = y.fraction;
-            if (bytes == 3) {
-                kernels.resizeRow(source->Row(y.i0), source->Row(y.i1), kernelColumns, 1 - fy, fy,
-                                  newWidth, target->Row(i));
-            } else {
-                ResizeRowAnyDepth(source->Row(y.i0), source->Row(y.i1), columns, 1 - fy, fy,
-                                  newWidth, bytes, target->Row(i));
+    RowParallel::For(
+        newHeight, 64,
+        [&](int begin, int end) {
+            for (int i = begin; i < end; ++i) {
+                // The row position once per row, clamped like the columns.
+                const ResizeSample y(i, sy, height);
+                const double fy = y.fraction;
+                if (bytes == 3) {
+                    kernels.resizeRow(source->Row(y.i0), source->Row(y.i1), kernelColumns, 1 - fy,
+                                      fy, newWidth, target->Row(i));
+                } else {
+                    ResizeRowAnyDepth(source->Row(y.i0), source->Row(y.i1), columns, 1 - fy, fy,
+                                      newWidth, bytes, target->Row(i));
+                }
             }
-        }
-    }, cancel);
+        },
+        cancel);
     // An abandoned run leaves a half-written target, which is not a result.
     return !cancel.Requested();
 }
 
-bool TwTool::Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight, CancelToken cancel) {
-    return RunGuarded(target, [&] { return ResizeImage(source, target, newWidth, newHeight, cancel); });
+bool TwTool::Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight,
+                    CancelToken cancel) {
+    return RunGuarded(target,
+                      [&] { return ResizeImage(source, target, newWidth, newHeight, cancel); });
 }

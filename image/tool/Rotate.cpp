@@ -18,7 +18,8 @@ constexpr int kStripColumns = 256;
 
 } // namespace
 
-static bool RotateImage(const TwDIB* source, TwDIB* target, bool clockwise, float angle, CancelToken cancel) {
+static bool RotateImage(const TwDIB* source, TwDIB* target, bool clockwise, float angle,
+                        CancelToken cancel) {
     if (target == nullptr) {
         return false;
     }
@@ -41,20 +42,23 @@ static bool RotateImage(const TwDIB* source, TwDIB* target, bool clockwise, floa
     std::vector<double> js(columns.size());
     rows.ColumnTerms(columns.data(), newWidth, jc.data(), js.data());
     const size_t bytes = size_t(rows.PixelBytes());
-    RowParallel::For(geometry.newHeight, 64, [&](int begin, int end) {
-        RowScratch scratch(kStripColumns);
-        for (int first = 0; first < newWidth; first += kStripColumns) {
-            const int count = std::min(kStripColumns, newWidth - first);
-            for (int i = begin; i < end; ++i) {
-                if (i + 4 < end) {
-                    // Four rows ahead: on their way while these are made.
-                    rows.Prefetch(i + 4, jc.data() + first, js.data() + first, count);
+    RowParallel::For(
+        geometry.newHeight, 64,
+        [&](int begin, int end) {
+            RowScratch scratch(kStripColumns);
+            for (int first = 0; first < newWidth; first += kStripColumns) {
+                const int count = std::min(kStripColumns, newWidth - first);
+                for (int i = begin; i < end; ++i) {
+                    if (i + 4 < end) {
+                        // Four rows ahead: on their way while these are made.
+                        rows.Prefetch(i + 4, jc.data() + first, js.data() + first, count);
+                    }
+                    rows.Compute(i, jc.data() + first, js.data() + first, count, scratch.xs.data(),
+                                 scratch.ys.data(), target->Row(i) + size_t(first) * bytes);
                 }
-                rows.Compute(i, jc.data() + first, js.data() + first, count, scratch.xs.data(),
-                             scratch.ys.data(), target->Row(i) + size_t(first) * bytes);
             }
-        }
-    }, cancel);
+        },
+        cancel);
     // An abandoned run leaves a half-written target, which is not a result.
     return !cancel.Requested();
 }
@@ -66,6 +70,8 @@ void TwTool::RotatedSize(int width, int height, bool clockwise, float angle, int
     *newHeight = geometry.newHeight;
 }
 
-bool TwTool::Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle, CancelToken cancel) {
-    return RunGuarded(target, [&] { return RotateImage(source, target, clockwise, angle, cancel); });
+bool TwTool::Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle,
+                    CancelToken cancel) {
+    return RunGuarded(target,
+                      [&] { return RotateImage(source, target, clockwise, angle, cancel); });
 }

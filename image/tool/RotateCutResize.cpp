@@ -160,45 +160,49 @@ static bool RotateCutResizeImage(const TwDIB* source, TwDIB* target, bool clockw
     const double sy = double(newHeight) / double(cutHeight);
     const Plan plan = MakePlan(turned, left, int(cutWidth), newWidth, sx);
     const BilinearKernels::KernelSet& kernels = BilinearKernels::Active();
-    RowParallel::For(newHeight, 16, [&](int begin, int end) {
-        RowPair pair(turned, plan.widestStrip);
-        for (const Strip& strip : plan.strips) {
-            pair.Forget();
-            const size_t first = size_t(strip.first);
-            const BilinearKernels::ResizeColumns columns{
-                plan.left.data() + first, plan.right.data() + first, plan.gx.data() + first,
-                plan.fx.data() + first};
-            for (int i = begin; i < end; ++i) {
-                // Resize's rows; row r of the cut picture is row bottom + r of the turned
-                // one (rows are stored bottom-up).
-                const ResizeSample y(i, sy, int(cutHeight));
-                const double fy = y.fraction;
-                // The turned rows two result rows ahead, on their way while this one is made.
-                if (i + 2 < newHeight) {
-                    const int ahead = bottom + ResizeSample(i + 2, sy, int(cutHeight)).i0;
-                    turned.Prefetch(ahead, strip.jc.data(), strip.js.data(), int(strip.jc.size()));
+    RowParallel::For(
+        newHeight, 16,
+        [&](int begin, int end) {
+            RowPair pair(turned, plan.widestStrip);
+            for (const Strip& strip : plan.strips) {
+                pair.Forget();
+                const size_t first = size_t(strip.first);
+                const BilinearKernels::ResizeColumns columns{
+                    plan.left.data() + first, plan.right.data() + first, plan.gx.data() + first,
+                    plan.fx.data() + first};
+                for (int i = begin; i < end; ++i) {
+                    // Resize's rows; row r of the cut picture is row bottom + r of the turned
+                    // one (rows are stored bottom-up).
+                    const ResizeSample y(i, sy, int(cutHeight));
+                    const double fy = y.fraction;
+                    // The turned rows two result rows ahead, on their way while this one is made.
+                    if (i + 2 < newHeight) {
+                        const int ahead = bottom + ResizeSample(i + 2, sy, int(cutHeight)).i0;
+                        turned.Prefetch(ahead, strip.jc.data(), strip.js.data(),
+                                        int(strip.jc.size()));
+                    }
+                    uint8_t* out = target->Row(i) + first * 3;
+                    if (strip.direct && fy == 0) {
+                        turned.Compute(bottom + y.i0, strip.jc.data(), strip.js.data(), strip.count,
+                                       pair.Xs(), pair.Ys(), out);
+                        continue;
+                    }
+                    const int turnedA = bottom + y.i0;
+                    const int turnedB = fy != 0 ? bottom + y.i1 : turnedA;
+                    const uint8_t* rowA = pair.Get(turnedA, turnedB, strip);
+                    const uint8_t* rowB = pair.Get(turnedB, turnedA, strip);
+                    kernels.resizeRow(rowA, rowB, columns, 1 - fy, fy, strip.count, out);
                 }
-                uint8_t* out = target->Row(i) + first * 3;
-                if (strip.direct && fy == 0) {
-                    turned.Compute(bottom + y.i0, strip.jc.data(), strip.js.data(), strip.count,
-                                   pair.Xs(), pair.Ys(), out);
-                    continue;
-                }
-                const int turnedA = bottom + y.i0;
-                const int turnedB = fy != 0 ? bottom + y.i1 : turnedA;
-                const uint8_t* rowA = pair.Get(turnedA, turnedB, strip);
-                const uint8_t* rowB = pair.Get(turnedB, turnedA, strip);
-                kernels.resizeRow(rowA, rowB, columns, 1 - fy, fy, strip.count, out);
             }
-        }
-    }, cancel);
+        },
+        cancel);
     // An abandoned run leaves a half-written target, which is not a result.
     return !cancel.Requested();
 }
 
 bool TwTool::RotateCutResize(const TwDIB* source, TwDIB* target, bool clockwise, float angle,
-                             int left, int top, int right, int bottom, int newWidth,
-                             int newHeight, CancelToken cancel) {
+                             int left, int top, int right, int bottom, int newWidth, int newHeight,
+                             CancelToken cancel) {
     return RunGuarded(target, [&] {
         return RotateCutResizeImage(source, target, clockwise, angle, left, top, right, bottom,
                                     newWidth, newHeight, cancel);

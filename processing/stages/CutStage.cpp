@@ -1,10 +1,9 @@
 #include "StageList.h"
-
-#include "settings/ProcessingSettings.h"
 #include "StageSizes.h"
 #include "image/ToolSamples.h"
 #include "image/TwDIB.h"
 #include "image/TwTool.h"
+#include "settings/ProcessingSettings.h"
 
 // Removes margins at the four edges, by pixels or by percent of the input's size.
 namespace {

@@ -1,8 +1,7 @@
 #include "StageList.h"
-
-#include "settings/ProcessingSettings.h"
 #include "image/TwDIB.h"
 #include "image/TwTool.h"
+#include "settings/ProcessingSettings.h"
 
 // Mirrors left to right and/or top to bottom.
 namespace {

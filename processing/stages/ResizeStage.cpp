@@ -1,10 +1,9 @@
 #include "StageList.h"
-
-#include "settings/ProcessingSettings.h"
 #include "StageSizes.h"
 #include "image/ToolSamples.h"
 #include "image/TwDIB.h"
 #include "image/TwTool.h"
+#include "settings/ProcessingSettings.h"
 
 // Scales to a new width and height, by pixels or by percent, one side following the other
 // when only one is given.

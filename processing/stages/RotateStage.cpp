@@ -1,9 +1,8 @@
 #include "StageList.h"
-
-#include "settings/ProcessingSettings.h"
 #include "image/ToolSamples.h"
 #include "image/TwDIB.h"
 #include "image/TwTool.h"
+#include "settings/ProcessingSettings.h"
 
 // Turns by any angle into an image just large enough for the turned picture.
 namespace {

@@ -1,8 +1,8 @@
 #include "TwConfigView.h"
 
 #include "FormIcons.h"
-#include "settings/InputValidation.h"
 #include "TwUpDown.h"
+#include "settings/InputValidation.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -2,9 +2,9 @@
 // the run reads, a file given twice, paths through symbolic links; and the reasons of
 // failures on standard error.
 #include "BatchProgram.h"
-#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
 #include "image/TwTool.h"
 
 #include <fcntl.h>
@@ -57,12 +57,12 @@ TEST(BatchCollisions, TwoSourcesOfOneNameIntoOneFolder) {
     Picture(dir, "a/x.png", 8, 1, &a);
     Picture(dir, "b/x.png", 10, 2);
     const std::string bBefore = ReadFileBytes(dir.File("b/x.png"));
-    const Outcome run = Batch(dir, {"--flip-horizontal", "--output-folder", "out", "a/x.png", "b/x.png"});
+    const Outcome run =
+        Batch(dir, {"--flip-horizontal", "--output-folder", "out", "a/x.png", "b/x.png"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "OK\ta/x.png\nError\tb/x.png\n");
     EXPECT_NE(run.err.find("Export file error : out/x.png\n"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("It receives the result of " + dir.File("a/x.png")),
-              std::string::npos)
+    EXPECT_NE(run.err.find("It receives the result of " + dir.File("a/x.png")), std::string::npos)
         << run.err;
     EXPECT_TRUE(HoldsFlipped(dir.File("out/x.png"), a));
     EXPECT_EQ(ReadFileBytes(dir.File("b/x.png")), bBefore);
@@ -76,7 +76,8 @@ TEST(BatchCollisions, AResultIsNeverWrittenOverAnotherSource) {
     TwDIB d2;
     Picture(dir, "d2/p.png", 10, 2, &d2);
     const std::string d1Before = ReadFileBytes(dir.File("d1/p.png"));
-    const Outcome run = Batch(dir, {"--flip-horizontal", "--output-folder", "d2", "d1/p.png", "d2/p.png"});
+    const Outcome run =
+        Batch(dir, {"--flip-horizontal", "--output-folder", "d2", "d1/p.png", "d2/p.png"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "Error\td1/p.png\nOK\td2/p.png\n");
     EXPECT_NE(run.err.find("Export file error : d2/p.png\n"), std::string::npos) << run.err;
@@ -94,7 +95,7 @@ TEST(BatchCollisions, AFileGivenTwiceIsProcessedOnce) {
     TwDIB a;
     Picture(dir, "real/a.png", 8, 1, &a);
     const Outcome run = Batch(dir, {"--flip-horizontal", "real/a.png", "./real/a.png", "real/a.png",
-                                "alias/a.png", "real//a.png"});
+                                    "alias/a.png", "real//a.png"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "OK\treal/a.png\n");
     for (const char* again : {"./real/a.png", "alias/a.png", "real//a.png"}) {
@@ -193,9 +194,10 @@ std::string ValidPng() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchReasons,
     ::testing::Values(
-        ReasonCase{"Missing", "gone.png", [](const TempDir&) {}, "Load file error : ",
-                   "The file, or a folder of its path, does not exist."},
-        ReasonCase{"Empty", "empty.png", [](const TempDir& d) { WriteFileBytes(d.File("empty.png"), ""); },
+        ReasonCase{"Missing", "gone.png", [](const TempDir&) {},
+                   "Load file error : ", "The file, or a folder of its path, does not exist."},
+        ReasonCase{"Empty", "empty.png",
+                   [](const TempDir& d) { WriteFileBytes(d.File("empty.png"), ""); },
                    "Load file error : ", "The file is empty."},
         ReasonCase{"UnknownFormat", "text.png",
                    [](const TempDir& d) { WriteFileBytes(d.File("text.png"), "plain text"); },

@@ -1,11 +1,11 @@
 // quillmar-batch end to end, on real files in a temporary folder.
-#include "app/batch/BatchOptions.h"
 #include "BatchProgram.h"
-#include "image/ImageCodec.h"
 #include "QuillmarBuildInfo.h"
 #include "TempDir.h"
-#include "app/batch/TerminalText.h"
 #include "TestImages.h"
+#include "app/batch/BatchOptions.h"
+#include "app/batch/TerminalText.h"
+#include "image/ImageCodec.h"
 
 #include <csignal>
 #include <fcntl.h>

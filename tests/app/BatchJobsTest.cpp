@@ -1,11 +1,11 @@
 // quillmar-batch's --jobs and --files-from, and several programs sharing one folder.
-#include "app/batch/BatchOptions.h"
 #include "BatchProgram.h"
-#include "app/batch/FileListInput.h"
-#include "image/ImageCodec.h"
 #include "QuillmarBuildInfo.h"
 #include "TempDir.h"
 #include "TestImages.h"
+#include "app/batch/BatchOptions.h"
+#include "app/batch/FileListInput.h"
+#include "image/ImageCodec.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -46,8 +46,8 @@ int WidthOf(const std::string& path) {
 
 struct FilesFromCase {
     const char* name;
-    std::string list;  // the list's bytes
-    bool nul;          // -0
+    std::string list;   // the list's bytes
+    bool nul;           // -0
     bool standardInput; // "--files-from -"
     std::vector<std::string> extraArguments;
     const char* expectedOut;
@@ -84,15 +84,35 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, FilesFrom,
     ::testing::Values(
         FilesFromCase{"Lines", "a b.png\nc.bmp\n", false, false, {}, "OK\ta b.png\nOK\tc.bmp\n"},
-        FilesFromCase{"LastLineWithoutNewlineAndEmptyLines", "\nc.bmp\n\na b.png", false, false,
-                      {}, "OK\tc.bmp\nOK\ta b.png\n"},
-        FilesFromCase{"NulSeparated", std::string("a b.png\0c.bmp\0", 14), true, false, {},
-                      "OK\ta b.png\nOK\tc.bmp\n"},
-        FilesFromCase{"StandardInput", std::string("c.bmp\0a b.png", 13), true, true, {},
+        FilesFromCase{"LastLineWithoutNewlineAndEmptyLines",
+                      "\nc.bmp\n\na b.png",
+                      false,
+                      false,
+                      {},
                       "OK\tc.bmp\nOK\ta b.png\n"},
-        FilesFromCase{"AfterTheCommandLinesFiles", "a b.png\nc.bmp\n", false, true, {"d.png"},
+        FilesFromCase{"NulSeparated",
+                      std::string("a b.png\0c.bmp\0", 14),
+                      true,
+                      false,
+                      {},
+                      "OK\ta b.png\nOK\tc.bmp\n"},
+        FilesFromCase{"StandardInput",
+                      std::string("c.bmp\0a b.png", 13),
+                      true,
+                      true,
+                      {},
+                      "OK\tc.bmp\nOK\ta b.png\n"},
+        FilesFromCase{"AfterTheCommandLinesFiles",
+                      "a b.png\nc.bmp\n",
+                      false,
+                      true,
+                      {"d.png"},
                       "OK\td.png\nOK\ta b.png\nOK\tc.bmp\n"},
-        FilesFromCase{"OneFileAtATime", "a b.png\nc.bmp\n", false, false, {"--jobs", "1"},
+        FilesFromCase{"OneFileAtATime",
+                      "a b.png\nc.bmp\n",
+                      false,
+                      false,
+                      {"--jobs", "1"},
                       "OK\ta b.png\nOK\tc.bmp\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

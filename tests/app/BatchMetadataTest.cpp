@@ -1,9 +1,9 @@
 // quillmar-batch on a portrait phone photo: the result stands upright and keeps its date,
 // camera, XMP and colour profile.
-#include "image/ImageCodec.h"
 #include "MetadataFixtures.h"
 #include "TempDir.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The settings form, driven through its real controls.
 #include "GuiFixture.h"
-#include "processing/ImageLock.h"
 #include "preview/PreviewController.h"
+#include "processing/ImageLock.h"
 #include "settings/gui/TwConfigView.h"
 #include "settings/gui/TwUpDown.h"
 

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "preview/CChildView.h"
-#include "app/CMainFrame.h"
-#include "image/ImageCodec.h"
-#include "preview/PreviewRefresher.h"
 #include "TempDir.h"
 #include "TestImages.h"
-#include "settings/gui/TwConfigPane.h"
+#include "app/CMainFrame.h"
 #include "filelist/TwFileListPane.h"
 #include "filelist/TwFileListView.h"
+#include "image/ImageCodec.h"
+#include "preview/CChildView.h"
+#include "preview/PreviewRefresher.h"
+#include "processing/UserMessages.h"
+#include "settings/gui/TwConfigPane.h"
 #include "ui/TwProgressDlg.h"
 #include "ui/UiThread.h"
-#include "processing/UserMessages.h"
 
 #include <QApplication>
 #include <QTest>

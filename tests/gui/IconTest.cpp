@@ -1,10 +1,10 @@
 // The icons: every command's and every form picture's own SVG exists and draws, the desktop
 // theme's icon of the same name comes first, and the outlines stay legible on a dark palette.
+#include "TempDir.h"
 #include "app/CommandIcons.h"
-#include "ui/CommandIds.h"
 #include "app/CommandTable.h"
 #include "settings/gui/FormIcons.h"
-#include "TempDir.h"
+#include "ui/CommandIds.h"
 #include "ui/ThemedIcon.h"
 
 #include <QApplication>
@@ -91,16 +91,15 @@ TEST_F(IconTheme, TheThemesIconComesFirstAndOursIsTheFallback) {
                                       QApplication::palette())
                        .toImage());
     UseNoTheme();
-    const QImage fallback =
-        CommandIcons::ForCommand(CommandIds::kZoomIn).pixmap(32, 32).toImage();
+    const QImage fallback = CommandIcons::ForCommand(CommandIds::kZoomIn).pixmap(32, 32).toImage();
     EXPECT_NE(fallback.pixelColor(16, 16), QColor(Qt::red));
 }
 
 TEST(FormIcon, EveryPictureDrawsSharpAtAnyRatio) {
     using P = FormIcons::Picture;
-    for (const P picture : {P::HorizontalArrow, P::VerticalArrow, P::CircleX, P::Clockwise,
-                            P::CounterClockwise, P::Chequerboard, P::Percent, P::Dimension,
-                            P::Angle}) {
+    for (const P picture :
+         {P::HorizontalArrow, P::VerticalArrow, P::CircleX, P::Clockwise, P::CounterClockwise,
+          P::Chequerboard, P::Percent, P::Dimension, P::Angle}) {
         const QPixmap plain = FormIcons::Draw(picture, 1);
         const QPixmap fine = FormIcons::Draw(picture, 2);
         EXPECT_EQ(plain.size(), QSize(16, 16)) << int(picture);
@@ -154,9 +153,9 @@ class HicolorIcon : public ::testing::TestWithParam<int> {};
 
 TEST_P(HicolorIcon, MatchesTheSvg) {
     const int size = GetParam();
-    const QString path = QStringLiteral(QUILLMAR_SOURCE_DIR
-                                        "/app/resources/icons/hicolor/%1x%1/apps/quillmar.png")
-                             .arg(size);
+    const QString path =
+        QStringLiteral(QUILLMAR_SOURCE_DIR "/app/resources/icons/hicolor/%1x%1/apps/quillmar.png")
+            .arg(size);
     QImage stored;
     ASSERT_TRUE(stored.load(path)) << qPrintable(path);
     stored = stored.convertToFormat(QImage::Format_ARGB32);

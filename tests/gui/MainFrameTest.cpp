@@ -1,7 +1,7 @@
-#include "ui/CommandIds.h"
-#include "app/CommandTable.h"
 #include "GuiFixture.h"
+#include "app/CommandTable.h"
 #include "settings/gui/TwConfigPane.h"
+#include "ui/CommandIds.h"
 
 #include <QAction>
 #include <QMenuBar>

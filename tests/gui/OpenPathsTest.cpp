@@ -1,13 +1,13 @@
 // The ways into the file list besides the chooser: the command line, drops onto the list
 // and the preview, and the list's keys; and the chooser's filter rows. Everything goes
 // through the list's own rules.
-#include "ui/CommandIds.h"
-#include "filelist/FileDropTarget.h"
 #include "GuiFixture.h"
-#include "filelist/ImageFileTypes.h"
-#include "processing/ImageLock.h"
-#include "preview/PreviewController.h"
 #include "app/StartArguments.h"
+#include "filelist/FileDropTarget.h"
+#include "filelist/ImageFileTypes.h"
+#include "preview/PreviewController.h"
+#include "processing/ImageLock.h"
+#include "ui/CommandIds.h"
 
 #include <QAction>
 #include <QDir>

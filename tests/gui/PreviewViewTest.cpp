@@ -1,6 +1,6 @@
-#include "ui/CommandIds.h"
 #include "GuiFixture.h"
 #include "processing/ImageLock.h"
+#include "ui/CommandIds.h"
 
 #include <QScrollBar>
 

@@ -2,15 +2,15 @@
 // saves a screenshot of the whole screen for each: the empty start, a photo fitted, zoomed
 // in with scroll bars, the progress dialog during a batch of large photos, and the list
 // after the batch with "OK" and "Error". Used by scripts/screenshots.sh.
-#include "preview/CChildView.h"
 #include "app/CMainFrame.h"
-#include "ui/CommandIds.h"
-#include "ui/GuiMessagePresenter.h"
+#include "filelist/TwFileListPane.h"
+#include "filelist/TwFileListView.h"
+#include "preview/CChildView.h"
 #include "preview/PreviewController.h"
 #include "settings/gui/TwConfigPane.h"
 #include "settings/gui/TwConfigView.h"
-#include "filelist/TwFileListPane.h"
-#include "filelist/TwFileListView.h"
+#include "ui/CommandIds.h"
+#include "ui/GuiMessagePresenter.h"
 #include "ui/TwProgressDlg.h"
 
 #include <QAbstractButton>

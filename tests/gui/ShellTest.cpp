@@ -1,15 +1,15 @@
 // The application as a whole: the splash at start-up and as the about display, and the
 // program's pictures on a screen of double density.
-#include "preview/CChildView.h"
+#include "TestImages.h"
 #include "app/CMainFrame.h"
 #include "app/CQuillmarApp.h"
 #include "app/CommandIcons.h"
-#include "ui/CommandIds.h"
-#include "settings/gui/FormIcons.h"
-#include "processing/ImageLock.h"
-#include "TestImages.h"
-#include "ui/ThemedIcon.h"
 #include "app/TwSplashWnd.h"
+#include "preview/CChildView.h"
+#include "processing/ImageLock.h"
+#include "settings/gui/FormIcons.h"
+#include "ui/CommandIds.h"
+#include "ui/ThemedIcon.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -110,7 +110,7 @@ TEST_F(Shell, APhotoAtActualSizeIsDrawnPixelSharp) {
         }
     }
     const std::set<QRgb> expected{qRgb(10, 10, 10), qRgb(20, 20, 20), qRgb(30, 30, 30),
-                                  qRgb(40, 40, 40), qRgb(0, 0, 0), qRgb(192, 192, 192)};
+                                  qRgb(40, 40, 40), qRgb(0, 0, 0),    qRgb(192, 192, 192)};
     EXPECT_EQ(colours, expected);
     {
         std::lock_guard lock(imageLock);

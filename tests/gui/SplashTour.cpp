@@ -4,8 +4,8 @@
 // scripts/screenshots.sh; run it with QT_SCALE_FACTOR=2 for a high-density screen.
 #include "app/CMainFrame.h"
 #include "app/CQuillmarApp.h"
-#include "ui/CommandIds.h"
 #include "app/TwSplashWnd.h"
+#include "ui/CommandIds.h"
 
 #include <QDir>
 #include <QEventLoop>

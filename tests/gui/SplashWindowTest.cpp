@@ -88,8 +88,8 @@ TEST_P(ShadowRings, CornersFollowTheRadius) {
     const QImage image = Paint();
     const int w = image.width();
     const int h = image.height();
-    for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1),
-                                QPoint(w - 1, h - 1)}) {
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
         if (GetParam().cornerRadius == 0) {
             ExpectRing(image, corner, 0, "square corner");
         } else {
@@ -110,12 +110,11 @@ TEST_P(ShadowRings, DoubleDensityDrawsTheSameRingsTwiceAsFine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shadow, ShadowRings,
-    ::testing::Values(ShadowCase{"SplashValues", QMargins(6, 6, 6, 6), 6},
-                      ShadowCase{"SquareCorners", QMargins(6, 6, 6, 6), 0},
-                      ShadowCase{"UnequalOffsets", QMargins(2, 6, 6, 2), 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shadow, ShadowRings,
+                         ::testing::Values(ShadowCase{"SplashValues", QMargins(6, 6, 6, 6), 6},
+                                           ShadowCase{"SquareCorners", QMargins(6, 6, 6, 6), 0},
+                                           ShadowCase{"UnequalOffsets", QMargins(2, 6, 6, 2), 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShadowWindow, WithoutATargetNothingIsCreatedAndOnlyTheRingsArePainted) {
     TwShadowWnd shadow;
@@ -327,7 +326,7 @@ TEST(SplashPainting, TextsAreDrawnInTheirRectanglesOnly) {
                 }
             }
         }
-        DarkRows* rows = notice.contains(notice.left(), y)    ? &noticeRows
+        DarkRows* rows = notice.contains(notice.left(), y)     ? &noticeRows
                          : product.contains(product.left(), y) ? &productRows
                                                                : nullptr;
         if (rows != nullptr && dark) {

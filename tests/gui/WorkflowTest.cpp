@@ -1,14 +1,14 @@
 // The commands that join the list, the preview and the progress dialog, run for real on
 // small files.
-#include "ui/CommandIds.h"
 #include "GuiFixture.h"
-#include "processing/ImageLock.h"
+#include "app/WorkRunner.h"
+#include "image/TwTool.h"
 #include "preview/PreviewController.h"
+#include "processing/ImageLock.h"
 #include "processing/StageSizes.h"
 #include "settings/gui/TwConfigPane.h"
 #include "settings/gui/TwConfigView.h"
-#include "image/TwTool.h"
-#include "app/WorkRunner.h"
+#include "ui/CommandIds.h"
 
 #include <QDir>
 #include <QMenu>
@@ -188,8 +188,8 @@ TEST_F(GuiTest, AWidthChangedAfterATurningBatchShowsTheStagesResult) {
     ASSERT_TRUE(TwTool::Rotate(&source, &turned, true, 30));
     int width = 0;
     int height = 0;
-    ASSERT_TRUE(StageSizes::ResizeTarget(settings, turned.Width(), turned.Height(), &width,
-                                         &height));
+    ASSERT_TRUE(
+        StageSizes::ResizeTarget(settings, turned.Width(), turned.Height(), &width, &height));
     ASSERT_TRUE(TwTool::Resize(&turned, &expected, width, height));
     std::lock_guard lock(imageLock);
     EXPECT_TRUE(SameBlock(View().displayImage, expected));

@@ -1,10 +1,10 @@
 // A broken or hostile metadata block never stops a photo from loading or saving: the block
 // is left out, the rest is kept, the picture is processed as any other.
-#include "image/ImageCodec.h"
 #include "MetadataFixtures.h"
-#include "image/metadata/PhotoMetadata.h"
 #include "TempDir.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
+#include "image/metadata/PhotoMetadata.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

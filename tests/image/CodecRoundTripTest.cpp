@@ -1,6 +1,6 @@
-#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

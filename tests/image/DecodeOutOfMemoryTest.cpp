@@ -2,10 +2,10 @@
 // for, not a damaged one: whichever allocation of the load fails, the reason given is
 // "not enough memory", in every format.
 #include "FailingAllocations.h"
-#include "image/FormatTable.h"
-#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
+#include "image/FormatTable.h"
+#include "image/ImageCodec.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,7 +1,7 @@
-#include "image/DecodeLimits.h"
-#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
+#include "image/DecodeLimits.h"
+#include "image/ImageCodec.h"
 
 #include <QColor>
 #include <QImage>

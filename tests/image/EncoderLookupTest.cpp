@@ -1,5 +1,5 @@
-#include "image/ImageCodec.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
 
 #include <gtest/gtest.h>
 

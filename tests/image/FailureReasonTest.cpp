@@ -1,11 +1,12 @@
 // Why a load or a save failed: each failure names its own reason, for the details of the
 // message the step shows.
-#include "image/DecodeLimits.h"
 #include "image/FailureReason.h"
-#include "image/ImageCodec.h"
-#include "image/MemoryBudget.h"
+
 #include "TempDir.h"
 #include "TestImages.h"
+#include "image/DecodeLimits.h"
+#include "image/ImageCodec.h"
+#include "image/MemoryBudget.h"
 #include "image/codecs/SafeFileWriter.h"
 
 #include <csignal>
@@ -65,71 +66,72 @@ TEST_P(LoadReasons, TellWhyTheFileWasNotRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadReasons,
-    ::testing::Values(
-        LoadCase{"Missing", [](const TempDir& d) { return d.File("none.png"); },
-                 FileFailure::Missing, "does not exist"},
-        LoadCase{"MissingFolder", [](const TempDir& d) { return d.File("no/where.png"); },
-                 FileFailure::Missing, "does not exist"},
-        LoadCase{"AFileAsFolder",
-                 [](const TempDir& d) {
-                     WriteFileBytes(d.File("f"), "x");
-                     return d.File("f/a.png");
-                 },
-                 FileFailure::Missing, "does not exist"},
-        LoadCase{"Folder",
-                 [](const TempDir& d) {
-                     mkdir(d.File("f.png").c_str(), 0755);
-                     return d.File("f.png");
-                 },
-                 FileFailure::NotAFile, "folder"},
-        LoadCase{"Empty",
-                 [](const TempDir& d) {
-                     WriteFileBytes(d.File("e.png"), "");
-                     return d.File("e.png");
-                 },
-                 FileFailure::Empty, "empty"},
-        LoadCase{"UnknownFormat",
-                 [](const TempDir& d) {
-                     WriteFileBytes(d.File("t.png"), "<svg></svg>");
-                     return d.File("t.png");
-                 },
-                 FileFailure::UnknownFormat, "known format"},
-        LoadCase{"TruncatedPng",
-                 [](const TempDir& d) {
-                     const std::string png = PngBytes(60, 40);
-                     WriteFileBytes(d.File("t.png"), png.substr(0, png.size() / 2));
-                     return d.File("t.png");
-                 },
-                 FileFailure::Damaged, "truncated"},
-        LoadCase{"CorruptJpeg",
-                 [](const TempDir& d) {
-                     WriteFileBytes(d.File("c.jpg"), std::string("\xFF\xD8\xFF\xE0", 4) +
-                                                         std::string(200, '\x55'));
-                     return d.File("c.jpg");
-                 },
-                 FileFailure::Damaged, "damaged"},
-        LoadCase{"BeyondThePixelLimit",
-                 [](const TempDir& d) {
-                     WriteFileBytes(d.File("big.png"), PngBytes(60, 40));
-                     DecodeLimits::SetMaxPixels(60 * 40 - 1);
-                     return d.File("big.png");
-                 },
-                 FileFailure::TooLarge, "too large"},
-        LoadCase{"OverTheMemoryBudget",
-                 [](const TempDir& d) {
-                     WriteFileBytes(d.File("big.png"), PngBytes(60, 40));
-                     // Room for the file's bytes, not for the picture.
-                     MemoryBudget::SetLimit(8000);
-                     return d.File("big.png");
-                 },
-                 FileFailure::OutOfMemory, "memory"},
-        LoadCase{"FileOverTheMemoryBudget",
-                 [](const TempDir& d) {
-                     WriteFileBytes(d.File("big.png"), PngBytes(60, 40));
-                     MemoryBudget::SetLimit(10);
-                     return d.File("big.png");
-                 },
-                 FileFailure::OutOfMemory, "memory"}),
+    ::testing::Values(LoadCase{"Missing", [](const TempDir& d) { return d.File("none.png"); },
+                               FileFailure::Missing, "does not exist"},
+                      LoadCase{"MissingFolder",
+                               [](const TempDir& d) { return d.File("no/where.png"); },
+                               FileFailure::Missing, "does not exist"},
+                      LoadCase{"AFileAsFolder",
+                               [](const TempDir& d) {
+                                   WriteFileBytes(d.File("f"), "x");
+                                   return d.File("f/a.png");
+                               },
+                               FileFailure::Missing, "does not exist"},
+                      LoadCase{"Folder",
+                               [](const TempDir& d) {
+                                   mkdir(d.File("f.png").c_str(), 0755);
+                                   return d.File("f.png");
+                               },
+                               FileFailure::NotAFile, "folder"},
+                      LoadCase{"Empty",
+                               [](const TempDir& d) {
+                                   WriteFileBytes(d.File("e.png"), "");
+                                   return d.File("e.png");
+                               },
+                               FileFailure::Empty, "empty"},
+                      LoadCase{"UnknownFormat",
+                               [](const TempDir& d) {
+                                   WriteFileBytes(d.File("t.png"), "<svg></svg>");
+                                   return d.File("t.png");
+                               },
+                               FileFailure::UnknownFormat, "known format"},
+                      LoadCase{"TruncatedPng",
+                               [](const TempDir& d) {
+                                   const std::string png = PngBytes(60, 40);
+                                   WriteFileBytes(d.File("t.png"), png.substr(0, png.size() / 2));
+                                   return d.File("t.png");
+                               },
+                               FileFailure::Damaged, "truncated"},
+                      LoadCase{"CorruptJpeg",
+                               [](const TempDir& d) {
+                                   WriteFileBytes(d.File("c.jpg"),
+                                                  std::string("\xFF\xD8\xFF\xE0", 4) +
+                                                      std::string(200, '\x55'));
+                                   return d.File("c.jpg");
+                               },
+                               FileFailure::Damaged, "damaged"},
+                      LoadCase{"BeyondThePixelLimit",
+                               [](const TempDir& d) {
+                                   WriteFileBytes(d.File("big.png"), PngBytes(60, 40));
+                                   DecodeLimits::SetMaxPixels(60 * 40 - 1);
+                                   return d.File("big.png");
+                               },
+                               FileFailure::TooLarge, "too large"},
+                      LoadCase{"OverTheMemoryBudget",
+                               [](const TempDir& d) {
+                                   WriteFileBytes(d.File("big.png"), PngBytes(60, 40));
+                                   // Room for the file's bytes, not for the picture.
+                                   MemoryBudget::SetLimit(8000);
+                                   return d.File("big.png");
+                               },
+                               FileFailure::OutOfMemory, "memory"},
+                      LoadCase{"FileOverTheMemoryBudget",
+                               [](const TempDir& d) {
+                                   WriteFileBytes(d.File("big.png"), PngBytes(60, 40));
+                                   MemoryBudget::SetLimit(10);
+                                   return d.File("big.png");
+                               },
+                               FileFailure::OutOfMemory, "memory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SaveCase {
@@ -164,31 +166,30 @@ TEST_P(SaveReasons, TellWhyTheFileWasNotWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SaveReasons,
-    ::testing::Values(
-        SaveCase{"NoEncoder", [](const TempDir& d) { return d.File("a.jpx"); },
-                 FileFailure::NoEncoder, "extension"},
-        SaveCase{"MissingFolder", [](const TempDir& d) { return d.File("no/a.png"); },
-                 FileFailure::Missing, "does not exist"},
-        SaveCase{"ReadOnlyFile",
-                 [](const TempDir& d) {
-                     WriteFileBytes(d.File("r.png"), "old");
-                     chmod(d.File("r.png").c_str(), 0444);
-                     return d.File("r.png");
-                 },
-                 FileFailure::ReadOnlyFile, "read-only"},
-        SaveCase{"FolderInTheWay",
-                 [](const TempDir& d) {
-                     mkdir(d.File("f.png").c_str(), 0755);
-                     return d.File("f.png");
-                 },
-                 FileFailure::NotAFile, "folder"},
-        SaveCase{"LinkLoop",
-                 [](const TempDir& d) {
-                     symlink("b.png", d.File("a.png").c_str());
-                     symlink("a.png", d.File("b.png").c_str());
-                     return d.File("a.png");
-                 },
-                 FileFailure::System, "symbolic links"}),
+    ::testing::Values(SaveCase{"NoEncoder", [](const TempDir& d) { return d.File("a.jpx"); },
+                               FileFailure::NoEncoder, "extension"},
+                      SaveCase{"MissingFolder", [](const TempDir& d) { return d.File("no/a.png"); },
+                               FileFailure::Missing, "does not exist"},
+                      SaveCase{"ReadOnlyFile",
+                               [](const TempDir& d) {
+                                   WriteFileBytes(d.File("r.png"), "old");
+                                   chmod(d.File("r.png").c_str(), 0444);
+                                   return d.File("r.png");
+                               },
+                               FileFailure::ReadOnlyFile, "read-only"},
+                      SaveCase{"FolderInTheWay",
+                               [](const TempDir& d) {
+                                   mkdir(d.File("f.png").c_str(), 0755);
+                                   return d.File("f.png");
+                               },
+                               FileFailure::NotAFile, "folder"},
+                      SaveCase{"LinkLoop",
+                               [](const TempDir& d) {
+                                   symlink("b.png", d.File("a.png").c_str());
+                                   symlink("a.png", d.File("b.png").c_str());
+                                   return d.File("a.png");
+                               },
+                               FileFailure::System, "symbolic links"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveReason, AnEmptyPictureHasNothingToWrite) {
@@ -216,7 +217,8 @@ int InPrivateMount(const std::string& mountPoint, unsigned long flags, const cha
             }
             auto put = [](const char* file, const std::string& text) {
                 const int fd = open(file, O_WRONLY);
-                const bool ok = fd >= 0 && write(fd, text.data(), text.size()) == ssize_t(text.size());
+                const bool ok =
+                    fd >= 0 && write(fd, text.data(), text.size()) == ssize_t(text.size());
                 if (fd >= 0) {
                     close(fd);
                 }
@@ -272,9 +274,8 @@ TEST(SaveReason, AFullDiskSaysSo) {
 TEST(SaveReason, AReadOnlyFilesystemSaysSo) {
     TempDir dir;
     ASSERT_EQ(mkdir(dir.File("ro").c_str(), 0755), 0);
-    const int status = InPrivateMount(dir.File("ro"), MS_RDONLY, "size=64k", [&] {
-        return SaveReasonKind(dir.File("ro/a.png"), 4, 4);
-    });
+    const int status = InPrivateMount(dir.File("ro"), MS_RDONLY, "size=64k",
+                                      [&] { return SaveReasonKind(dir.File("ro/a.png"), 4, 4); });
     if (status == kCannotIsolate) {
         GTEST_SKIP() << "no private mount namespace here";
     }
@@ -312,7 +313,8 @@ TEST(LoadReason, NoPermissionSaysSo) {
         }
         TwDIB image;
         FailureReason reason;
-        _exit(LoadImageFile(dir.File("secret.png"), &image, nullptr, &reason) ? 100 : int(reason.kind));
+        _exit(LoadImageFile(dir.File("secret.png"), &image, nullptr, &reason) ? 100
+                                                                              : int(reason.kind));
     }
     int status = 0;
     waitpid(child, &status, 0);

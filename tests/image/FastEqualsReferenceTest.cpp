@@ -1,10 +1,10 @@
 // The fast operations must give exactly the bytes of the plain reference forms, for any
 // size, angle, scale and number of threads.
-#include "image/RowParallel.h"
 #include "TestImages.h"
+#include "image/RowParallel.h"
 #include "image/TwTool.h"
-#include "reference/ReferenceTool.h"
 #include "image/tool/BilinearKernels.h"
+#include "reference/ReferenceTool.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -131,8 +131,8 @@ TEST_P(FastEqualsReference, RotateCutResizeEqualsTheSteps) {
             ASSERT_TRUE(TwTool::RotateCutResize(&source, &chained, clockwise, angle, left, top,
                                                 right, bottom, newWidth, newHeight));
             ASSERT_TRUE(SameBlock(chained, steps))
-                << w << "x" << h << " angle " << angle << " margins " << left << "," << top
-                << "," << right << "," << bottom << " to " << newWidth << "x" << newHeight;
+                << w << "x" << h << " angle " << angle << " margins " << left << "," << top << ","
+                << right << "," << bottom << " to " << newWidth << "x" << newHeight;
         }
     }
 }

@@ -1,10 +1,10 @@
 // Files the fuzzers found to hurt, kept in fuzz-findings/ beside this file, and their kin:
 // each is loaded in a child process, which must end normally, refuse the file, and stay
 // within a small amount of memory while doing so.
-#include "image/ImageCodec.h"
-#include "image/metadata/PhotoMetadata.h"
-#include "image/TwDIB.h"
 #include "TempDir.h"
+#include "image/ImageCodec.h"
+#include "image/TwDIB.h"
+#include "image/metadata/PhotoMetadata.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -38,8 +38,8 @@ ChildLoad LoadInChild(const std::string& path) {
     if (child < 0 || waitpid(child, &status, 0) != child) {
         return result;
     }
-    result.endedNormally = WIFEXITED(status) &&
-                           (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 11);
+    result.endedNormally =
+        WIFEXITED(status) && (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 11);
     result.loaded = WIFEXITED(status) && WEXITSTATUS(status) == 10;
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
@@ -54,8 +54,8 @@ void PutChunk(std::string* file, const char* type, const std::string& data) {
     }
     const std::string typed = std::string(type, 4) + data;
     *file += typed;
-    const uint32_t crc = uint32_t(
-        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size())));
+    const uint32_t crc =
+        uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size())));
     for (int shift = 24; shift >= 0; shift -= 8) {
         file->push_back(char(crc >> shift));
     }

@@ -1,9 +1,9 @@
 // Files made to hurt: run-length BMPs that skip pixels or stop early, formats that are not
 // ours under our names, and damaged files of every format decoded twice over memory that
 // earlier work has left dirty.
-#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -21,8 +21,8 @@ void PutLittleEndian(std::string* bytes, uint32_t value, int count) {
 }
 
 // A BMP with a 40-byte header, the colour table (B, G, R) and the given pixel data.
-std::string MakeBmp(int width, int height, int bits, int compression,
-                    const std::vector<Bgr>& table, const std::string& pixels) {
+std::string MakeBmp(int width, int height, int bits, int compression, const std::vector<Bgr>& table,
+                    const std::string& pixels) {
     std::string info;
     PutLittleEndian(&info, 40, 4);
     PutLittleEndian(&info, uint32_t(width), 4);
@@ -94,8 +94,7 @@ std::vector<RleCase> RleCases() {
     const Bgr a = kTable[0], b = kTable[1], c = kTable[2];
     // 4 x 3 pixels: two of row 0, then a move to (1, 1), one pixel, the end. Everything else
     // is skipped and black.
-    const std::string skipping =
-        Codes({2, 1, 0, 0, 0, 2, 1, 0, 1, 2, 0, 1});
+    const std::string skipping = Codes({2, 1, 0, 0, 0, 2, 1, 0, 1, 2, 0, 1});
     // 60 x 40 pixels, one run per row, then the end: whole, and with most of it missing.
     std::string tall;
     for (int row = 0; row < 40; ++row) {
@@ -107,29 +106,39 @@ std::vector<RleCase> RleCases() {
         tallRows[size_t(row)].assign(60, kTable[size_t(row % 3)]);
     }
     return {
-        {"rle8-skips-and-ends-early", MakeBmp(4, 3, 8, kRle8, kTable, skipping),
+        {"rle8-skips-and-ends-early",
+         MakeBmp(4, 3, 8, kRle8, kTable, skipping),
          {{b, b, kBlack, kBlack}, {kBlack, c, kBlack, kBlack}, {kBlack, kBlack, kBlack, kBlack}}},
-        {"rle8-end-of-line-only", MakeBmp(3, 2, 8, kRle8, kTable, Codes({1, 2, 0, 0, 0, 0})),
+        {"rle8-end-of-line-only",
+         MakeBmp(3, 2, 8, kRle8, kTable, Codes({1, 2, 0, 0, 0, 0})),
          {{c, kBlack, kBlack}, {kBlack, kBlack, kBlack}}},
         {"rle8-absolute-odd-count-padded",
-         MakeBmp(3, 1, 8, kRle8, kTable, Codes({0, 3, 2, 0, 1, 0, 0, 1})), {{c, a, b}}},
-        {"rle8-run-past-row-end-is-clipped", MakeBmp(3, 1, 8, kRle8, kTable, Codes({5, 1, 0, 1})),
+         MakeBmp(3, 1, 8, kRle8, kTable, Codes({0, 3, 2, 0, 1, 0, 0, 1})),
+         {{c, a, b}}},
+        {"rle8-run-past-row-end-is-clipped",
+         MakeBmp(3, 1, 8, kRle8, kTable, Codes({5, 1, 0, 1})),
          {{b, b, b}}},
         {"rle8-index-beyond-table-is-black",
-         MakeBmp(2, 1, 8, kRle8, kTable, Codes({1, 7, 1, 200, 0, 1})), {{kBlack, kBlack}}},
-        {"rle8-last-pixel-without-end-code", MakeBmp(2, 1, 8, kRle8, kTable, Codes({2, 2})),
+         MakeBmp(2, 1, 8, kRle8, kTable, Codes({1, 7, 1, 200, 0, 1})),
+         {{kBlack, kBlack}}},
+        {"rle8-last-pixel-without-end-code",
+         MakeBmp(2, 1, 8, kRle8, kTable, Codes({2, 2})),
          {{c, c}}},
-        {"rle8-delta-past-the-top", MakeBmp(2, 2, 8, kRle8, kTable, Codes({1, 1, 0, 2, 0, 9})),
+        {"rle8-delta-past-the-top",
+         MakeBmp(2, 2, 8, kRle8, kTable, Codes({1, 1, 0, 2, 0, 9})),
          {{b, kBlack}, {kBlack, kBlack}}},
         {"rle4-runs-and-absolute-nibbles",
-         MakeBmp(5, 2, 4, kRle4, kTable, Codes({3, 0x12, 0, 0, 0, 5, 0x12, 0x01, 0x20, 0x00, 0, 1})),
+         MakeBmp(5, 2, 4, kRle4, kTable,
+                 Codes({3, 0x12, 0, 0, 0, 5, 0x12, 0x01, 0x20, 0x00, 0, 1})),
          {{b, c, b, kBlack, kBlack}, {b, c, a, b, c}}},
         {"rle8-whole-tall", MakeBmp(60, 40, 8, kRle8, kTable, tall), tallRows},
         // Refused: the data ends while rows are still to come.
-        {"rle8-truncated-after-first-row", MakeBmp(4, 3, 8, kRle8, kTable, Codes({4, 1, 0, 0})),
+        {"rle8-truncated-after-first-row",
+         MakeBmp(4, 3, 8, kRle8, kTable, Codes({4, 1, 0, 0})),
          {}},
         {"rle8-80-percent-missing",
-         MakeBmp(60, 40, 8, kRle8, kTable, tall.substr(0, tall.size() / 5)), {}},
+         MakeBmp(60, 40, 8, kRle8, kTable, tall.substr(0, tall.size() / 5)),
+         {}},
         {"rle8-absolute-run-cut-short", MakeBmp(4, 1, 8, kRle8, kTable, Codes({0, 4, 1, 1})), {}},
         {"rle8-delta-cut-short", MakeBmp(4, 2, 8, kRle8, kTable, Codes({0, 2, 1})), {}},
         {"rle8-no-data", MakeBmp(4, 2, 8, kRle8, kTable, ""), {}},
@@ -137,7 +146,8 @@ std::vector<RleCase> RleCases() {
         {"rle8-top-down", MakeBmp(2, -1, 8, kRle8, kTable, Codes({2, 1, 0, 1})), {}},
         {"rle8-at-4-bits", MakeBmp(2, 1, 4, kRle8, kTable, Codes({2, 1, 0, 1})), {}},
         {"rle4-at-8-bits", MakeBmp(2, 1, 8, kRle4, kTable, Codes({2, 1, 0, 1})), {}},
-        {"rle8-table-beyond-file", MakeBmp(2, 1, 8, kRle8, std::vector<Bgr>(300), "").substr(0, 80),
+        {"rle8-table-beyond-file",
+         MakeBmp(2, 1, 8, kRle8, std::vector<Bgr>(300), "").substr(0, 80),
          {}},
     };
 }
@@ -188,25 +198,30 @@ std::vector<BmpCase> BmpCases() {
     const Bgr white{255, 255, 255};
     return {
         // 5-5-5 without masks; 31 steps scale to 255, 16 of 31 to 132.
-        {"rgb16-555", MakeMaskedBmp(40, 2, 1, 16, 0, {}, Words({0x7FFF, 0x0010}, 2)),
+        {"rgb16-555",
+         MakeMaskedBmp(40, 2, 1, 16, 0, {}, Words({0x7FFF, 0x0010}, 2)),
          {white, {132, 0, 0}}},
         {"bitfields16-565",
-         MakeMaskedBmp(40, 3, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, Words({0xF800, 0x0400, 0x001F}, 2) +
-                                                                     std::string(2, '\0')),
+         MakeMaskedBmp(40, 3, 1, 16, 3, {0xF800, 0x07E0, 0x001F},
+                       Words({0xF800, 0x0400, 0x001F}, 2) + std::string(2, '\0')),
          {{0, 0, 255}, {0, 130, 0}, {255, 0, 0}}},
-        {"rgb32-top-byte-ignored", MakeMaskedBmp(40, 1, 1, 32, 0, {}, Words({0x00102030}, 4)),
+        {"rgb32-top-byte-ignored",
+         MakeMaskedBmp(40, 1, 1, 32, 0, {}, Words({0x00102030}, 4)),
          {{0x30, 0x20, 0x10}}},
         {"alphabitfields32-v3-header",
          MakeMaskedBmp(56, 2, 1, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
                        Words({0x80FF0000, 0x00FFFFFF}, 4)),
          {{0, 0, 128}, {0, 0, 0}}},
         {"alphabitfields32-after-header",
-         MakeMaskedBmp(40, 1, 1, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, Words({0xFF0000FF}, 4)),
+         MakeMaskedBmp(40, 1, 1, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+                       Words({0xFF0000FF}, 4)),
          {{255, 0, 0}}},
         {"rgb24-top-down",
          MakeMaskedBmp(40, 1, -2, 24, 0, {}, std::string("\x01\x02\x03\0\x04\x05\x06\0", 8)),
          {{4, 5, 6}, {1, 2, 3}}},
-        {"bitfields-at-24-bits", MakeMaskedBmp(40, 1, 1, 24, 3, {1, 2, 4}, std::string(4, '\0')), {}},
+        {"bitfields-at-24-bits",
+         MakeMaskedBmp(40, 1, 1, 24, 3, {1, 2, 4}, std::string(4, '\0')),
+         {}},
         {"bitfields-masks-missing", MakeMaskedBmp(40, 1, 1, 16, 3, {}, "").substr(0, 56), {}},
         {"rgb16-truncated", MakeMaskedBmp(40, 4, 4, 16, 0, {}, std::string(30, '\x11')), {}},
         {"embedded-png", MakeMaskedBmp(40, 1, 1, 24, 5, {}, "\x89PNG\r\n\x1A\n"), {}},
@@ -304,11 +319,10 @@ std::vector<FormatCase> FormatCases() {
     return {
         {"svg-drawing-a-local-file",
          [] {
-             return std::string(
-                 "<svg xmlns='http://www.w3.org/2000/svg' "
-                 "xmlns:xlink='http://www.w3.org/1999/xlink' width='4' height='3'>"
-                 "<image xlink:href='file:///etc/hostname' width='4' height='3'/>"
-                 "<rect width='4' height='3' fill='red'/></svg>");
+             return std::string("<svg xmlns='http://www.w3.org/2000/svg' "
+                                "xmlns:xlink='http://www.w3.org/1999/xlink' width='4' height='3'>"
+                                "<image xlink:href='file:///etc/hostname' width='4' height='3'/>"
+                                "<rect width='4' height='3' fill='red'/></svg>");
          },
          false},
         {"xpm", [] { return WrittenByQt("xpm"); }, false},

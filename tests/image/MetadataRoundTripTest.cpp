@@ -1,12 +1,12 @@
 // A photo's metadata goes through a load and a save: EXIF (date, camera; orientation reset,
 // pixel dimensions updated, no thumbnail), XMP, IPTC and the ICC profile, each checked with
 // exiv2 in the written file.
-#include "image/ImageCodec.h"
 #include "MetadataFixtures.h"
-#include "image/metadata/PhotoMetadata.h"
 #include "TempDir.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
 #include "image/TwTool.h"
+#include "image/metadata/PhotoMetadata.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -1,11 +1,11 @@
 // Photos stored turned or mirrored are loaded upright, by their EXIF orientation.
 #include "image/Orientation.h"
 
-#include "image/ImageCodec.h"
-#include "image/MemoryBudget.h"
 #include "MetadataFixtures.h"
 #include "TempDir.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
+#include "image/MemoryBudget.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // cleanly (no abort, its target left as its contract says, no file half-written) and
 // succeed once memory is there again.
 #include "FailingAllocations.h"
-#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
 #include "image/TwTool.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 // PNG for libpng and its stream a valid zlib stream for zlib (checksums included); the bytes
 // do not depend on the number of threads; and the cut into independently deflated pieces
 // is invisible, whatever its size.
-#include "image/RowParallel.h"
 #include "TestImages.h"
+#include "image/RowParallel.h"
 #include "image/codecs/ByteBuffer.h"
 #include "image/codecs/Decoders.h"
 #include "image/codecs/Encoders.h"
@@ -140,7 +140,8 @@ Bytes Written(const TwDIB& image, size_t pieceBytes = PngWriter::kPieceBytes) {
 // Everything a reader may rely on, and the pixels back exactly through both readers.
 void ExpectValidAndExact(const TwDIB& image, const Bytes& file) {
     const int w = image.Width(), h = image.Height();
-    const Bytes lines = Inflate(CheckChunksAndJoinIdat(file, w, h), size_t(h) * (3 * size_t(w) + 1));
+    const Bytes lines =
+        Inflate(CheckChunksAndJoinIdat(file, w, h), size_t(h) * (3 * size_t(w) + 1));
     for (size_t at = 0; at < lines.size(); at += 3 * size_t(w) + 1) {
         ASSERT_LE(lines[at], 4) << "filter type";
     }
@@ -193,8 +194,8 @@ Bytes WriteWithLibpng(const SourceCase& c, int width, std::vector<Bytes>& rows) 
         return {};
     }
     png_set_write_fn(png, &file, AppendToBytes, FlushNothing);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(rows.size()), c.bitDepth,
-                 c.colorType, c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(rows.size()), c.bitDepth, c.colorType,
+                 c.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const int maxValue = (1 << c.bitDepth) - 1;
     if (c.colorType == PNG_COLOR_TYPE_PALETTE) {
@@ -333,11 +334,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CutCase{1, 1, PngWriter::kPieceBytes}, CutCase{1, 1, 1},
                       CutCase{1, 300, PngWriter::kPieceBytes}, CutCase{1, 300, 1},
                       CutCase{300, 1, PngWriter::kPieceBytes}, CutCase{2, 2, 1},
-                      CutCase{1, 9000, 1000},      // narrow rows: the dictionary is many rows
-                      CutCase{97, 61, 1},          // every row its own piece
-                      CutCase{400, 300, 5000},     // a few rows a piece, window > piece
-                      CutCase{3000, 40, 100000},   // a row longer than the window
-                      CutCase{12000, 3, 1},        // rows of 36 KB: history of one row
+                      CutCase{1, 9000, 1000},    // narrow rows: the dictionary is many rows
+                      CutCase{97, 61, 1},        // every row its own piece
+                      CutCase{400, 300, 5000},   // a few rows a piece, window > piece
+                      CutCase{3000, 40, 100000}, // a row longer than the window
+                      CutCase{12000, 3, 1},      // rows of 36 KB: history of one row
                       CutCase{1500, 800, PngWriter::kPieceBytes})); // several default pieces
 
 // A picture big enough for many default pieces, through the codec's own entry point.
@@ -436,7 +437,8 @@ TEST_P(PngSize, NoBiggerThanLibpngDefaultsPlusFivePerCent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PngSize,
-    ::testing::Values(SizeCase{"photo_like", [](TwDIB* image) { MakePhotoLike(image, 900, 700, 2); }},
+    ::testing::Values(SizeCase{"photo_like",
+                               [](TwDIB* image) { MakePhotoLike(image, 900, 700, 2); }},
                       SizeCase{"drawing", [](TwDIB* image) { MakeDrawing(image, 1200, 900); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

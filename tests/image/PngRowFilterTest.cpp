@@ -58,8 +58,8 @@ std::vector<uint8_t> Filtered(const std::vector<uint8_t>& row, const std::vector
                               int n) {
     std::vector<uint8_t> out(row.size() + 1, 0xEE);
     std::vector<uint8_t> scratch(5 * row.size(), 0xEE);
-    PngRowFilter::FilterRow(row.data(), above ? above->data() : nullptr, row.size(), n,
-                            out.data(), scratch.data());
+    PngRowFilter::FilterRow(row.data(), above ? above->data() : nullptr, row.size(), n, out.data(),
+                            scratch.data());
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "FailingAllocations.h"
-#include "image/RowParallel.h"
 #include "TestImages.h"
+#include "image/RowParallel.h"
 #include "image/TwTool.h"
 
 #include <atomic>

@@ -1,14 +1,14 @@
-#include "image/ImageCodec.h"
 #include "TempDir.h"
-#include "image/codecs/SafeFileWriter.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
+#include "image/codecs/SafeFileWriter.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
-#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 

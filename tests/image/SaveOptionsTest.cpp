@@ -2,9 +2,9 @@
 // their settings became options. The digests below were taken from the encoders with their
 // settings written into the code, so a default that drifts (a quality, a subsampling, a
 // compression) changes a digest here.
-#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -3,13 +3,14 @@
 // way, messages, statuses, the preview's refreshes), with failures anywhere and a stop
 // request before any file.
 #include "processing/BatchEngine.h"
-#include "processing/BatchObserver.h"
-#include "processing/BatchRunner.h"
-#include "image/ImageCodec.h"
-#include "image/MemoryBudget.h"
+
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
+#include "image/MemoryBudget.h"
 #include "image/codecs/SafeFileWriter.h"
+#include "processing/BatchObserver.h"
+#include "processing/BatchRunner.h"
 
 #include <chrono>
 #include <functional>
@@ -27,8 +28,8 @@ struct SeenLog {
     std::vector<std::string> lines;
     std::string replaceFrom; // the run's output folder, written as <out>
     void Add(std::string line) {
-        for (size_t at = 0; !replaceFrom.empty() &&
-                            (at = line.find(replaceFrom, at)) != std::string::npos;) {
+        for (size_t at = 0;
+             !replaceFrom.empty() && (at = line.find(replaceFrom, at)) != std::string::npos;) {
             line.replace(at, replaceFrom.size(), "<out>");
         }
         std::lock_guard lock(mutex);
@@ -115,8 +116,9 @@ struct RunRecord {
 };
 
 std::string Bytes(const TwDIB& image) {
-    return image.IsEmpty() ? "" : std::string(reinterpret_cast<const char*>(image.Block()),
-                                              image.BlockSize());
+    return image.IsEmpty()
+               ? ""
+               : std::string(reinterpret_cast<const char*>(image.Block()), image.BlockSize());
 }
 
 class BatchEngineRig {
@@ -129,12 +131,12 @@ public:
                     failure = kind;
                 }
             }
-            std::string name = "f" + std::to_string(n) + (failure == Failure::NoEncoder
-                                                                  ? ".jpx"
-                                                                  : (n % 2 ? ".png" : ".bmp"));
+            std::string name = "f" + std::to_string(n) +
+                               (failure == Failure::NoEncoder ? ".jpx" : (n % 2 ? ".png" : ".bmp"));
             // A picture under a name without an encoder is written as PNG and renamed.
-            std::string path = WritePicture(dir, failure == Failure::NoEncoder ? name + ".png" : name,
-                                            37 + 5 * n, 23 + 3 * n, uint32_t(n));
+            std::string path =
+                WritePicture(dir, failure == Failure::NoEncoder ? name + ".png" : name, 37 + 5 * n,
+                             23 + 3 * n, uint32_t(n));
             if (failure == Failure::NoEncoder) {
                 EXPECT_EQ(rename(path.c_str(), dir.File(name).c_str()), 0);
                 path = dir.File(name);
@@ -177,9 +179,9 @@ public:
         }
         for (const auto& [at, kind] : c.failures) {
             if (kind == Failure::Flush || kind == Failure::Rename) {
-                InjectWriteFailureForTests(
-                    kind == Failure::Flush ? WriteStep::Flush : WriteStep::Rename,
-                    "/f" + std::to_string(at) + ".");
+                InjectWriteFailureForTests(kind == Failure::Flush ? WriteStep::Flush
+                                                                  : WriteStep::Rename,
+                                           "/f" + std::to_string(at) + ".");
             }
             if (kind == Failure::Refused) {
                 items[size_t(at)].refusal = "Export file error : refused " + std::to_string(at);
@@ -220,8 +222,9 @@ public:
         request.progressDlg = &progress;
         request.configView = &config;
         BatchEngine::SetFilesInFlight(filesInFlight);
-        const bool refusals = std::any_of(c.failures.begin(), c.failures.end(),
-                                          [](const auto& f) { return f.second == Failure::Refused; });
+        const bool refusals = std::any_of(c.failures.begin(), c.failures.end(), [](const auto& f) {
+            return f.second == Failure::Refused;
+        });
         if (refusals) {
             // The items as a planning step hands them over, after "Ready" and 5 %.
             progress.SetProgress(5);
@@ -335,7 +338,7 @@ std::vector<EngineCase> EngineCases() {
     };
     // A stop request at every position, with a failure in the middle.
     static const char* const stopNames[] = {"StopBeforeTheFirst", "StopAfter1", "StopAfter2",
-                                            "StopAfter3", "StopAfter4", "StopAfterTheLast"};
+                                            "StopAfter3",         "StopAfter4", "StopAfterTheLast"};
     // Files finished overlapped: those before the stop, but file 2 on its own.
     static const int finished[] = {0, 1, 2, 2, 3, 4};
     for (int stop = 0; stop <= 5; ++stop) {

@@ -1,9 +1,10 @@
 // What a batch tells its observer: every file taken, once, in list order, with the step that
 // failed and the message the user saw; the same whether the files overlap or not.
-#include "processing/BatchEngine.h"
 #include "processing/BatchObserver.h"
-#include "processing/BatchRunner.h"
+
 #include "ProcessingFixtures.h"
+#include "processing/BatchEngine.h"
+#include "processing/BatchRunner.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -70,9 +71,8 @@ TEST(BatchObserver, EachFileIsToldItsOutcomeInListOrder) {
         EXPECT_EQ(observer.outcomes[3].stage, "ReSize");
         EXPECT_EQ(observer.outcomes[3].message, "Resize process error : " + rig.list.items[3].path);
         // What the user saw, in the same order.
-        EXPECT_EQ(rig.messages.messages,
-                  (std::vector<std::string>{observer.outcomes[1].message,
-                                            observer.outcomes[3].message}));
+        EXPECT_EQ(rig.messages.messages, (std::vector<std::string>{observer.outcomes[1].message,
+                                                                   observer.outcomes[3].message}));
         EXPECT_EQ(done.taken, 4);
         EXPECT_EQ(done.succeeded, 2);
         EXPECT_EQ(done.failed, 2);

@@ -1,12 +1,13 @@
 // One run never writes two results into one file, nor a result over a file that another of
 // its items reads; files are compared as the system resolves their paths. These drive the
 // batch loop the window runs, on real files.
-#include "processing/BatchRunner.h"
 #include "processing/BatchTargets.h"
-#include "image/ImageCodec.h"
+
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
 #include "image/TwTool.h"
+#include "processing/BatchRunner.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ struct CollisionCase {
     std::vector<std::string> folders;
     std::vector<std::pair<std::string, std::string>> links; // link -> text of its target
     std::vector<std::string> pictures;
-    std::vector<std::string> items;   // the list's paths, under the test's folder
-    const char* exportFolder;         // nullptr: overwrite the sources
+    std::vector<std::string> items; // the list's paths, under the test's folder
+    const char* exportFolder;       // nullptr: overwrite the sources
     std::vector<std::string> statuses;
     // Files that must hold their picture flipped exactly once: file -> picture it came from.
     std::vector<std::pair<std::string, std::string>> results;
@@ -105,36 +106,66 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, Collisions,
     ::testing::Values(
         CollisionCase{"SameNameFromTwoFoldersIntoOne",
-                      {"d1", "d2", "out"}, {}, {"d1/x.png", "d2/x.png"},
-                      {"d1/x.png", "d2/x.png"}, "out", {"OK", "Error"},
-                      {{"out/x.png", "d1/x.png"}}, {"d1/x.png", "d2/x.png"},
+                      {"d1", "d2", "out"},
+                      {},
+                      {"d1/x.png", "d2/x.png"},
+                      {"d1/x.png", "d2/x.png"},
+                      "out",
+                      {"OK", "Error"},
+                      {{"out/x.png", "d1/x.png"}},
+                      {"d1/x.png", "d2/x.png"},
                       {{"out/x.png", "d1/x.png"}}},
         // The result of d1/p.png would replace d2/p.png before d2/p.png is read.
         CollisionCase{"OutputFolderHoldsAnotherSource",
-                      {"d1", "d2"}, {}, {"d1/p.png", "d2/p.png"},
-                      {"d1/p.png", "d2/p.png"}, "d2", {"Error", "OK"},
-                      {{"d2/p.png", "d2/p.png"}}, {"d1/p.png"},
+                      {"d1", "d2"},
+                      {},
+                      {"d1/p.png", "d2/p.png"},
+                      {"d1/p.png", "d2/p.png"},
+                      "d2",
+                      {"Error", "OK"},
+                      {{"d2/p.png", "d2/p.png"}},
+                      {"d1/p.png"},
                       {{"d2/p.png", "d2/p.png"}}},
         // Also when the file read comes first: its result would be replaced.
         CollisionCase{"OutputFolderHoldsAnEarlierSource",
-                      {"d1", "d2"}, {}, {"d1/p.png", "d2/p.png"},
-                      {"d2/p.png", "d1/p.png"}, "d2", {"OK", "Error"},
-                      {{"d2/p.png", "d2/p.png"}}, {"d1/p.png"},
+                      {"d1", "d2"},
+                      {},
+                      {"d1/p.png", "d2/p.png"},
+                      {"d2/p.png", "d1/p.png"},
+                      "d2",
+                      {"OK", "Error"},
+                      {{"d2/p.png", "d2/p.png"}},
+                      {"d1/p.png"},
                       {{"d2/p.png", "d2/p.png"}}},
         CollisionCase{"OneFileThroughALinkedFolder",
-                      {"real"}, {{"alias", "real"}}, {"real/a.png"},
-                      {"real/a.png", "alias/a.png"}, nullptr, {"OK", "Error"},
-                      {{"real/a.png", "real/a.png"}}, {},
+                      {"real"},
+                      {{"alias", "real"}},
+                      {"real/a.png"},
+                      {"real/a.png", "alias/a.png"},
+                      nullptr,
+                      {"OK", "Error"},
+                      {{"real/a.png", "real/a.png"}},
+                      {},
                       {{"alias/a.png", "real/a.png"}}},
         CollisionCase{"OneFileThroughALinkedName",
-                      {"d"}, {{"d/b.png", "a.png"}}, {"d/a.png"},
-                      {"d/a.png", "d/b.png"}, nullptr, {"OK", "Error"},
-                      {{"d/a.png", "d/a.png"}}, {},
+                      {"d"},
+                      {{"d/b.png", "a.png"}},
+                      {"d/a.png"},
+                      {"d/a.png", "d/b.png"},
+                      nullptr,
+                      {"OK", "Error"},
+                      {{"d/a.png", "d/a.png"}},
+                      {},
                       {{"d/b.png", "d/a.png"}}},
         CollisionCase{"OneFileWithADotInItsPath",
-                      {"d"}, {}, {"d/a.png"},
-                      {"d/a.png", "d/./a.png"}, nullptr, {"OK", "Error"},
-                      {{"d/a.png", "d/a.png"}}, {},
+                      {"d"},
+                      {},
+                      {"d/a.png"},
+                      {"d/a.png", "d/./a.png"},
+                      nullptr,
+                      {"OK", "Error"},
+                      {{"d/a.png", "d/a.png"}},
+                      {},
                       {{"d/./a.png", "d/a.png"}}},
         // sublink/.. is the folder above the link's target, not lk/other: the photo the
         // system opens is lk/real/photo.png, and lk/other/photo.png stays as it is.
@@ -142,31 +173,43 @@ INSTANTIATE_TEST_SUITE_P(
                       {"lk", "lk/real", "lk/real/deep", "lk/other"},
                       {{"lk/other/sublink", "../real/deep"}},
                       {"lk/real/photo.png", "lk/other/photo.png"},
-                      {"lk/other/sublink/../photo.png"}, nullptr, {"OK"},
-                      {{"lk/real/photo.png", "lk/real/photo.png"}}, {"lk/other/photo.png"},
+                      {"lk/other/sublink/../photo.png"},
+                      nullptr,
+                      {"OK"},
+                      {{"lk/real/photo.png", "lk/real/photo.png"}},
+                      {"lk/other/photo.png"},
                       {}},
         CollisionCase{"DotDotAfterALinkMeetsTheSameFile",
                       {"lk", "lk/real", "lk/real/deep", "lk/other"},
                       {{"lk/other/sublink", "../real/deep"}},
                       {"lk/real/photo.png", "lk/other/photo.png"},
-                      {"lk/real/photo.png", "lk/other/sublink/../photo.png",
-                       "lk/other/photo.png"},
-                      nullptr, {"OK", "Error", "OK"},
+                      {"lk/real/photo.png", "lk/other/sublink/../photo.png", "lk/other/photo.png"},
+                      nullptr,
+                      {"OK", "Error", "OK"},
                       {{"lk/real/photo.png", "lk/real/photo.png"},
                        {"lk/other/photo.png", "lk/other/photo.png"}},
                       {},
                       {{"lk/other/sublink/../photo.png", "lk/real/photo.png"}}},
         CollisionCase{"NamesWithANewline",
-                      {"d1", "d2", "out"}, {}, {"d1/" + kNewline, "d2/" + kNewline},
-                      {"d1/" + kNewline, "d2/" + kNewline}, "out", {"OK", "Error"},
+                      {"d1", "d2", "out"},
+                      {},
+                      {"d1/" + kNewline, "d2/" + kNewline},
+                      {"d1/" + kNewline, "d2/" + kNewline},
+                      "out",
+                      {"OK", "Error"},
                       {{"out/" + kNewline, "d1/" + kNewline}},
                       {"d1/" + kNewline, "d2/" + kNewline},
                       {{"out/" + kNewline, "d1/" + kNewline}}},
         CollisionCase{"DistinctNamesAreAllWritten",
-                      {"d1", "d2", "out"}, {}, {"d1/a.png", "d2/b.png"},
-                      {"d1/a.png", "d2/b.png"}, "out", {"OK", "OK"},
+                      {"d1", "d2", "out"},
+                      {},
+                      {"d1/a.png", "d2/b.png"},
+                      {"d1/a.png", "d2/b.png"},
+                      "out",
+                      {"OK", "OK"},
                       {{"out/a.png", "d1/a.png"}, {"out/b.png", "d2/b.png"}},
-                      {"d1/a.png", "d2/b.png"}, {}}),
+                      {"d1/a.png", "d2/b.png"},
+                      {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Only the items a run takes count: an item left out of "Resize selected files" is not read
@@ -217,13 +260,14 @@ TEST_P(AbsolutePaths, DropDotsAndEmptyPartsButKeepDotDot) {
     EXPECT_EQ(AbsolutePathAsGiven(GetParam().given), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, AbsolutePaths,
-    ::testing::Values(AbsoluteCase{"a.png", "@/a.png"}, AbsoluteCase{"./a.png", "@/a.png"},
-                      AbsoluteCase{"lk/sub/../a.png", "@/lk/sub/../a.png"},
-                      AbsoluteCase{"//x//./y/.", "/x/y"}, AbsoluteCase{"/", "/"},
-                      AbsoluteCase{"/p/../q\n.png", "/p/../q\n.png"}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Texts, AbsolutePaths,
+                         ::testing::Values(AbsoluteCase{"a.png", "@/a.png"},
+                                           AbsoluteCase{"./a.png", "@/a.png"},
+                                           AbsoluteCase{"lk/sub/../a.png", "@/lk/sub/../a.png"},
+                                           AbsoluteCase{"//x//./y/.", "/x/y"},
+                                           AbsoluteCase{"/", "/"},
+                                           AbsoluteCase{"/p/../q\n.png", "/p/../q\n.png"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(SameFile, PathsOfOneFileAreFoundWhateverTheirText) {
     TempDir dir;
@@ -232,9 +276,9 @@ TEST(SameFile, PathsOfOneFileAreFoundWhateverTheirText) {
     WriteFileBytes(dir.File("real/a.png"), "x");
     ASSERT_EQ(link(dir.File("real/a.png").c_str(), dir.File("hard.png").c_str()), 0);
     const std::vector<std::string> paths = {
-        dir.File("real/a.png"),  dir.File("real/./a.png"),   dir.File("alias/a.png"),
-        dir.File("hard.png"),    dir.File("missing.png"),    dir.File("alias/../missing.png"),
-        dir.File("real/b.png"),  dir.File("alias/b.png"),
+        dir.File("real/a.png"), dir.File("real/./a.png"), dir.File("alias/a.png"),
+        dir.File("hard.png"),   dir.File("missing.png"),  dir.File("alias/../missing.png"),
+        dir.File("real/b.png"), dir.File("alias/b.png"),
     };
     // alias/.. is the test folder itself (alias points to real, one level down).
     EXPECT_EQ(EarlierSameFile(paths), (std::vector<int>{-1, 0, 0, 0, -1, 4, -1, 6}));

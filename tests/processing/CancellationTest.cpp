@@ -1,14 +1,14 @@
 // A live-preview run abandoned from another thread: it stops between bands, leaves the last
 // complete result shown, throws away what it half-wrote, and holds imageLock only to publish.
-#include "processing/ImageLock.h"
+#include "ProcessingFixtures.h"
+#include "TestImages.h"
 #include "image/LargeBlock.h"
 #include "image/MemoryBudget.h"
-#include "processing/Pipeline.h"
-#include "ProcessingFixtures.h"
 #include "image/RowParallel.h"
-#include "processing/StageNames.h"
-#include "TestImages.h"
 #include "image/TwTool.h"
+#include "processing/ImageLock.h"
+#include "processing/Pipeline.h"
+#include "processing/StageNames.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,10 +1,10 @@
 // The preview paints from displayImage under imageLock while the worker runs pipelines.
 // Run under ThreadSanitizer in the test command; here it also checks that a reader never
 // sees a half-written image.
-#include "processing/ImageLock.h"
-#include "processing/Pipeline.h"
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
+#include "processing/ImageLock.h"
+#include "processing/Pipeline.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
-#include "processing/BatchRunner.h"
-#include "processing/Export.h"
-#include "image/ImageCodec.h"
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
+#include "processing/BatchRunner.h"
+#include "processing/Export.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The pipeline's memory budget, and memory running out in the middle of a batch.
-#include "processing/BatchRunner.h"
 #include "FailingAllocations.h"
+#include "ProcessingFixtures.h"
+#include "TestImages.h"
 #include "image/ImageCodec.h"
 #include "image/LargeBlock.h"
 #include "image/MemoryBudget.h"
-#include "processing/Pipeline.h"
-#include "ProcessingFixtures.h"
-#include "TestImages.h"
 #include "image/TwTool.h"
+#include "processing/BatchRunner.h"
+#include "processing/Pipeline.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -46,9 +46,8 @@ std::vector<BudgetCase> BudgetCases() {
     int rh = 0;
     TwTool::RotatedSize(40, 30, true, 45, &rw, &rh);
     return {
-        {"load", [](ProcessingSettings&) {},
-         [](uint64_t file) { return file + 2 * Image(40, 30); }, Image(40, 30),
-         "Load file error : "},
+        {"load", [](ProcessingSettings&) {}, [](uint64_t file) { return file + 2 * Image(40, 30); },
+         Image(40, 30), "Load file error : "},
         {"rotate 45 degrees",
          [](ProcessingSettings& s) {
              s.rotateEnabled = 1;

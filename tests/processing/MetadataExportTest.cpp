@@ -1,11 +1,11 @@
 // A phone photo through the pipeline and the export: the preview's picture is upright, and
 // the written result keeps what the photo carried.
-#include "processing/Export.h"
-#include "image/ImageCodec.h"
 #include "MetadataFixtures.h"
-#include "processing/Pipeline.h"
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
+#include "processing/Export.h"
+#include "processing/Pipeline.h"
 
 #include <gtest/gtest.h>
 

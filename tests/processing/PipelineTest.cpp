@@ -1,9 +1,9 @@
 #include "processing/Pipeline.h"
 
-#include "processing/ImageLock.h"
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
 #include "image/TwTool.h"
+#include "processing/ImageLock.h"
 
 #include <atomic>
 #include <functional>

@@ -3,11 +3,11 @@
 
 #include "processing/PreviewSampler.h"
 
-#include "processing/Pipeline.h"
 #include "ProcessingFixtures.h"
-#include "image/RowParallel.h"
-#include "processing/StageNames.h"
 #include "TestImages.h"
+#include "image/RowParallel.h"
+#include "processing/Pipeline.h"
+#include "processing/StageNames.h"
 #include "processing/ViewMapping.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ProcessingFixtures.h"
 
-#include "image/ImageCodec.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
 
 #include <stdexcept>
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "TempDir.h"
 #include "processing/BatchFileList.h"
 #include "processing/ImageLock.h"
 #include "processing/ProcessRequest.h"
-#include "settings/ProcessingSettings.h"
 #include "processing/ProgressState.h"
 #include "processing/StageCache.h"
-#include "TempDir.h"
 #include "processing/UserMessages.h"
+#include "settings/ProcessingSettings.h"
 
 #include <functional>
 #include <future>

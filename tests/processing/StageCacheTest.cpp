@@ -1,6 +1,7 @@
 // What the stage cache counts as held when a stage asks the memory budget for its image.
-#include "image/MemoryBudget.h"
 #include "processing/StageCache.h"
+
+#include "image/MemoryBudget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "MetadataFixtures.h"
 
-#include "image/ImageCodec.h"
 #include "TempDir.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
 #include "image/TwDIB.h"
 #include "image/metadata/Exiv2Library.h"
 
