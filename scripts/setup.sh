@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth imagemagick xdg-utils
     desktop-file-utils appstream
-    zlib1g-dev qemu-user
+    zlib1g-dev qemu-user clang-format
 )
 
 missing=()
