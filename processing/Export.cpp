@@ -8,7 +8,13 @@
 #include "UserMessages.h"
 #include "image/ImageCodec.h"
 #include "image/MemoryBudget.h"
+#include "image/SaveOptions.h"
 #include "settings/ProcessingSettings.h"
+
+SaveOptions SaveOptionsFor(const ProcessingSettings& settings) {
+    (void)settings; // no setting chooses how a result is encoded yet
+    return SaveOptions{};
+}
 
 std::string ExportPathFor(const ProcessingSettings& settings, const std::string& filePath) {
     if (settings.overwriteOriginal) {
@@ -107,7 +113,8 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const std::str
                 lock.lock();
             }
             const MemoryBudget::HeldScope held(view->HeldBytes());
-            saved = SaveImageFile(&view->displayImage, output, &view->metadata, &reason);
+            saved = SaveImageFile(&view->displayImage, output, &view->metadata, &reason,
+                                  SaveOptionsFor(request.configView->settings));
         }
         if (!saved) {
             return ExportFailed(request, output, std::move(reason));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RunResult.h"
+#include "image/SaveOptions.h"
 
 #include <string>
 
@@ -17,6 +18,9 @@ class PreviewView;
 // Threading: worker thread only. It holds imageLock only while it saves displayImage and
 // shows "Export file error : %s" after releasing it.
 RunResult ProcessAndExport(const ProcessRequest& request, PreviewView* view);
+
+// How a result is encoded: the one place where settings become the encoders' options.
+SaveOptions SaveOptionsFor(const ProcessingSettings& settings);
 
 // The source path itself when overwriting; otherwise the export folder, exactly one "/",
 // and the source's file name (a path without any "/" is a file name as a whole).
