@@ -1,4 +1,4 @@
-#include "StageList.h"
+#include "Stage.h"
 #include "StageSizes.h"
 #include "image/ToolSamples.h"
 #include "image/TwDIB.h"

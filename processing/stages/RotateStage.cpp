@@ -1,4 +1,4 @@
-#include "StageList.h"
+#include "Stage.h"
 #include "image/ToolSamples.h"
 #include "image/TwDIB.h"
 #include "image/TwTool.h"

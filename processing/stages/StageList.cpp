@@ -1,5 +1,4 @@
-#include "StageList.h"
-
+#include "Stage.h"
 #include "StageCache.h"
 #include "image/ToolSamples.h"
 #include "image/TwDIB.h"
@@ -8,9 +7,16 @@
 #include <cstring>
 #include <iterator>
 
+// Each operation's descriptor, defined in the operation's own file.
+extern const Stage kFlipStage;
+extern const Stage kRotateStage;
+extern const Stage kCutStage;
+extern const Stage kResizeStage;
+
 namespace {
 
-// The pipeline's order. A new operation is one line here (and its own file).
+// The pipeline's order. A new operation is its own file, its declaration above and its
+// place here.
 constexpr const Stage* kStages[] = {&kFlipStage, &kRotateStage, &kCutStage, &kResizeStage};
 
 static_assert(std::size(kStages) + 1 == kStageImageCount,
