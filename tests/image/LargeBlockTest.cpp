@@ -69,10 +69,10 @@ TEST(LargeBlockReuse, KeptBlocksCountAsHeldAndGoBeforeAStepIsRefused) {
     ASSERT_NE(second, nullptr);
     LargeBlock::Release(first, kBlock);
     const size_t firstKept = LargeBlock::KeptBytes();
+    LargeBlock::Release(second, 2 * kBlock);
     if (firstKept == 0) {
         GTEST_SKIP() << "blocks are not kept in this build (sanitizers)";
     }
-    LargeBlock::Release(second, 2 * kBlock);
     const size_t kept = LargeBlock::KeptBytes();
     ASSERT_GT(kept, firstKept);
     const size_t secondKept = kept - firstKept;
