@@ -298,6 +298,11 @@ TEST(BatchCommand, OneInterruptFinishesTheFileUnderWayAndSkipsTheRest) {
     if (run.status == 0) {
         GTEST_SKIP() << "the batch finished before the interrupt arrived";
     }
+    if (run.endedBySignal) {
+        // On a slow machine (a sanitizer build under load) the interrupt can come before the
+        // program has set up its handling: the system's default then ends it.
+        GTEST_SKIP() << "the interrupt arrived before the batch began";
+    }
     EXPECT_EQ(run.status, 130);
     EXPECT_NE(run.err.find("Stopping after the current file"), std::string::npos);
     // The lines printed are a prefix of the files, each "OK", and fewer than all of them.

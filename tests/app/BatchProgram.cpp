@@ -50,7 +50,7 @@ BatchRun BatchProcess::Wait() {
         waitpid(child, &status, 0);
         child = -1;
     }
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), WIFSIGNALED(status),
             ReadFileBytes(outputs.File("stdout")), ReadFileBytes(outputs.File("stderr"))};
 }
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 struct BatchRun {
-    int status; // exit status, or 128 + signal
+    int status;         // exit status, or 128 + signal
+    bool endedBySignal; // the program did not exit: a signal ended it (no handler of ours ran)
     std::string out;
     std::string err;
 };
