@@ -42,17 +42,16 @@ bool Run(const ProcessingSettings& settings, StageCache* cache, const TwDIB* inp
     TwTool::RotatedSize(input->Width(), input->Height(), settings.rotateClockwise,
                         settings.rotateAngle, &turnedWidth, &turnedHeight);
     StageSizes::Margins m;
-    if (StageSizes::CutEnabled(settings) &&
-        !StageSizes::CutMargins(settings, turnedWidth, turnedHeight, &m)) {
+    if (turnedWidth <= 0 || turnedHeight <= 0 ||
+        (StageSizes::CutEnabled(settings) &&
+         !StageSizes::CutLeavesPicture(settings, turnedWidth, turnedHeight, &m))) {
         return false;
     }
+    const int cutWidth = turnedWidth - m.left - m.right;
+    const int cutHeight = turnedHeight - m.top - m.bottom;
     int newWidth = 0;
     int newHeight = 0;
-    const int64_t cutWidth = int64_t(turnedWidth) - m.left - m.right;
-    const int64_t cutHeight = int64_t(turnedHeight) - m.top - m.bottom;
-    if (turnedWidth <= 0 || turnedHeight <= 0 || cutWidth <= 0 || cutHeight <= 0 || m.left < 0 ||
-        m.top < 0 || m.right < 0 || m.bottom < 0 ||
-        !StageSizes::ResizeTarget(settings, int(cutWidth), int(cutHeight), &newWidth, &newHeight) ||
+    if (!StageSizes::ResizeTarget(settings, cutWidth, cutHeight, &newWidth, &newHeight) ||
         !cache->MakeRoomFor(&cache->resizedImage, newWidth, newHeight)) {
         return false;
     }

@@ -78,6 +78,12 @@ bool CutMargins(const ProcessingSettings& s, int W, int H, Margins* m) {
            CutAmount(s.cutBottomEnabled, s.cutBottomByPixel, s.cutBottomValue, H, &m->bottom);
 }
 
+bool CutLeavesPicture(const ProcessingSettings& s, int W, int H, Margins* m) {
+    return CutMargins(s, W, H, m) && m->left >= 0 && m->top >= 0 && m->right >= 0 &&
+           m->bottom >= 0 && int64_t(W) - m->left - m->right > 0 &&
+           int64_t(H) - m->top - m->bottom > 0;
+}
+
 bool ResizeTarget(const ProcessingSettings& s, int W, int H, int* newWidth, int* newHeight) {
     int64_t width = OwnSize(s.resizeWidthByPixel, s.resizeWidthValue, W);
     int64_t height = OwnSize(s.resizeHeightByPixel, s.resizeHeightValue, H);

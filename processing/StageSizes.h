@@ -21,6 +21,10 @@ bool ResizeEnabled(const ProcessingSettings& settings);
 // represented (only settings the form would refuse get there).
 bool CutMargins(const ProcessingSettings& settings, int width, int height, Margins* margins);
 
+// The margins as CutMargins gives them, when they leave a picture: none negative and some of
+// the input left in both directions. The cut's own rule, which every path that cuts follows.
+bool CutLeavesPicture(const ProcessingSettings& settings, int width, int height, Margins* margins);
+
 // The new size for an input of width x height. False when it is not a number or outside
 // 1..20000 (a follower of an empty input divides by zero).
 bool ResizeTarget(const ProcessingSettings& settings, int width, int height, int* newWidth,

@@ -12,17 +12,10 @@ bool Enabled(const ProcessingSettings& s) {
     return StageSizes::CutEnabled(s);
 }
 
-// The margins for this input, and whether they leave a picture.
-bool Margins(const ProcessingSettings& s, int width, int height, StageSizes::Margins* m) {
-    return StageSizes::CutMargins(s, width, height, m) && m->left >= 0 && m->top >= 0 &&
-           m->right >= 0 && m->bottom >= 0 && int64_t(width) - m->left - m->right > 0 &&
-           int64_t(height) - m->top - m->bottom > 0;
-}
-
 bool ResultSize(const ProcessingSettings& s, int width, int height, int64_t* newWidth,
                 int64_t* newHeight) {
     StageSizes::Margins m;
-    if (!Margins(s, width, height, &m)) {
+    if (!StageSizes::CutLeavesPicture(s, width, height, &m)) {
         return false;
     }
     *newWidth = int64_t(width) - m.left - m.right;
@@ -32,13 +25,13 @@ bool ResultSize(const ProcessingSettings& s, int width, int height, int64_t* new
 
 bool Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target, CancelToken cancel) {
     StageSizes::Margins m;
-    return Margins(s, source->Width(), source->Height(), &m) &&
+    return StageSizes::CutLeavesPicture(s, source->Width(), source->Height(), &m) &&
            TwTool::Cut(source, target, m.left, m.top, m.right, m.bottom, cancel);
 }
 
 SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
     StageSizes::Margins m;
-    if (!Margins(s, chain->Width(), chain->Height(), &m)) {
+    if (!StageSizes::CutLeavesPicture(s, chain->Width(), chain->Height(), &m)) {
         return SampleStep::StageFails;
     }
     chain->source = ToolSamples::Cut(chain->Take(), m.left, m.top, m.right, m.bottom);
