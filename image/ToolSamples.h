@@ -45,4 +45,7 @@ std::unique_ptr<Source> Cut(std::unique_ptr<Source> input, int left, int top, in
 // Bilinear scaling, as TwTool::Resize; null for sizes below 1.
 std::unique_ptr<Source> Resize(std::unique_ptr<Source> input, int newWidth, int newHeight);
 
+// Filtered scaling, as TwTool::ResizeSmooth; null for sizes below 1.
+std::unique_ptr<Source> ResizeSmooth(std::unique_ptr<Source> input, int newWidth, int newHeight);
+
 } // namespace ToolSamples

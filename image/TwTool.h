@@ -37,6 +37,13 @@ public:
     static bool Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight,
                        CancelToken cancel = {});
 
+    // Scales to a new width and height with a filter: every source pixel under a result
+    // pixel counts (Lanczos-3 widened by the reduction), so fine detail is averaged instead
+    // of folding back as false patterns; enlarging uses a gentle cubic. Bytes stay within
+    // 0..255 and a flat picture stays flat.
+    static bool ResizeSmooth(const TwDIB* source, TwDIB* target, int newWidth, int newHeight,
+                             CancelToken cancel = {});
+
     // Rotate, then Cut with these margins, then Resize to newWidth x newHeight: the bytes of
     // the three steps, without the two images between them. Only the turned pixels that
     // the resize reads are computed (a quarter of them at 50 %), each exactly as Rotate

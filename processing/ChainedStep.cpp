@@ -33,7 +33,9 @@ bool IsLastSkipped(const Stage& stage) {
 
 bool Run(const ProcessingSettings& settings, StageCache* cache, const TwDIB* input,
          CancelToken cancel) {
-    if (!settings.rotateEnabled || !StageSizes::ResizeEnabled(settings) ||
+    // The step's resize is the bilinear one; a smooth resize runs as its own stage after
+    // the turn and the cut.
+    if (!settings.rotateEnabled || !StageSizes::ResizeEnabled(settings) || settings.resizeSmooth ||
         input->BitCount() != 24) {
         return false;
     }

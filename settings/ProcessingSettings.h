@@ -36,6 +36,8 @@ struct ProcessingSettings {
     int resizeHeightByPixel = 0;
     int resizeWidthValue = 100;
     int resizeHeightValue = 100;
+    // 1: filter while resizing (no false patterns when shrinking); 0: plain bilinear.
+    int resizeSmooth = 0;
     int overwriteOriginal = 1;
     // The user's home folder: the folder that receives processed files when
     // overwriteOriginal is 0. It may or may not end in a separator.

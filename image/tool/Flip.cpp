@@ -1,7 +1,7 @@
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "../TwTool.h"
-#include "BilinearKernels.h"
+#include "RowKernels.h"
 #include "ToolGuard.h"
 
 #include <cstring>
@@ -34,7 +34,7 @@ static bool FlipImage(const TwDIB* source, TwDIB* target, bool horizontal, bool 
     }
     const int bytes = bits / 8;
     const size_t rowBytes = size_t(width) * bytes;
-    const BilinearKernels::MirrorRowFn mirror = BilinearKernels::Active().mirrorRow;
+    const RowKernels::MirrorRowFn mirror = RowKernels::Active().mirrorRow;
     RowParallel::For(
         height, 256,
         [&](int begin, int end) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BilinearKernels.h"
+#include "RowKernels.h"
 
 // The row loops shared by the kernel sets; `Blend` is the pixel function of one set.
 //
@@ -35,8 +35,8 @@ struct InteriorPosition {
 };
 
 template <typename Blend>
-inline void RotateInterior(const BilinearKernels::RotateSource& source, const float* xs,
-                           const float* ys, int first, int last, uint8_t* row, Blend blend) {
+inline void RotateInterior(const RowKernels::RotateSource& source, const float* xs, const float* ys,
+                           int first, int last, uint8_t* row, Blend blend) {
     for (int j = first; j < last; ++j) {
         const InteriorPosition p(source.bits, source.stride, 3, xs[j], ys[j]);
         const uint8_t* pb = p.a + source.stride;
@@ -46,8 +46,8 @@ inline void RotateInterior(const BilinearKernels::RotateSource& source, const fl
 
 // Weighted form for the deep interior (see RotateDeepFn): wa = (1-fx)*(1-fy) and so on.
 template <typename WeightedBlend>
-inline void RotateDeep(const BilinearKernels::RotateSource& source, const float* xs,
-                       const float* ys, int first, int last, uint8_t* row, WeightedBlend blend) {
+inline void RotateDeep(const RowKernels::RotateSource& source, const float* xs, const float* ys,
+                       int first, int last, uint8_t* row, WeightedBlend blend) {
     for (int j = first; j < last; ++j) {
         const InteriorPosition p(source.bits, source.stride, 3, xs[j], ys[j]);
         const uint8_t* pb = p.a + source.stride;
@@ -60,8 +60,8 @@ inline void RotateDeep(const BilinearKernels::RotateSource& source, const float*
 
 template <typename Blend>
 inline void ResizeRow(const uint8_t* rowA, const uint8_t* rowB,
-                      const BilinearKernels::ResizeColumns& columns, double gy, double fy,
-                      int width, uint8_t* out, Blend blend) {
+                      const RowKernels::ResizeColumns& columns, double gy, double fy, int width,
+                      uint8_t* out, Blend blend) {
     for (int j = 0; j < width; ++j) {
         const int left = columns.left[j];
         const int right = columns.right[j];

@@ -9,6 +9,7 @@
 
 #define QUILLMAR_KERNEL_ISA avx2
 #include "KernelLoops.h"
+#include "SmoothLoops.h"
 
 #include <cstring>
 #include <immintrin.h>
@@ -71,7 +72,7 @@ struct Avx2Weighted {
 // and every conversion is exact). The scalar form of those steps converts in place into
 // registers that the previous pixel's sums still use, which chains each pixel to the one
 // before; in vectors the pixels are independent.
-void RotateDeepExact(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
+void RotateDeepExact(const RowKernels::RotateSource& source, const float* xs, const float* ys,
                      int first, int last, uint8_t* row) {
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256i stride = _mm256_set1_epi64x(source.stride);
@@ -143,8 +144,8 @@ inline bool SingleSum(__m256 a, __m256 b, __m256 c, __m256 d, __m256 gx, __m256 
     return _mm256_testz_ps(near, near) != 0;
 }
 
-void RotateDeep(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
-                int first, int last, uint8_t* row) {
+void RotateDeep(const RowKernels::RotateSource& source, const float* xs, const float* ys, int first,
+                int last, uint8_t* row) {
     const __m256 one = _mm256_set1_ps(1.0f);
     const __m256i stride = _mm256_set1_epi64x(source.stride);
     int j = first;
@@ -232,14 +233,13 @@ void RotateDeep(const BilinearKernels::RotateSource& source, const float* xs, co
     RotateDeepExact(source, xs, ys, j, last, row);
 }
 
-void RotateInterior(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
+void RotateInterior(const RowKernels::RotateSource& source, const float* xs, const float* ys,
                     int first, int last, uint8_t* row) {
     KernelLoops::RotateInterior(source, xs, ys, first, last, row, Avx2Blend{});
 }
 
-void ResizeRow(const uint8_t* rowA, const uint8_t* rowB,
-               const BilinearKernels::ResizeColumns& columns, double gy, double fy, int width,
-               uint8_t* out) {
+void ResizeRow(const uint8_t* rowA, const uint8_t* rowB, const RowKernels::ResizeColumns& columns,
+               double gy, double fy, int width, uint8_t* out) {
     KernelLoops::ResizeRow(rowA, rowB, columns, gy, fy, width, out, Avx2Blend{});
 }
 
@@ -264,9 +264,53 @@ void MirrorRow(const uint8_t* in, uint8_t* out, int width) {
     }
 }
 
+void SmoothColumn(const uint8_t* const* rows, const int16_t* weights, int count, int bytes,
+                  uint8_t* out) {
+    SmoothLoops::Column(rows, weights, count, bytes, out);
+}
+
+inline __m128i Load4Bytes(const uint8_t* p) {
+    int32_t word;
+    std::memcpy(&word, p, 4);
+    return _mm_cvtsi32_si128(word);
+}
+
+// Two taps at once: the bytes of pixels k and k + 1 interleaved as 16-bit pairs and
+// multiplied by the pair of their weights, one sum per byte (the fourth is the next pixel's
+// and thrown away). The same integer sums as the plain form, only grouped differently.
+void SmoothRow(const uint8_t* in, const RowKernels::SmoothRowTaps& taps, int width, uint8_t* out) {
+    const __m128i half = _mm_set1_epi32(1 << (kSmoothWeightBits - 1));
+    const __m128i zero = _mm_setzero_si128();
+    for (int j = 0; j < width; ++j, out += 3) {
+        const uint8_t* p = in + size_t(taps.first[j]) * 3;
+        const int16_t* w = taps.weights + size_t(j) * taps.stride;
+        const int count = taps.count[j];
+        __m128i sum = half;
+        int k = 0;
+        for (; count - k >= 2; k += 2, p += 6) {
+            const __m128i pair =
+                _mm_cvtepu8_epi16(_mm_unpacklo_epi8(Load4Bytes(p), Load4Bytes(p + 3)));
+            const int32_t weights =
+                int32_t(uint16_t(w[k])) | int32_t(uint32_t(uint16_t(w[k + 1])) << 16);
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(pair, _mm_set1_epi32(weights)));
+        }
+        if (k < count) {
+            const __m128i single = _mm_cvtepu8_epi16(_mm_unpacklo_epi8(Load4Bytes(p), zero));
+            sum =
+                _mm_add_epi32(sum, _mm_madd_epi16(single, _mm_set1_epi32(int32_t(uint16_t(w[k])))));
+        }
+        __m128i bytes = _mm_srai_epi32(sum, kSmoothWeightBits);
+        bytes = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), zero);
+        const uint32_t packed = uint32_t(_mm_cvtsi128_si32(bytes));
+        out[0] = uint8_t(packed);
+        out[1] = uint8_t(packed >> 8);
+        out[2] = uint8_t(packed >> 16);
+    }
+}
+
 } // namespace
 
-constinit const BilinearKernels::KernelSet kKernels{"avx2", RotateInterior, RotateDeep, ResizeRow,
-                                                    MirrorRow};
+constinit const RowKernels::KernelSet kKernels{"avx2",    RotateInterior, RotateDeep, ResizeRow,
+                                               MirrorRow, SmoothColumn,   SmoothRow};
 
 } // namespace quillmar::avx2

@@ -1,11 +1,12 @@
 // The plain kernels, built for the baseline instruction set, and the choice of the set in
 // use. The choice asks the processor before it touches the AVX2 set (KernelsAvx2.h).
-#include "BilinearKernels.h"
 #include "KernelsAvx2.h"
+#include "RowKernels.h"
 
 #define QUILLMAR_KERNEL_ISA baseline
 #include "BilinearBlend.h"
 #include "KernelLoops.h"
+#include "SmoothLoops.h"
 
 #include <atomic>
 #include <cstring>
@@ -27,19 +28,18 @@ struct ScalarWeighted {
     }
 };
 
-void RotateDeep(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
-                int first, int last, uint8_t* row) {
+void RotateDeep(const RowKernels::RotateSource& source, const float* xs, const float* ys, int first,
+                int last, uint8_t* row) {
     KernelLoops::RotateDeep(source, xs, ys, first, last, row, ScalarWeighted{});
 }
 
-void RotateInterior(const BilinearKernels::RotateSource& source, const float* xs, const float* ys,
+void RotateInterior(const RowKernels::RotateSource& source, const float* xs, const float* ys,
                     int first, int last, uint8_t* row) {
     KernelLoops::RotateInterior(source, xs, ys, first, last, row, ScalarBlend{});
 }
 
-void ResizeRow(const uint8_t* rowA, const uint8_t* rowB,
-               const BilinearKernels::ResizeColumns& columns, double gy, double fy, int width,
-               uint8_t* out) {
+void ResizeRow(const uint8_t* rowA, const uint8_t* rowB, const RowKernels::ResizeColumns& columns,
+               double gy, double fy, int width, uint8_t* out) {
     KernelLoops::ResizeRow(rowA, rowB, columns, gy, fy, width, out, ScalarBlend{});
 }
 
@@ -52,20 +52,44 @@ void MirrorRow(const uint8_t* in, uint8_t* out, int width) {
     }
 }
 
+void SmoothColumn(const uint8_t* const* rows, const int16_t* weights, int count, int bytes,
+                  uint8_t* out) {
+    SmoothLoops::Column(rows, weights, count, bytes, out);
+}
+
+void SmoothRow(const uint8_t* in, const RowKernels::SmoothRowTaps& taps, int width, uint8_t* out) {
+    constexpr int32_t kHalf = 1 << (kSmoothWeightBits - 1);
+    for (int j = 0; j < width; ++j, out += 3) {
+        const uint8_t* p = in + size_t(taps.first[j]) * 3;
+        const int16_t* w = taps.weights + size_t(j) * taps.stride;
+        int32_t s0 = kHalf;
+        int32_t s1 = kHalf;
+        int32_t s2 = kHalf;
+        for (int k = 0; k < taps.count[j]; ++k, p += 3) {
+            s0 += int32_t(p[0]) * w[k];
+            s1 += int32_t(p[1]) * w[k];
+            s2 += int32_t(p[2]) * w[k];
+        }
+        out[0] = SmoothLoops::ClampByte(s0);
+        out[1] = SmoothLoops::ClampByte(s1);
+        out[2] = SmoothLoops::ClampByte(s2);
+    }
+}
+
 } // namespace
 
-const BilinearKernels::KernelSet kKernels{"scalar", RotateInterior, RotateDeep, ResizeRow,
-                                          MirrorRow};
+const RowKernels::KernelSet kKernels{"scalar",  RotateInterior, RotateDeep, ResizeRow,
+                                     MirrorRow, SmoothColumn,   SmoothRow};
 
 } // namespace quillmar::baseline
 
 namespace {
 
-std::atomic<const BilinearKernels::KernelSet*> active{nullptr};
+std::atomic<const RowKernels::KernelSet*> active{nullptr};
 
 } // namespace
 
-namespace BilinearKernels {
+namespace RowKernels {
 
 const KernelSet& Scalar() {
     return quillmar::baseline::kKernels;
@@ -97,4 +121,4 @@ bool Select(const char* name) {
     return false;
 }
 
-} // namespace BilinearKernels
+} // namespace RowKernels

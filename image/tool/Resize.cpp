@@ -1,8 +1,8 @@
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "../TwTool.h"
-#include "BilinearKernels.h"
 #include "ResizeGeometry.h"
+#include "RowKernels.h"
 #include "ToolGuard.h"
 
 #include <vector>
@@ -50,9 +50,9 @@ static bool ResizeImage(const TwDIB* source, TwDIB* target, int newWidth, int ne
     }
     const int bytes = bits / 8;
     const ResizeColumnTable columns(width, newWidth, bytes, sx);
-    const BilinearKernels::ResizeColumns kernelColumns{columns.left.data(), columns.right.data(),
-                                                       columns.gx.data(), columns.fx.data()};
-    const BilinearKernels::KernelSet& kernels = BilinearKernels::Active();
+    const RowKernels::ResizeColumns kernelColumns{columns.left.data(), columns.right.data(),
+                                                  columns.gx.data(), columns.fx.data()};
+    const RowKernels::KernelSet& kernels = RowKernels::Active();
     RowParallel::For(
         newHeight, 64,
         [&](int begin, int end) {

@@ -1,10 +1,10 @@
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "../TwTool.h"
-#include "BilinearKernels.h"
 #include "ResizeGeometry.h"
 #include "RotateGeometry.h"
 #include "RotatedRows.h"
+#include "RowKernels.h"
 #include "ToolGuard.h"
 
 #include <algorithm>
@@ -159,7 +159,7 @@ static bool RotateCutResizeImage(const TwDIB* source, TwDIB* target, bool clockw
     const double sx = double(newWidth) / double(cutWidth);
     const double sy = double(newHeight) / double(cutHeight);
     const Plan plan = MakePlan(turned, left, int(cutWidth), newWidth, sx);
-    const BilinearKernels::KernelSet& kernels = BilinearKernels::Active();
+    const RowKernels::KernelSet& kernels = RowKernels::Active();
     RowParallel::For(
         newHeight, 16,
         [&](int begin, int end) {
@@ -167,7 +167,7 @@ static bool RotateCutResizeImage(const TwDIB* source, TwDIB* target, bool clockw
             for (const Strip& strip : plan.strips) {
                 pair.Forget();
                 const size_t first = size_t(strip.first);
-                const BilinearKernels::ResizeColumns columns{
+                const RowKernels::ResizeColumns columns{
                     plan.left.data() + first, plan.right.data() + first, plan.gx.data() + first,
                     plan.fx.data() + first};
                 for (int i = begin; i < end; ++i) {

@@ -1,7 +1,7 @@
 #include "RotatedRows.h"
 
 #include "../TwDIB.h"
-#include "BilinearKernels.h"
+#include "RowKernels.h"
 // This file is built for the baseline instruction set (see KernelLoops.h).
 #define QUILLMAR_KERNEL_ISA baseline
 #include "KernelLoops.h"
@@ -127,8 +127,8 @@ void RotatedRows::Compute(int row, const double* jc, const double* js, int count
         while (deepLast > deepFirst && !(xs[deepLast - 1] >= 1 && ys[deepLast - 1] >= 1)) {
             --deepLast;
         }
-        const BilinearKernels::KernelSet& kernels = BilinearKernels::Active();
-        const BilinearKernels::RotateSource from{bits, stride};
+        const RowKernels::KernelSet& kernels = RowKernels::Active();
+        const RowKernels::RotateSource from{bits, stride};
         kernels.rotateInterior(from, xs, ys, first, deepFirst, out);
         kernels.rotateDeep(from, xs, ys, deepFirst, deepLast, out);
         kernels.rotateInterior(from, xs, ys, deepLast, last, out);

@@ -6,7 +6,7 @@
 #include "settings/ProcessingSettings.h"
 
 // Scales to a new width and height, by pixels or by percent, one side following the other
-// when only one is given.
+// when only one is given; bilinear, or filtered when smoothing is chosen.
 namespace {
 
 bool Enabled(const ProcessingSettings& s) {
@@ -29,7 +29,8 @@ bool Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target, Canc
     int w = 0;
     int h = 0;
     return StageSizes::ResizeTarget(s, source->Width(), source->Height(), &w, &h) &&
-           TwTool::Resize(source, target, w, h, cancel);
+           (s.resizeSmooth ? TwTool::ResizeSmooth(source, target, w, h, cancel)
+                           : TwTool::Resize(source, target, w, h, cancel));
 }
 
 SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
@@ -38,7 +39,8 @@ SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
     if (!StageSizes::ResizeTarget(s, chain->Width(), chain->Height(), &w, &h)) {
         return SampleStep::StageFails;
     }
-    chain->source = ToolSamples::Resize(chain->Take(), w, h);
+    chain->source = s.resizeSmooth ? ToolSamples::ResizeSmooth(chain->Take(), w, h)
+                                   : ToolSamples::Resize(chain->Take(), w, h);
     return chain->source != nullptr ? SampleStep::Added : SampleStep::NoPerPixelForm;
 }
 

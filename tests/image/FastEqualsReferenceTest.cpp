@@ -3,7 +3,7 @@
 #include "TestImages.h"
 #include "image/RowParallel.h"
 #include "image/TwTool.h"
-#include "image/tool/BilinearKernels.h"
+#include "image/tool/RowKernels.h"
 #include "reference/ReferenceTool.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +15,14 @@ namespace {
 class FastEqualsReference : public ::testing::TestWithParam<std::tuple<int, const char*>> {
 protected:
     void SetUp() override {
-        if (!BilinearKernels::Select(std::get<1>(GetParam()))) {
+        if (!RowKernels::Select(std::get<1>(GetParam()))) {
             GTEST_SKIP() << "this processor has no " << std::get<1>(GetParam());
         }
         RowParallel::SetThreadCount(std::get<0>(GetParam()));
     }
     void TearDown() override {
         RowParallel::SetThreadCount(2);
-        BilinearKernels::Select(BilinearKernels::Avx2() ? "avx2" : "scalar");
+        RowKernels::Select(RowKernels::Avx2() ? "avx2" : "scalar");
     }
 };
 

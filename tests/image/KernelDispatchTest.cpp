@@ -3,7 +3,7 @@
 // without optimisation, on an emulated processor that reports no AVX
 // (QUILLMAR_EXPECT_NO_AVX2=1), after scripts/check-isa-isolation.sh has shown that no code
 // outside quillmar::avx2 holds an AVX instruction.
-#include "image/tool/BilinearKernels.h"
+#include "image/tool/RowKernels.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -15,11 +15,11 @@ TEST(KernelDispatch, TheSetFollowsTheProcessor) {
     if (std::getenv("QUILLMAR_EXPECT_NO_AVX2") != nullptr) {
         ASSERT_FALSE(avx2) << "the emulated processor was expected to lack AVX2";
     }
-    EXPECT_EQ(BilinearKernels::Avx2() != nullptr, avx2);
+    EXPECT_EQ(RowKernels::Avx2() != nullptr, avx2);
     if (!avx2) {
-        EXPECT_STREQ(BilinearKernels::Active().name, "scalar");
-        EXPECT_FALSE(BilinearKernels::Select("avx2"));
-        EXPECT_STREQ(BilinearKernels::Active().name, "scalar");
+        EXPECT_STREQ(RowKernels::Active().name, "scalar");
+        EXPECT_FALSE(RowKernels::Select("avx2"));
+        EXPECT_STREQ(RowKernels::Active().name, "scalar");
     }
 }
 

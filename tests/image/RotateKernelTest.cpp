@@ -3,7 +3,7 @@
 // must fall back. Both kernel sets must give the plain set's bytes: for random positions
 // and pixels, for fractions that make the sums whole numbers exactly, and for fractions a
 // hair away from those.
-#include "image/tool/BilinearKernels.h"
+#include "image/tool/RowKernels.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -18,11 +18,11 @@ constexpr int kStride = kWidth * 3 + 1;
 
 struct Source {
     std::vector<uint8_t> bytes = std::vector<uint8_t>(size_t(kStride) * kHeight + 32);
-    BilinearKernels::RotateSource view() const { return {bytes.data(), kStride}; }
+    RowKernels::RotateSource view() const { return {bytes.data(), kStride}; }
 };
 
 // A row of pixels [first, last) at the given positions through one kernel set.
-std::vector<uint8_t> Deep(const BilinearKernels::KernelSet& set, const Source& source,
+std::vector<uint8_t> Deep(const RowKernels::KernelSet& set, const Source& source,
                           const std::vector<float>& xs, const std::vector<float>& ys, int first) {
     std::vector<uint8_t> row(xs.size() * 3, 0x5A);
     set.rotateDeep(source.view(), xs.data(), ys.data(), first, int(xs.size()), row.data());
@@ -41,7 +41,7 @@ struct PositionCase {
 };
 
 TEST(RotateDeepKernels, Avx2GivesThePlainBytes) {
-    const BilinearKernels::KernelSet* avx2 = BilinearKernels::Avx2();
+    const RowKernels::KernelSet* avx2 = RowKernels::Avx2();
     if (avx2 == nullptr) {
         GTEST_SKIP() << "this processor has no AVX2";
     }
@@ -95,7 +95,7 @@ TEST(RotateDeepKernels, Avx2GivesThePlainBytes) {
             }
             const int first = int(random() % uint32_t(count));
             ASSERT_EQ(Deep(*avx2, source, xs, ys, first),
-                      Deep(BilinearKernels::Scalar(), source, xs, ys, first))
+                      Deep(RowKernels::Scalar(), source, xs, ys, first))
                 << c.name << " row of " << count << " from " << first;
         }
     }

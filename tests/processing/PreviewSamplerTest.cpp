@@ -72,6 +72,21 @@ const Case kCases[] = {
          s.resizeWidthEnabled = 1;
          s.resizeWidthValue = 50;
      }},
+    {"smoothShrink23AfterTurn",
+     [](ProcessingSettings& s) {
+         Turn(s, 30, true);
+         s.resizeWidthEnabled = 1;
+         s.resizeWidthValue = 23;
+         s.resizeSmooth = 1;
+     }},
+    {"smoothWiderAndShorter",
+     [](ProcessingSettings& s) {
+         Flip(s, true, false);
+         s.resizeWidthEnabled = s.resizeHeightEnabled = 1;
+         s.resizeWidthValue = 170;
+         s.resizeHeightValue = 40;
+         s.resizeSmooth = 1;
+     }},
 };
 
 struct Placement {

@@ -1,9 +1,12 @@
 #include "ReferenceTool.h"
 
 #include "image/TwDIB.h"
+#include "image/tool/SmoothTaps.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace ReferenceTool {
 
@@ -177,6 +180,51 @@ bool Resize(const TwDIB* source, TwDIB* target, int NW, int NH) {
                 target->Row(i)[j * P + k] =
                     uint8_t(int(a * (1 - fx) * (1 - fy) + 0.5 + bb * (1 - fx) * fy +
                                 c * fx * (1 - fy) + d * fx * fy));
+            }
+        }
+    }
+    return true;
+}
+
+// The filter's weights are the tool's own (SmoothTaps); what is written plainly here is the
+// arithmetic: down the columns into a whole image of the source's width, then along its
+// rows, each sum in integers rounded at the middle and clamped to a byte.
+bool ResizeSmooth(const TwDIB* source, TwDIB* target, int NW, int NH) {
+    if (source == nullptr || target == nullptr || NW < 1 || NH < 1) {
+        return false;
+    }
+    const int W = source->Width();
+    const int H = source->Height();
+    const int b = source->BitCount();
+    const int P = b / 8;
+    const SmoothTaps across(W, NW);
+    const SmoothTaps down(H, NH);
+    auto toByte = [](int64_t sum) {
+        const int64_t v = (sum + (1 << 13)) / (1 << 14) - ((sum + (1 << 13)) % (1 << 14) < 0);
+        return uint8_t(std::clamp<int64_t>(v, 0, 255));
+    };
+    std::vector<uint8_t> between(size_t(W) * P * NH);
+    for (int i = 0; i < NH; ++i) {
+        for (int x = 0; x < W * P; ++x) {
+            int64_t sum = 0;
+            for (int k = 0; k < down.count[size_t(i)]; ++k) {
+                sum += int64_t(source->Row(down.first[size_t(i)] + k)[x]) * down.WeightsOf(i)[k];
+            }
+            between[size_t(i) * W * P + x] = toByte(sum);
+        }
+    }
+    if (!target->Create(NW, NH, uint16_t(b))) {
+        return false;
+    }
+    for (int i = 0; i < NH; ++i) {
+        for (int j = 0; j < NW; ++j) {
+            for (int c = 0; c < P; ++c) {
+                int64_t sum = 0;
+                for (int k = 0; k < across.count[size_t(j)]; ++k) {
+                    const int x = across.first[size_t(j)] + k;
+                    sum += int64_t(between[size_t(i) * W * P + x * P + c]) * across.WeightsOf(j)[k];
+                }
+                target->Row(i)[j * P + c] = toByte(sum);
             }
         }
     }

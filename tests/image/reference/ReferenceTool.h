@@ -11,5 +11,6 @@ bool Flip(const TwDIB* source, TwDIB* target, bool horizontal, bool vertical);
 bool Rotate(const TwDIB* source, TwDIB* target, bool clockwise, float angle);
 bool Cut(const TwDIB* source, TwDIB* target, int left, int top, int right, int bottom);
 bool Resize(const TwDIB* source, TwDIB* target, int newWidth, int newHeight);
+bool ResizeSmooth(const TwDIB* source, TwDIB* target, int newWidth, int newHeight);
 
 } // namespace ReferenceTool

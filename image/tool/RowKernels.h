@@ -3,12 +3,15 @@
 #include <cstdint>
 
 // The inner loops of rotation, resize and mirroring for 3-byte pixels, in one plain and one
-// AVX2 form. Both compute, per byte, a*(1-fx)*(1-fy) + 0.5 + b*(1-fx)*fy + c*fx*(1-fy) + d*fx*fy
-// in double precision in exactly that order, then truncate: the AVX2 form does the same
+// AVX2 form. The smooth resize's loops are integer arithmetic, so their forms agree by
+// construction.
+//
+// The bilinear loops: Both compute, per byte, a*(1-fx)*(1-fy) + 0.5 + b*(1-fx)*fy + c*fx*(1-fy) +
+// d*fx*fy in double precision in exactly that order, then truncate: the AVX2 form does the same
 // IEEE operations on the three bytes of a pixel at once, so both give the same bytes.
 //
 // Threading: pure functions of their arguments.
-namespace BilinearKernels {
+namespace RowKernels {
 
 struct RotateSource {
     const uint8_t* bits;
@@ -43,12 +46,31 @@ using ResizeRowFn = void (*)(const uint8_t* rowA, const uint8_t* rowB, const Res
 // Mirrors one row of `width` 3-byte pixels left to right (pixel bytes only).
 using MirrorRowFn = void (*)(const uint8_t* in, uint8_t* out, int width);
 
+// The smooth resize down a column: for each of `bytes` bytes b,
+//     out[b] = clamp((sum over k of rows[k][b] * weights[k] + half) >> kSmoothWeightBits)
+// with the sum in 32-bit integers and the result clamped to 0..255.
+using SmoothColumnFn = void (*)(const uint8_t* const* rows, const int16_t* weights, int count,
+                                int bytes, uint8_t* out);
+
+// The smooth resize along a row of 3-byte pixels: result pixel j sums source pixels
+// first[j] .. first[j] + count[j] - 1 with weights[j * stride ...], byte by byte, as above.
+// The row is read up to 4 bytes past its last pixel (the caller provides them).
+struct SmoothRowTaps {
+    const int32_t* first;
+    const int32_t* count;
+    const int16_t* weights;
+    int stride;
+};
+using SmoothRowFn = void (*)(const uint8_t* in, const SmoothRowTaps& taps, int width, uint8_t* out);
+
 struct KernelSet {
     const char* name;
     RotateInteriorFn rotateInterior;
     RotateDeepFn rotateDeep;
     ResizeRowFn resizeRow;
     MirrorRowFn mirrorRow;
+    SmoothColumnFn smoothColumn;
+    SmoothRowFn smoothRow;
 };
 
 const KernelSet& Scalar();
@@ -60,4 +82,4 @@ const KernelSet& Active();
 // Chooses the set for tests and benchmarks; "scalar" or "avx2". False when not available.
 bool Select(const char* name);
 
-} // namespace BilinearKernels
+} // namespace RowKernels
