@@ -146,6 +146,11 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
                 return ParseOutcome::Error;
             }
             settings.rotateClockwise = 0;
+        } else if (argument == "--smooth") {
+            if (!noValue()) {
+                return ParseOutcome::Error;
+            }
+            settings.resizeSmooth = 1;
         } else if (argument == "--rotate") {
             std::string text;
             if (!takeValue(&text)) {
@@ -249,6 +254,10 @@ OPTIONS
     --height N | N%          the same for the height
                              With only one of --width and --height the other side
                              follows, keeping the proportions.
+    --smooth                 resize with a filter that averages every pixel under
+                             each new one (Lanczos-3 when shrinking, a gentle cubic
+                             when enlarging): no false patterns in fine detail,
+                             slower than the default bilinear resize
     --output-folder DIR      write each result into DIR under its source name
                              (default: overwrite each source); DIR must exist and
                              be writable. Without any operation, --output-folder

@@ -1,8 +1,9 @@
+#include "SmoothResize.h"
+
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "../TwTool.h"
 #include "RowKernels.h"
-#include "SmoothResize.h"
 #include "SmoothTaps.h"
 #include "ToolGuard.h"
 
@@ -89,9 +90,9 @@ static bool ResizeSmoothImage(const TwDIB* source, TwDIB* target, int newWidth, 
     if (!target->Create(newWidth, newHeight, uint16_t(bits))) {
         return false;
     }
-    const SmoothResize::SourceRows input{
-        width, bits / 8, source,
-        [](const void* context, int row) { return static_cast<const TwDIB*>(context)->Row(row); }};
+    const SmoothResize::SourceRows input{width, bits / 8, source, [](const void* context, int row) {
+                                             return static_cast<const TwDIB*>(context)->Row(row);
+                                         }};
     RowParallel::For(
         newHeight, 16,
         [&](int begin, int end) {
@@ -107,6 +108,6 @@ static bool ResizeSmoothImage(const TwDIB* source, TwDIB* target, int newWidth, 
 
 bool TwTool::ResizeSmooth(const TwDIB* source, TwDIB* target, int newWidth, int newHeight,
                           CancelToken cancel) {
-    return RunGuarded(target,
-                      [&] { return ResizeSmoothImage(source, target, newWidth, newHeight, cancel); });
+    return RunGuarded(
+        target, [&] { return ResizeSmoothImage(source, target, newWidth, newHeight, cancel); });
 }

@@ -55,9 +55,9 @@ public:
 
         for (int k = 0; k < count; ++k) {
             const int j = wanted[k];
-            const int at = int(std::lower_bound(needed.begin(), needed.end(),
-                                                columns.first[size_t(j)]) -
-                               needed.begin());
+            const int at =
+                int(std::lower_bound(needed.begin(), needed.end(), columns.first[size_t(j)]) -
+                    needed.begin());
             const uint8_t* p = line.data() + size_t(at) * 3;
             if (columns.IsCopy()) {
                 std::copy(p, p + 3, out + 3 * k);

@@ -109,7 +109,8 @@ SmoothTaps::SmoothTaps(int sourceSize, int resultSize)
     weights.assign(std::size_t(resultSize) * maxCount, 0);
     for (int i = 0; i < resultSize; ++i) {
         const int32_t* fixed = fixedWeights.data() + std::size_t(i) * window;
-        std::transform(fixed, fixed + count[std::size_t(i)], weights.begin() + std::ptrdiff_t(i) * maxCount,
+        std::transform(fixed, fixed + count[std::size_t(i)],
+                       weights.begin() + std::ptrdiff_t(i) * maxCount,
                        [](int32_t w) { return int16_t(w); });
     }
 }

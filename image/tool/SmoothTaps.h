@@ -30,7 +30,9 @@ struct SmoothTaps {
     // The taps for a side of sourceSize pixels made resultSize pixels long (both at least 1).
     SmoothTaps(int sourceSize, int resultSize);
 
-    const int16_t* WeightsOf(int index) const { return weights.data() + std::size_t(index) * maxCount; }
+    const int16_t* WeightsOf(int index) const {
+        return weights.data() + std::size_t(index) * maxCount;
+    }
     // Whether the side keeps its size (every result index copies its source index).
     bool IsCopy() const { return sourceSize == resultSize; }
 };

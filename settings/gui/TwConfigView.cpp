@@ -61,7 +61,7 @@ const std::vector<TemplateControl>& Template() {
         {1039, Kind::Icon, "", 24, 66, 21, 21, Picture::VerticalArrow},
         {-1, Kind::Group, "Rotate", 132, 12, 120, 102, none},
         {-1, Kind::Group, "Cut", 264, 12, 216, 186, none},
-        {-1, Kind::Group, "Resize", 492, 12, 114, 186, none},
+        {-1, Kind::Group, "Resize", 492, 12, 114, 198, none},
         {1037, Kind::Icon, "", 24, 30, 21, 21, Picture::CircleX},
         {1040, Kind::Icon, "", 144, 30, 21, 21, Picture::CircleX},
         {1045, Kind::Icon, "", 276, 30, 21, 21, Picture::CircleX},
@@ -116,6 +116,7 @@ const std::vector<TemplateControl>& Template() {
         {1091, Kind::Check, "Height", 522, 114, 68, 10, none},
         {1089, Kind::Icon, "", 504, 150, 21, 21, Picture::Percent},
         {1087, Kind::Icon, "", 504, 168, 21, 21, Picture::Dimension},
+        {1094, Kind::Check, "Smooth (anti-aliased)", 504, 186, 100, 10, none},
     };
     return controls;
 }
@@ -140,6 +141,7 @@ const std::vector<Switch>& Switches() {
         {1081, &S::cutBottomEnabled, {1021, 1022, 1023, 1024}, Step::Cutting},
         {1036, &S::resizeWidthEnabled, {1047, 1048, 1050, 1049}, Step::ReSize},
         {1091, &S::resizeHeightEnabled, {1083, 1084, 1085, 1086}, Step::ReSize},
+        {1094, &S::resizeSmooth, {}, Step::ReSize},
     };
     return switches;
 }
@@ -301,6 +303,10 @@ void TwConfigView::BuildForm() {
     for (QWidget* box : groupBoxes) {
         box->lower();
     }
+    controls[1094]->setToolTip(
+        "Resize with a filter that averages every pixel under each new pixel, so fine detail "
+        "(fences, fabrics, foliage) does not turn into false patterns when shrinking. "
+        "Slower than the plain resize.");
 }
 
 QWidget* TwConfigView::Control(int id) const {

@@ -166,6 +166,9 @@ TEST(BatchCommand, RefusedCommandLinesTouchNothing) {
         {{"--flip-horizontal=yes", "a.png"}, "--flip-horizontal: takes no value"},
         {{"a.png"}, "nothing to do: give an operation or --output-folder"},
         {{"--counter-clockwise", "a.png"}, "nothing to do: give an operation or --output-folder"},
+        // Smoothing is a way of resizing, not an operation of its own.
+        {{"--smooth", "a.png"}, "nothing to do: give an operation or --output-folder"},
+        {{"--smooth=1", "--width", "50%", "a.png"}, "--smooth: takes no value"},
     };
     TempDir dir;
     Picture(dir, "a.png", 8, 6);
@@ -401,6 +404,11 @@ TEST(BatchOptions, SetTheSettingsLikeTheForm) {
              return s.resizeHeightEnabled && !s.resizeHeightByPixel && s.resizeHeightValue == 150 &&
                     !s.resizeWidthEnabled;
          }},
+        {{"--width", "1920", "--smooth", "f"},
+         [](const ProcessingSettings& s) {
+             return s.resizeWidthEnabled && s.resizeSmooth && !s.resizeHeightEnabled;
+         }},
+        {{"--width", "50%", "f"}, [](const ProcessingSettings& s) { return !s.resizeSmooth; }},
         {{"--output-folder", "/x", "--", "--width"},
          [](const ProcessingSettings& s) {
              return !s.overwriteOriginal && s.exportFolder == "/x" && !s.resizeWidthEnabled;

@@ -32,9 +32,9 @@ protected:
 };
 
 TEST_F(ConfigForm, StartStateOfEveryControl) {
-    EXPECT_EQ(Form().ControlsInOrder().size(), 77u);
+    EXPECT_EQ(Form().ControlsInOrder().size(), 78u);
     for (const int id : {1030, 1031, 1032, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1002, 1010,
-                         1014, 1018, 1022, 1047, 1083, 1053}) {
+                         1014, 1018, 1022, 1047, 1083, 1053, 1094}) {
         EXPECT_FALSE(Checked(id)) << id;
     }
     for (const int id : {1001, 1009, 1013, 1017, 1021, 1048, 1084, 1057}) {
@@ -47,12 +47,13 @@ TEST_F(ConfigForm, StartStateOfEveryControl) {
     EXPECT_EQ(Text(1050), "100");
     EXPECT_EQ(Text(1085), "100");
     EXPECT_EQ(Text(1056).toStdString(), ProcessingSettings::DefaultExportFolder());
-    // Enabled are only the eight operation switches and the two export choices.
-    const std::set<int> enabled{1030, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1057, 1053};
+    // Enabled are only the eight operation switches, the two export choices and the
+    // resize's smoothing, which can be chosen before a size is.
+    const std::set<int> enabled{1030, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1057, 1053, 1094};
     for (const int id :
          {1030, 1031, 1032, 1033, 1001, 1002, 1034, 1035, 1009, 1010, 1012, 1011, 1067, 1013,
           1014, 1015, 1016, 1074, 1017, 1018, 1019, 1020, 1081, 1021, 1022, 1023, 1024, 1036,
-          1047, 1048, 1050, 1049, 1091, 1083, 1084, 1085, 1086, 1057, 1053, 1056, 1029}) {
+          1047, 1048, 1050, 1049, 1091, 1083, 1084, 1085, 1086, 1057, 1053, 1056, 1029, 1094}) {
         EXPECT_EQ(Enabled(id), enabled.count(id) == 1) << id;
     }
     QStringList items;
@@ -102,6 +103,10 @@ TEST_F(ConfigForm, EachSwitchEnablesItsControlsAndKeepsItsValues) {
     EXPECT_FALSE(Checked(1001));
     Click(1001);
     EXPECT_EQ(Settings().rotateClockwise, 1);
+    Click(1094);
+    EXPECT_EQ(Settings().resizeSmooth, 1);
+    Click(1094);
+    EXPECT_EQ(Settings().resizeSmooth, 0);
 }
 
 TEST_F(ConfigForm, UnitSwitchResetsTheValueAndTheRange) {

@@ -29,8 +29,8 @@ protected:
 // Factors from 0.05 to 3 in both directions, mixed, on odd sizes and one-pixel sides.
 TEST_P(SmoothEqualsReference, EveryFactorAndSize) {
     const double factors[] = {0.05, 0.1, 0.25, 0.33, 0.5, 0.61, 0.999, 1.0, 1.01, 1.5, 2.0, 3.0};
-    const std::pair<int, int> sizes[] = {{1, 1}, {1, 9}, {7, 1}, {2, 2}, {3, 5}, {17, 13},
-                                         {101, 37}, {64, 64}, {333, 211}};
+    const std::pair<int, int> sizes[] = {{1, 1},   {1, 9},    {7, 1},   {2, 2},    {3, 5},
+                                         {17, 13}, {101, 37}, {64, 64}, {333, 211}};
     int n = 0;
     for (const auto& [w, h] : sizes) {
         TwDIB source;
@@ -98,7 +98,8 @@ int MaxByte(const TwDIB& image) {
 // Rounding the weights to fixed point must not move a flat picture by a single level, at
 // any factor and for every depth (the weights are made to sum to exactly one).
 TEST(SmoothResize, FlatStaysFlat) {
-    const std::pair<int, int> targets[] = {{1, 1}, {7, 3}, {50, 50}, {33, 91}, {299, 301}, {5, 300}};
+    const std::pair<int, int> targets[] = {{1, 1},   {7, 3},     {50, 50},
+                                           {33, 91}, {299, 301}, {5, 300}};
     for (int bits : {8, 24}) {
         for (uint8_t level : {uint8_t(0), uint8_t(1), uint8_t(128), uint8_t(254), uint8_t(255)}) {
             static uint8_t current;
@@ -108,10 +109,10 @@ TEST(SmoothResize, FlatStaysFlat) {
             for (const auto& [w, h] : targets) {
                 TwDIB result;
                 ASSERT_TRUE(TwTool::ResizeSmooth(&flat, &result, w, h));
-                EXPECT_EQ(MinByte(result), level) << bits << " bits, level " << int(level) << " to "
-                                                  << w << "x" << h;
-                EXPECT_EQ(MaxByte(result), level) << bits << " bits, level " << int(level) << " to "
-                                                  << w << "x" << h;
+                EXPECT_EQ(MinByte(result), level)
+                    << bits << " bits, level " << int(level) << " to " << w << "x" << h;
+                EXPECT_EQ(MaxByte(result), level)
+                    << bits << " bits, level " << int(level) << " to " << w << "x" << h;
             }
         }
     }
@@ -121,7 +122,8 @@ TEST(SmoothResize, FlatStaysFlat) {
 // flat mid-grey, where picking pixels gives back black and white (or a coarser checkerboard).
 TEST(SmoothResize, FinePatternAveragesOutInsteadOfFoldingBack) {
     TwDIB board;
-    Fill(&board, 400, 300, 24, [](int x, int row, int) { return uint8_t((x + row) % 2 ? 255 : 0); });
+    Fill(&board, 400, 300, 24,
+         [](int x, int row, int) { return uint8_t((x + row) % 2 ? 255 : 0); });
     for (double factor : {0.5, 0.3, 0.25, 0.1, 0.05}) {
         const int w = int(400 * factor);
         const int h = int(300 * factor);
@@ -136,7 +138,8 @@ TEST(SmoothResize, FinePatternAveragesOutInsteadOfFoldingBack) {
     // the test would catch the two being mixed up.
     TwDIB plain;
     ASSERT_TRUE(TwTool::Resize(&board, &plain, 200, 150));
-    EXPECT_TRUE(MaxByte(plain) < 64 || MinByte(plain) > 192) << MinByte(plain) << ".." << MaxByte(plain);
+    EXPECT_TRUE(MaxByte(plain) < 64 || MinByte(plain) > 192)
+        << MinByte(plain) << ".." << MaxByte(plain);
 }
 
 // Enlarging a hard edge: no ringing halo. The rows stay monotonic from black to white and
