@@ -78,6 +78,16 @@ int main(int argc, char** argv) {
                     ReferenceTool::Resize(&turned, t, turned.Width() / 2, turned.Height() / 2);
          },
          false},
+        {"smooth 50%",
+         [=](const TwDIB& s, TwDIB* t) { return TwTool::ResizeSmooth(&s, t, W / 2, H / 2); },
+         [=](const TwDIB& s, TwDIB* t) { return ReferenceTool::ResizeSmooth(&s, t, W / 2, H / 2); },
+         false},
+        {"smooth 10%",
+         [=](const TwDIB& s, TwDIB* t) { return TwTool::ResizeSmooth(&s, t, W / 10, H / 10); },
+         [=](const TwDIB& s, TwDIB* t) {
+             return ReferenceTool::ResizeSmooth(&s, t, W / 10, H / 10);
+         },
+         false},
         {"resize 150%",
          [=](const TwDIB& s, TwDIB* t) { return TwTool::Resize(&s, t, W * 3 / 2, H * 3 / 2); },
          [=](const TwDIB& s, TwDIB* t) {

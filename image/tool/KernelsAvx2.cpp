@@ -264,9 +264,63 @@ void MirrorRow(const uint8_t* in, uint8_t* out, int width) {
     }
 }
 
+// Sixteen bytes of a column slice per step, two rows at a time: the bytes of rows k and
+// k + 1 widened to 16 bits and interleaved, so that one multiply-add gives each byte's two
+// products summed. The same integer sums as the plain loop; the tail of the row (fewer than
+// 16 bytes) takes the plain loop.
 void SmoothColumn(const uint8_t* const* rows, const int16_t* weights, int count, int bytes,
                   uint8_t* out) {
-    SmoothLoops::Column(rows, weights, count, bytes, out);
+    const __m256i half = _mm256_set1_epi32(1 << (kSmoothWeightBits - 1));
+    const __m256i zero = _mm256_setzero_si256();
+    int x = 0;
+    for (; bytes - x >= 16; x += 16) {
+        __m256i low = half;  // bytes 0-3 and 8-11
+        __m256i high = half; // bytes 4-7 and 12-15
+        int k = 0;
+        for (; count - k >= 2; k += 2) {
+            const __m256i a = _mm256_cvtepu8_epi16(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + x)));
+            const __m256i b = _mm256_cvtepu8_epi16(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k + 1] + x)));
+            const __m256i pair = _mm256_set1_epi32(int32_t(
+                uint32_t(uint16_t(weights[k])) | (uint32_t(uint16_t(weights[k + 1])) << 16)));
+            low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), pair));
+            high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), pair));
+        }
+        if (k < count) {
+            const __m256i a = _mm256_cvtepu8_epi16(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + x)));
+            const __m256i single = _mm256_set1_epi32(int32_t(uint16_t(weights[k])));
+            low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, zero), single));
+            high =
+                _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, zero), single));
+        }
+        low = _mm256_srai_epi32(low, kSmoothWeightBits);
+        high = _mm256_srai_epi32(high, kSmoothWeightBits);
+        // Per 128-bit lane: bytes 0-7, then 8-15, saturated to 16 bits and then to 0..255.
+        const __m256i words = _mm256_packs_epi32(low, high);
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(packed));
+    }
+    if (x < bytes) {
+        const uint8_t* tail[256];
+        const int n = count < 256 ? count : 256;
+        if (n == count) {
+            for (int k = 0; k < count; ++k) {
+                tail[k] = rows[k] + x;
+            }
+            SmoothLoops::Column(tail, weights, count, bytes - x, out + x);
+        } else {
+            // Windows this tall (reductions beyond 1:40) are rare: one byte at a time.
+            for (; x < bytes; ++x) {
+                int32_t sum = 1 << (kSmoothWeightBits - 1);
+                for (int k = 0; k < count; ++k) {
+                    sum += int32_t(rows[k][x]) * weights[k];
+                }
+                out[x] = SmoothLoops::ClampByte(sum);
+            }
+        }
+    }
 }
 
 inline __m128i Load4Bytes(const uint8_t* p) {
@@ -275,33 +329,36 @@ inline __m128i Load4Bytes(const uint8_t* p) {
     return _mm_cvtsi32_si128(word);
 }
 
-// Two taps at once: the bytes of pixels k and k + 1 interleaved as 16-bit pairs and
-// multiplied by the pair of their weights, one sum per byte (the fourth is the next pixel's
-// and thrown away). The same integer sums as the plain form, only grouped differently.
+// Four taps per step: 16 bytes from the window's pixel k hold pixels k .. k + 3, which one
+// byte shuffle lays out as pairs (k, k + 1) in the low half and (k + 2, k + 3) in the high
+// half, each channel's two bytes side by side; widened to 16 bits, one multiply-add with the
+// weight pairs gives each channel's sums of two taps. The two halves are added at the end.
+// Zero weights pad every window to a multiple of four taps. The same integer sums as the
+// plain form, only grouped differently.
 void SmoothRow(const uint8_t* in, const RowKernels::SmoothRowTaps& taps, int width, uint8_t* out) {
-    const __m128i half = _mm_set1_epi32(1 << (kSmoothWeightBits - 1));
-    const __m128i zero = _mm_setzero_si128();
+    const __m256i half =
+        _mm256_setr_epi32(1 << (kSmoothWeightBits - 1), 1 << (kSmoothWeightBits - 1),
+                          1 << (kSmoothWeightBits - 1), 0, 0, 0, 0, 0);
+    const __m128i pairs = _mm_setr_epi8(0, 3, 1, 4, 2, 5, -1, -1, 6, 9, 7, 10, 8, 11, -1, -1);
+    const __m256i spread = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
     for (int j = 0; j < width; ++j, out += 3) {
         const uint8_t* p = in + size_t(taps.first[j]) * 3;
         const int16_t* w = taps.weights + size_t(j) * taps.stride;
         const int count = taps.count[j];
-        __m128i sum = half;
-        int k = 0;
-        for (; count - k >= 2; k += 2, p += 6) {
-            const __m128i pair =
-                _mm_cvtepu8_epi16(_mm_unpacklo_epi8(Load4Bytes(p), Load4Bytes(p + 3)));
-            const int32_t weights =
-                int32_t(uint16_t(w[k])) | int32_t(uint32_t(uint16_t(w[k + 1])) << 16);
-            sum = _mm_add_epi32(sum, _mm_madd_epi16(pair, _mm_set1_epi32(weights)));
+        __m256i sum = half;
+        for (int k = 0; k < count; k += 4, p += 12, w += 4) {
+            const __m128i bytes =
+                _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), pairs);
+            const __m256i weights = _mm256_permutevar8x32_epi32(
+                _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(w))),
+                spread);
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_cvtepu8_epi16(bytes), weights));
         }
-        if (k < count) {
-            const __m128i single = _mm_cvtepu8_epi16(_mm_unpacklo_epi8(Load4Bytes(p), zero));
-            sum =
-                _mm_add_epi32(sum, _mm_madd_epi16(single, _mm_set1_epi32(int32_t(uint16_t(w[k])))));
-        }
-        __m128i bytes = _mm_srai_epi32(sum, kSmoothWeightBits);
-        bytes = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), zero);
-        const uint32_t packed = uint32_t(_mm_cvtsi128_si32(bytes));
+        __m128i total =
+            _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+        total = _mm_srai_epi32(total, kSmoothWeightBits);
+        total = _mm_packus_epi16(_mm_packs_epi32(total, total), total);
+        const uint32_t packed = uint32_t(_mm_cvtsi128_si32(total));
         out[0] = uint8_t(packed);
         out[1] = uint8_t(packed >> 8);
         out[2] = uint8_t(packed >> 16);

@@ -54,7 +54,8 @@ using SmoothColumnFn = void (*)(const uint8_t* const* rows, const int16_t* weigh
 
 // The smooth resize along a row of 3-byte pixels: result pixel j sums source pixels
 // first[j] .. first[j] + count[j] - 1 with weights[j * stride ...], byte by byte, as above.
-// The row is read up to 4 bytes past its last pixel (the caller provides them).
+// The weights are padded with zeros to `stride`, a multiple of 4, and the row may be read
+// up to 16 bytes past its last pixel (the caller provides them).
 struct SmoothRowTaps {
     const int32_t* first;
     const int32_t* count;

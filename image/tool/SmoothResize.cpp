@@ -41,8 +41,8 @@ void ResultRow(const SourceRows& source, const SmoothTaps& columns, const Smooth
     if (rows.IsCopy()) {
         line = source.row(source.context, i);
     } else {
-        // The kernel reads a few bytes past the row's last pixel.
-        scratch->resize(size_t(rowBytes) + 8);
+        // The row kernel reads up to 16 bytes past the row's last pixel.
+        scratch->resize(size_t(rowBytes) + 32);
         const int first = rows.first[size_t(i)];
         const int count = rows.count[size_t(i)];
         const uint8_t* taps[256];
@@ -62,7 +62,7 @@ void ResultRow(const SourceRows& source, const SmoothTaps& columns, const Smooth
         std::copy(line, line + rowBytes, out);
     } else if (source.bytes == 3) {
         const RowKernels::SmoothRowTaps taps{columns.first.data(), columns.count.data(),
-                                             columns.weights.data(), columns.maxCount};
+                                             columns.weights.data(), columns.stride};
         kernels.smoothRow(line, taps, columns.resultSize, out);
     } else {
         SmoothRowAnyDepth(line, columns, source.bytes, out);

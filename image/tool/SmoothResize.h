@@ -10,7 +10,7 @@ struct SmoothTaps;
 namespace SmoothResize {
 
 // Rows of a source, fetched by storage index; each is `width` pixels of `bytes` bytes with
-// at least 4 readable bytes after the last pixel.
+// at least 16 readable bytes after the last pixel (a TwDIB's rows have them).
 struct SourceRows {
     int width;
     int bytes;

@@ -106,11 +106,14 @@ SmoothTaps::SmoothTaps(int sourceSize, int resultSize)
         count[std::size_t(i)] = n;
         maxCount = std::max(maxCount, n);
     }
-    weights.assign(std::size_t(resultSize) * maxCount, 0);
+    // Zeros up to a multiple of four taps let a vector kernel take every window four taps at
+    // a time: the extra taps add nothing.
+    stride = (maxCount + 3) / 4 * 4;
+    weights.assign(std::size_t(resultSize) * stride, 0);
     for (int i = 0; i < resultSize; ++i) {
         const int32_t* fixed = fixedWeights.data() + std::size_t(i) * window;
         std::transform(fixed, fixed + count[std::size_t(i)],
-                       weights.begin() + std::ptrdiff_t(i) * maxCount,
+                       weights.begin() + std::ptrdiff_t(i) * stride,
                        [](int32_t w) { return int16_t(w); });
     }
 }

@@ -22,16 +22,17 @@ inline constexpr int kSmoothWeightBits = 14;
 struct SmoothTaps {
     int sourceSize = 0;
     int resultSize = 0;
-    int maxCount = 0;             // the widest window; weights are stored maxCount apart
+    int maxCount = 0;             // the widest window
+    int stride = 0;               // maxCount rounded up to a multiple of 4: weights' spacing
     std::vector<int32_t> first;   // per result index
     std::vector<int32_t> count;   // per result index, at least 1
-    std::vector<int16_t> weights; // count[i] weights at i * maxCount
+    std::vector<int16_t> weights; // count[i] weights at i * stride, then zeros up to stride
 
     // The taps for a side of sourceSize pixels made resultSize pixels long (both at least 1).
     SmoothTaps(int sourceSize, int resultSize);
 
     const int16_t* WeightsOf(int index) const {
-        return weights.data() + std::size_t(index) * maxCount;
+        return weights.data() + std::size_t(index) * stride;
     }
     // Whether the side keeps its size (every result index copies its source index).
     bool IsCopy() const { return sourceSize == resultSize; }
