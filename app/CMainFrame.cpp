@@ -198,7 +198,8 @@ QAction* CMainFrame::MakeAction(int id) {
     if (id == CommandIds::kToggleToolBar || id == CommandIds::kToggleFileListBar ||
         id == CommandIds::kToggleConfigBar || id == CommandIds::kZoomIn ||
         id == CommandIds::kZoomOut || id == CommandIds::kActualSize || id == CommandIds::kFitView ||
-        id == CommandIds::kViewOriginal || id == CommandIds::kPreviewProcessed) {
+        id == CommandIds::kViewOriginal || id == CommandIds::kPreviewProcessed ||
+        id == CommandIds::kSmoothZoomedOut) {
         action->setCheckable(true);
     }
     // A click only runs the command; the check mark follows the handler's state.

@@ -21,6 +21,8 @@ const Command kCommands[] = {
     {kZoomOut, "Zoom &out", "Zoom out the photo.", "Zoom out"},
     {kActualSize, "&Actual size", "Unzoom the photo,actual size.", "Actual size"},
     {kFitView, "&Fit view", "Zoom the photo to fit view.", "Fit view"},
+    {kSmoothZoomedOut, "&Smooth zoomed-out view",
+     "Average the pixels of a zoomed-out photo, so fine detail is shown as it is.", ""},
     {kToggleToolBar, "&ToolBar", "", ""},
     {kToggleFileListBar, "&FileListBar", "", ""},
     {kToggleConfigBar, "&ConfigBar", "", ""},
@@ -44,8 +46,8 @@ const std::vector<Popup>& Menu() {
         {"&File", {kAddFiles, kDelete, 0, kExit}},
         {"&Resize", {kResize}},
         {"&View",
-         {kViewOriginal, kPreviewProcessed, 0, kZoomIn, kZoomOut, kActualSize, kFitView, 0,
-          kToggleToolBar, kToggleFileListBar, kToggleConfigBar}},
+         {kViewOriginal, kPreviewProcessed, 0, kZoomIn, kZoomOut, kActualSize, kFitView,
+          kSmoothZoomedOut, 0, kToggleToolBar, kToggleFileListBar, kToggleConfigBar}},
         {"&Help", {kAbout, kOnline}},
     };
     return menu;

@@ -51,6 +51,10 @@ bool CChildView::OnCommand(int id) {
     case CommandIds::kViewOriginal:
         OnViewOriginal();
         return true;
+    case CommandIds::kSmoothZoomedOut:
+        smoothZoomedOut = !smoothZoomedOut;
+        viewport()->update();
+        return true;
     default:
         return false;
     }
@@ -75,6 +79,9 @@ bool CChildView::UpdateCommand(int id, bool* checked) const {
         return true;
     case CommandIds::kViewOriginal:
         *checked = showOriginal;
+        return true;
+    case CommandIds::kSmoothZoomedOut:
+        *checked = smoothZoomedOut;
         return true;
     default:
         return false;
@@ -305,9 +312,54 @@ void CChildView::DrawFrame(QImage* buffer, const ViewMapping::Layout& l, bool pi
     }
 }
 
+// Each screen pixel the rounded average of the image pixels under it. A very small zoom
+// takes an even grid of at most kMaxTaps x kMaxTaps of them, which keeps a paint's cost
+// bounded while still averaging far more than aliasing lets through.
+void CChildView::DrawAveraged(QImage* buffer) {
+    static constexpr int kMaxTaps = 8;
+    const ViewMapping::Spans areas =
+        ViewMapping::Areas(MappingFor(displayImage.Width(), displayImage.Height()));
+    const bool picture = areas.Drawn() && displayImage.BitCount() == 24;
+    const uint8_t* bits = displayImage.Bits();
+    const ptrdiff_t stride = displayImage.RowStride();
+    auto taps = [](int begin, int end, std::vector<int>* at) {
+        const int n = std::min(end - begin, kMaxTaps);
+        at->resize(size_t(n));
+        for (int k = 0; k < n; ++k) {
+            (*at)[size_t(k)] = begin + int(int64_t(2 * k + 1) * (end - begin) / (2 * n));
+        }
+    };
+    std::vector<std::vector<int>> columnTaps(areas.columnBegin.size());
+    for (size_t x = 0; x < columnTaps.size(); ++x) {
+        taps(areas.columnBegin[x], areas.columnEnd[x], &columnTaps[x]);
+    }
+    std::vector<int> rowTaps;
+    DrawFrame(buffer, areas.layout, picture, [&](int y, uint32_t* out) {
+        taps(areas.rowBegin[size_t(y)], areas.rowEnd[size_t(y)], &rowTaps);
+        for (size_t x = 0; x < columnTaps.size(); ++x) {
+            uint32_t b = 0, g = 0, r = 0;
+            for (const int row : rowTaps) {
+                const uint8_t* line = bits + stride * row;
+                for (const int column : columnTaps[x]) {
+                    const uint8_t* p = line + 3 * ptrdiff_t(column);
+                    b += p[0];
+                    g += p[1];
+                    r += p[2];
+                }
+            }
+            const uint32_t n = uint32_t(rowTaps.size() * columnTaps[x].size());
+            out[x] = 0xff000000u | (r + n / 2) / n << 16 | (g + n / 2) / n << 8 | (b + n / 2) / n;
+        }
+    });
+}
+
 void CChildView::DrawDisplayImage(QImage* buffer) {
     const int W = displayImage.Width();
     const int H = displayImage.Height();
+    if (smoothZoomedOut && zoomFactor < 1) {
+        DrawAveraged(buffer);
+        return;
+    }
     const ViewMapping::Samples map = ViewMapping::Map(MappingFor(W, H));
     const bool picture = map.Drawn() && displayImage.BitCount() == 24;
     const uint8_t* bits = displayImage.Bits();

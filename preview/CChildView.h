@@ -17,7 +17,8 @@
 //
 // While a changed setting is being worked out in the background, the view shows the
 // screen's pixels of the coming result (a sample, exact at those pixels) and then the result
-// itself; every paint picks each screen pixel's image pixel the same way, so the two agree.
+// itself; every paint picks each screen pixel's image pixel the same way, so the two agree
+// (zoomed out with smoothing on, the result then shows the average under each screen pixel).
 //
 // Threading: everything runs on the user-interface thread except FitAndRepaint, which the
 // batch calls on the worker thread and which is carried out on the user-interface thread.
@@ -33,6 +34,10 @@ public:
     float zoomFactor = 1.0f;
     QPoint lastMousePoint;
     bool fitToView = false;
+    // Zoomed out, each screen pixel shows the average of the image pixels under it rather
+    // than one of them, so fine detail is not drawn as false patterns; zoomed in, pixels
+    // stay sharp blocks either way.
+    bool smoothZoomedOut = true;
 
     // Offers a command to the view: true when the view handles it.
     bool OnCommand(int id);
@@ -112,6 +117,7 @@ private:
     void DrawFrame(QImage* buffer, const ViewMapping::Layout& layout, bool picture,
                    const std::function<void(int y, uint32_t* out)>& pictureRow);
     void DrawDisplayImage(QImage* buffer);
+    void DrawAveraged(QImage* buffer);
     void DrawSample(QImage* buffer);
     // The back buffer: the client's size in device pixels.
     void NewBackBuffer();

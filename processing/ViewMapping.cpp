@@ -91,4 +91,37 @@ Samples Map(const Params& p) {
     return s;
 }
 
+Spans Areas(const Params& p) {
+    Spans s;
+    s.layout = ComputeLayout(p);
+    const Layout& l = s.layout;
+    const int sw = l.sourceRight - l.sourceLeft;
+    const int sh = l.sourceBottom - l.sourceTop;
+    if (p.imageWidth <= 0 || p.imageHeight <= 0 || !(p.zoom > 0) || l.targetWidth <= 0 ||
+        l.targetHeight <= 0 || sw <= 0 || sh <= 0) {
+        return s;
+    }
+    // Span k of n over [first, first + size): [first + k * size / n, first + (k+1) * size / n),
+    // at least one pixel and inside the image.
+    auto spans = [](int n, int first, int size, int limit, std::vector<int>* begin,
+                    std::vector<int>* end) {
+        begin->resize(size_t(n));
+        end->resize(size_t(n));
+        for (int k = 0; k < n; ++k) {
+            const int b = std::clamp(first + int(int64_t(k) * size / n), 0, limit - 1);
+            const int e = std::clamp(first + int(int64_t(k + 1) * size / n), b + 1, limit);
+            (*begin)[size_t(k)] = b;
+            (*end)[size_t(k)] = e;
+        }
+    };
+    spans(l.targetWidth, l.sourceLeft, sw, p.imageWidth, &s.columnBegin, &s.columnEnd);
+    std::vector<int> rowBegin;
+    std::vector<int> rowEnd;
+    spans(l.targetHeight, l.sourceTop, sh, p.imageHeight, &rowBegin, &rowEnd);
+    // The top screen row shows the upper edge: the last storage rows of the source.
+    s.rowBegin.assign(rowBegin.rbegin(), rowBegin.rend());
+    s.rowEnd.assign(rowEnd.rbegin(), rowEnd.rend());
+    return s;
+}
+
 } // namespace ViewMapping

@@ -68,4 +68,17 @@ struct Samples {
 
 Samples Map(const Params& p);
 
+// The image pixels under every screen pixel of the target area, for drawing a zoomed-out
+// picture by averaging: screen column x covers image columns [columnBegin[x], columnEnd[x]),
+// screen row y (top to bottom) storage rows [rowBegin[y], rowEnd[y]). Neighbouring spans
+// meet without gap or overlap, and none is empty. Empty when nothing is drawn.
+struct Spans {
+    Layout layout;
+    std::vector<int> columnBegin, columnEnd;
+    std::vector<int> rowBegin, rowEnd;
+    bool Drawn() const { return !columnBegin.empty() && !rowBegin.empty(); }
+};
+
+Spans Areas(const Params& p);
+
 } // namespace ViewMapping

@@ -17,12 +17,12 @@ TEST_F(GuiTest, MenuHasTheTextsOrderAndCheckMarks) {
     const QList<QAction*> popups = frame->menuBar()->actions();
     ASSERT_EQ(popups.size(), 4);
     const QStringList titles{"&File", "&Resize", "&View", "&Help"};
-    const std::vector<QStringList> entries{{"&Add files ...", "&Delete all files", "", "E&xit"},
-                                           {"&Resize all files"},
-                                           {"View o&riginal", "Preview &processed", "", "Zoom &in",
-                                            "Zoom &out", "&Actual size", "&Fit view", "",
-                                            "&ToolBar", "&FileListBar", "&ConfigBar"},
-                                           {"&About ...", "&Online ..."}};
+    const std::vector<QStringList> entries{
+        {"&Add files ...", "&Delete all files", "", "E&xit"},
+        {"&Resize all files"},
+        {"View o&riginal", "Preview &processed", "", "Zoom &in", "Zoom &out", "&Actual size",
+         "&Fit view", "&Smooth zoomed-out view", "", "&ToolBar", "&FileListBar", "&ConfigBar"},
+        {"&About ...", "&Online ..."}};
     for (int p = 0; p < 4; ++p) {
         EXPECT_EQ(popups[p]->text(), titles[p]);
         QStringList texts;
@@ -33,7 +33,7 @@ TEST_F(GuiTest, MenuHasTheTextsOrderAndCheckMarks) {
     }
     for (const int id :
          {CommandIds::kToggleToolBar, CommandIds::kToggleFileListBar, CommandIds::kToggleConfigBar,
-          CommandIds::kActualSize, CommandIds::kViewOriginal}) {
+          CommandIds::kActualSize, CommandIds::kViewOriginal, CommandIds::kSmoothZoomedOut}) {
         EXPECT_TRUE(frame->Action(id)->isChecked()) << id;
     }
     for (const int id : {CommandIds::kZoomIn, CommandIds::kZoomOut, CommandIds::kFitView,

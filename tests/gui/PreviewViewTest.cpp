@@ -3,6 +3,8 @@
 #include "ui/CommandIds.h"
 
 #include <QScrollBar>
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -124,6 +126,46 @@ TEST_F(PreviewTest, ASmallImageIsCentredFramedAndDrawnOneToOne) {
     EXPECT_EQ(shot.pixel(48, 38), qRgb(0, 0, 0)); // frame corner
     EXPECT_EQ(shot.pixel(51, 41), qRgb(0, 0, 0));
     EXPECT_EQ(shot.pixel(47, 37), qRgb(192, 192, 192));
+}
+
+// A one-pixel checkerboard at 50 %: averaged, every screen pixel is the same grey; picked
+// (smoothing off, the plain drawing), the screen shows one colour of the board or stripes.
+TEST_F(PreviewTest, ZoomedOutCheckerboardIsFlatGreyWhenSmoothed) {
+    SetClient(200, 160);
+    {
+        std::lock_guard lock(imageLock);
+        ASSERT_TRUE(View().displayImage.Create(200, 160, 24));
+        for (int row = 0; row < 160; ++row) {
+            for (int x = 0; x < 200; ++x) {
+                std::fill_n(View().displayImage.Row(row) + 3 * x, 3,
+                            uint8_t((x + row) % 2 ? 255 : 0));
+            }
+        }
+    }
+    View().SetZoom(0.5f);
+    ASSERT_TRUE(View().smoothZoomedOut) << "on by default";
+    auto greys = [&] {
+        const QImage shot = View().viewport()->grab().toImage();
+        std::set<int> levels;
+        // The picture's 100 x 80 area in the middle of the client.
+        for (int y = 45; y < 115; ++y) {
+            for (int x = 55; x < 145; ++x) {
+                levels.insert(qRed(shot.pixel(x, y)));
+            }
+        }
+        return levels;
+    };
+    const std::set<int> smooth = greys();
+    ASSERT_EQ(smooth.size(), 1u);
+    EXPECT_NEAR(*smooth.begin(), 128, 1);
+
+    bool checked = false;
+    ASSERT_TRUE(View().OnCommand(CommandIds::kSmoothZoomedOut));
+    ASSERT_TRUE(View().UpdateCommand(CommandIds::kSmoothZoomedOut, &checked));
+    EXPECT_FALSE(checked);
+    const std::set<int> picked = greys();
+    EXPECT_EQ(picked.count(128) + picked.count(127), 0u);
+    View().OnCommand(CommandIds::kSmoothZoomedOut);
 }
 
 TEST_F(PreviewTest, SourceRectangleFollowsScrolling) {
