@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,11 @@ enum class MetadataPlace { None, JpegSegments, PngChunks, TiffTags };
 
 using DecodeFunction = bool (*)(const uint8_t* data, size_t size, TwDIB* out);
 using EncodeFunction = bool (*)(const TwDIB& image, ByteBuffer* out, const SaveOptions& options);
+// Decodes the picture made 1/2, 1/4 or 1/8 as large where the format can do that cheaply:
+// `denominatorFor` gets the stored width and height and answers 1, 2, 4 or 8.
+using ReducedDecodeFunction =
+    bool (*)(const uint8_t* data, size_t size, TwDIB* out,
+             const std::function<int(int width, int height)>& denominatorFor);
 
 struct ImageFormat {
     // The name in the encoder list and in texts for people: "JPEG".
@@ -52,6 +58,8 @@ struct ImageFormat {
     int encoderPosition;
     int chooserPosition;
     int recognitionPosition;
+    // Null for a format that has no cheap reduced decoding.
+    ReducedDecodeFunction decodeReduced = nullptr;
 };
 
 namespace FormatTable {

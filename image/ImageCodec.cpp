@@ -112,8 +112,34 @@ const ImageEncoderInfo* ImageEncoders(int* count) {
     return encoders.data();
 }
 
+namespace {
+
+// The denominator for a reduced load: the largest of 8, 4 and 2 that leaves the upright
+// picture at least as large as the caller wants.
+int ReductionFor(LoadReduction* reduction, int orientation, int storedWidth, int storedHeight) {
+    const bool transposed = orientation >= 5 && orientation <= 8;
+    reduction->fullWidth = transposed ? storedHeight : storedWidth;
+    reduction->fullHeight = transposed ? storedWidth : storedHeight;
+    int leastWidth = 0;
+    int leastHeight = 0;
+    if (!reduction->smallestWanted ||
+        !reduction->smallestWanted(reduction->fullWidth, reduction->fullHeight, &leastWidth,
+                                   &leastHeight)) {
+        return 1;
+    }
+    for (const int denominator : {8, 4, 2}) {
+        if ((reduction->fullWidth + denominator - 1) / denominator >= leastWidth &&
+            (reduction->fullHeight + denominator - 1) / denominator >= leastHeight) {
+            return denominator;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
 bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* metadata,
-                   FailureReason* reason) {
+                   FailureReason* reason, LoadReduction* reduction) {
     if (metadata != nullptr) {
         metadata->Clear();
     }
@@ -126,6 +152,7 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
     try {
         TwDIB decoded;
         PhotoMetadataIo::ReadResult read;
+        bool reducible = false;
         {
             ByteBuffer bytes;
             if (!ReadImageFile(filePath, KnownFormat, &bytes, reason)) {
@@ -136,8 +163,21 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
             // The decoder is chosen by the file's content, so a photo saved under the wrong
             // extension still opens.
             const ImageFormat* format = FormatTable::Recognise(bytes.Data(), bytes.Size());
-            if (format == nullptr || !format->decode(bytes.Data(), bytes.Size(), &decoded) ||
-                decoded.BitCount() != 24) {
+            reducible =
+                format != nullptr && reduction != nullptr && format->decodeReduced != nullptr;
+            if (reducible) {
+                // The orientation decides which side of the stored picture is the width.
+                read = ReadMetadata(*format, bytes);
+            }
+            auto decode = [&] {
+                if (!reducible) {
+                    return format->decode(bytes.Data(), bytes.Size(), &decoded);
+                }
+                return format->decodeReduced(
+                    bytes.Data(), bytes.Size(), &decoded,
+                    [&](int w, int h) { return ReductionFor(reduction, read.orientation, w, h); });
+            };
+            if (format == nullptr || !decode() || decoded.BitCount() != 24) {
                 // The decoders only say no; the limits they checked, and the memory they
                 // found missing, tell a picture too large for the program or for the memory
                 // from a damaged one.
@@ -154,12 +194,22 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
                 }
                 return false;
             }
-            read = ReadMetadata(*format, bytes);
+            if (!reducible) {
+                read = ReadMetadata(*format, bytes);
+            }
         }
         // The file's bytes are gone by now: a quarter turn needs room for a second picture.
         if (!TurnUpright(read.orientation, &decoded)) {
             SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
             return false;
+        }
+        if (reduction != nullptr) {
+            if (!reducible) {
+                reduction->fullWidth = decoded.Width();
+                reduction->fullHeight = decoded.Height();
+            }
+            reduction->reduced = decoded.Width() != reduction->fullWidth ||
+                                 decoded.Height() != reduction->fullHeight;
         }
         target->Swap(decoded);
         if (metadata != nullptr) {

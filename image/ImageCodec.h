@@ -3,6 +3,7 @@
 #include "FailureReason.h"
 #include "SaveOptions.h"
 
+#include <functional>
 #include <string>
 
 class TwDIB;
@@ -32,7 +33,20 @@ const ImageEncoderInfo* ImageEncoders(int* count);
 // Metadata that cannot be read is left out and never fails the load. On failure the target
 // is left exactly as it was, and `reason` (when given) says why.
 bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* metadata = nullptr,
-                   FailureReason* reason = nullptr);
+                   FailureReason* reason = nullptr, struct LoadReduction* reduction = nullptr);
+
+// A caller that will make the picture smaller anyway may let the decoder deliver it already
+// reduced, where the format does that cheaply (JPEG: 1/2, 1/4 or 1/8 in the DCT domain, a
+// fraction of the work). `smallestWanted` gets the full upright size and gives the least
+// upright size the caller can use (false: only the full picture will do); the largest
+// reduction that still gives at least that is taken. LoadImageFile fills in the rest.
+struct LoadReduction {
+    std::function<bool(int fullWidth, int fullHeight, int* leastWidth, int* leastHeight)>
+        smallestWanted;
+    int fullWidth = 0; // the upright picture's own size
+    int fullHeight = 0;
+    bool reduced = false; // the target is smaller than that
+};
 
 // Encodes the image in the format that the path's extension names, with the settings of
 // `options` that belong to that format (the defaults are the settings files have always

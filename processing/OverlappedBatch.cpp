@@ -6,6 +6,7 @@
 #include "Pipeline.h"
 #include "ProcessRequest.h"
 #include "ProgressState.h"
+#include "ReducedLoad.h"
 #include "StageCache.h"
 #include "UserMessages.h"
 #include "image/ImageCodec.h"
@@ -62,6 +63,7 @@ struct Job : ProgressState, MessagePresenter {
     TwDIB decoded;
     PhotoMetadata decodedMetadata;
     FailureReason decodeFailure;
+    LoadReduction reduction;
     bool decodedOk = false;
     bool skipRead = false; // refused, or no encoder: nothing to decode
     std::atomic<uint64_t> heldBytes{0};
@@ -240,8 +242,9 @@ void Engine::ReadLoop(size_t first) {
                     others = HeldByOthers(job);
                 }
                 const MemoryBudget::HeldScope held(others);
+                job->reduction = ReducedLoad::For(job->request.configView->settings);
                 job->decodedOk = LoadImageFile(item.filePath, &job->decoded, &job->decodedMetadata,
-                                               &job->decodeFailure);
+                                               &job->decodeFailure, &job->reduction);
                 job->heldBytes.store(job->decoded.BlockSize());
             }
         } catch (const std::exception&) {
@@ -289,6 +292,7 @@ void Engine::ProcessLoop(size_t first) {
                 control.preloadedMetadata = &job->decodedMetadata;
                 control.preloadedOk = job->decodedOk;
                 control.preloadedReason = job->decodeFailure;
+                control.preloadedReduction = job->reduction;
                 ran = true;
                 result = ExportSteps::Process(job->request, &job->view, &control, job->output);
             }
@@ -368,6 +372,7 @@ void Engine::ShowInView(Job* job) {
     shown.currentFile.swap(made.currentFile);
     std::swap(shown.metadata, made.metadata);
     std::swap(shown.turnedAndCutSkipped, made.turnedAndCutSkipped);
+    std::swap(shown.originalReduced, made.originalReduced);
     viewBytes.store(shown.HeldBytes());
 }
 

@@ -4,6 +4,7 @@
 #include "ImageLock.h"
 #include "ProcessRequest.h"
 #include "ProgressState.h"
+#include "ReducedLoad.h"
 #include "Stage.h"
 #include "StageCache.h"
 #include "StageNames.h"
@@ -91,11 +92,19 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
     const CancelToken cancel = control->cancel;
 
     std::string stage = request.stageName;
-    const std::string filePath = request.filePath;
+    std::string filePath = request.filePath;
+    if (stage != StageNames::kFile && view->originalReduced) {
+        // The picture at hand is a batch's reduced one: only the file itself will do.
+        stage = StageNames::kFile;
+        filePath = view->currentFile;
+    }
     const double S = request.progressSpan;
     const double B = request.progressBase;
     ProgressState* progress = request.progressDlg;
-    const ProcessingSettings& settings = request.configView->settings;
+    const ProcessingSettings& requested = request.configView->settings;
+    // A reduced load keeps the result's size by resizing to the full picture's result size.
+    ProcessingSettings reducedSettings;
+    bool reducedLoad = false;
     auto report = [&](double percent) {
         if (progress != nullptr) {
             progress->SetProgress(percent);
@@ -117,7 +126,9 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
         unlockAfterDisplay();
         bool loaded = false;
         FailureReason reason;
+        LoadReduction reduction;
         if (control->preloaded != nullptr) {
+            reduction = control->preloadedReduction;
             loaded = control->preloadedOk;
             if (loaded) {
                 view->originalImage.Swap(*control->preloaded);
@@ -130,7 +141,11 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
             }
         } else {
             const MemoryBudget::HeldScope held(view->HeldBytes());
-            loaded = LoadImageFile(filePath, &view->originalImage, &view->metadata, &reason);
+            if (control->resultOnly) {
+                reduction = ReducedLoad::For(requested);
+            }
+            loaded =
+                LoadImageFile(filePath, &view->originalImage, &view->metadata, &reason, &reduction);
         }
         if (!loaded) {
             lockForDisplay();
@@ -140,6 +155,11 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
             ShowUserMessage(message, reason.Text());
             report(B + S);
             return RunResult::Failed(StageNames::kFile, std::move(message), std::move(reason));
+        }
+        reducedLoad = loaded && reduction.reduced;
+        view->originalReduced = reducedLoad;
+        if (reducedLoad) {
+            reducedSettings = ReducedLoad::Adjusted(requested, reduction);
         }
         if (view->showOriginal) {
             lockForDisplay();
@@ -151,6 +171,7 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
         startOrder = 1;
     }
     unlockAfterDisplay();
+    const ProcessingSettings& settings = reducedLoad ? reducedSettings : requested;
     const std::span<const Stage* const> stages = Stages();
     const int order = view->FirstOrderToRun(startOrder);
     // An enabled stage is recomputed when the run starts at it or before it.

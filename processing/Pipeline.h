@@ -3,6 +3,7 @@
 #include "RunResult.h"
 #include "image/CancelToken.h"
 #include "image/FailureReason.h"
+#include "image/ImageCodec.h"
 
 class TwDIB;
 struct PhotoMetadata;
@@ -46,6 +47,8 @@ struct PipelineControl {
     PhotoMetadata* preloadedMetadata = nullptr;
     bool preloadedOk = false;
     FailureReason preloadedReason;
+    // How that picture was decoded: reduced or not, and the full picture's size.
+    LoadReduction preloadedReduction;
 };
 
 RunResult RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineControl* control);

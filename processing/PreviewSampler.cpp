@@ -46,7 +46,9 @@ std::unique_ptr<ToolSamples::Source> BuildChain(const StageCache& cache, int sta
 std::unique_ptr<Sample> Compute(const StageCache& cache, int startOrder,
                                 const ProcessingSettings& settings, const Placement& placement,
                                 CancelToken cancel) {
-    if (startOrder < 1 || startOrder > int(Stages().size())) {
+    // A batch's reduced picture is not the photo: its run loads the file again, and shows
+    // the result when done.
+    if (startOrder < 1 || startOrder > int(Stages().size()) || cache.originalReduced) {
         return nullptr;
     }
     const std::unique_ptr<ToolSamples::Source> chain =

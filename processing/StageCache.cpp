@@ -35,6 +35,7 @@ void StageCache::FreeAll() {
     displayImage.Free();
     FreeStagesFrom(0);
     turnedAndCutSkipped = false;
+    originalReduced = false;
 }
 
 void StageCache::SwapImages(StageCache& other) noexcept {

@@ -51,6 +51,10 @@ struct StageCache {
     // that would start after the rotation starts at it. Cleared only once a run has made
     // both again: a run abandoned or failed before then leaves them missing still.
     bool turnedAndCutSkipped = false;
+    // Set: originalImage came from the decoder already reduced for a batch's resize
+    // (ReducedLoad.h), so it is not the picture; a run that would start after the "File"
+    // stage loads the file again instead, and the preview's sampler takes nothing from it.
+    bool originalReduced = false;
 
     // The stage order a run asked to start at `order` starts at.
     int FirstOrderToRun(int order) const;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class TwDIB;
 
@@ -11,6 +12,9 @@ class TwDIB;
 // memory ran out (the picture or one of its buffers could not be allocated) says so through
 // DecodeLimits::OutOfMemory(), so that the file is not taken for a damaged one.
 bool DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out);
+// The JPEG scaled down in the DCT domain by 1 / denominatorFor(stored width, height).
+bool DecodeJpegReduced(const uint8_t* data, size_t size, TwDIB* out,
+                       const std::function<int(int width, int height)>& denominatorFor);
 bool DecodePng(const uint8_t* data, size_t size, TwDIB* out);
 bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out);
 bool DecodeGif(const uint8_t* data, size_t size, TwDIB* out);

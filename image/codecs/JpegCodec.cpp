@@ -108,7 +108,8 @@ struct Decompressor {
     }
 };
 
-bool DecodeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, TwDIB* out) {
+bool DecodeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, TwDIB* out,
+                       const std::function<int(int, int)>* denominatorFor) {
     jpeg_decompress_struct* cinfo = &d->info;
     if (setjmp(d->errors.jump)) {
         return false;
@@ -127,7 +128,18 @@ bool DecodeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, TwDIB*
     if (!DecodeLimits::Acceptable(cinfo->image_width, cinfo->image_height, work)) {
         return false;
     }
-    if (!out->Create(int(cinfo->image_width), int(cinfo->image_height), 24)) {
+    if (denominatorFor != nullptr) {
+        // libjpeg makes the smaller picture from the low frequencies of each block, for a
+        // fraction of the work of the whole one.
+        const int denominator =
+            (*denominatorFor)(int(cinfo->image_width), int(cinfo->image_height));
+        if (denominator == 2 || denominator == 4 || denominator == 8) {
+            cinfo->scale_num = 1;
+            cinfo->scale_denom = unsigned(denominator);
+        }
+    }
+    jpeg_calc_output_dimensions(cinfo);
+    if (!out->Create(int(cinfo->output_width), int(cinfo->output_height), 24)) {
         return DecodeLimits::OutOfMemory();
     }
     const int width = out->Width();
@@ -164,18 +176,32 @@ bool DecodeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, TwDIB*
 
 } // namespace
 
-bool DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out) {
+namespace {
+
+bool Decode(const uint8_t* data, size_t size, TwDIB* out,
+            const std::function<int(int, int)>* denominatorFor) {
     Decompressor d;
     d.info.err = jpeg_std_error(&d.errors.manager);
     d.errors.manager.error_exit = OnError;
     d.errors.manager.emit_message = OnMessage;
     d.progress.progress_monitor = OnProgress;
     d.info.progress = &d.progress;
-    if (!DecodeWithLibjpeg(&d, data, size, out)) {
+    if (!DecodeWithLibjpeg(&d, data, size, out, denominatorFor)) {
         out->Free();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out) {
+    return Decode(data, size, out, nullptr);
+}
+
+bool DecodeJpegReduced(const uint8_t* data, size_t size, TwDIB* out,
+                       const std::function<int(int width, int height)>& denominatorFor) {
+    return Decode(data, size, out, &denominatorFor);
 }
 
 namespace {

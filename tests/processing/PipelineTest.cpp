@@ -2,8 +2,10 @@
 
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
+#include "image/ImageCodec.h"
 #include "image/TwTool.h"
 #include "processing/ImageLock.h"
+#include "processing/StageSizes.h"
 
 #include <atomic>
 #include <functional>
@@ -354,6 +356,46 @@ TEST_F(Pipeline, ALaterRunAfterAChainedOneTurnsAgain) {
         EXPECT_TRUE(SameBlock(view.displayImage, resized)) << stage;
         EXPECT_TRUE(rig.messages.messages.empty()) << stage;
     }
+}
+
+// A batch that makes a JPEG at most a quarter as large with the smooth resize decodes it
+// already reduced: the result keeps the size the rule gives the full picture (a percentage
+// of 1203 x 797, not of the reduced 301 x 200), and a later preview from the resize stage
+// loads the whole photo again instead of working on the reduced one.
+TEST_F(Pipeline, AReducedLoadKeepsTheResultSizeAndALaterRunLoadsAgain) {
+    TwDIB photo;
+    MakePattern(&photo, 1203, 797);
+    const std::string file = rig.dir.File("photo.jpg");
+    ASSERT_TRUE(SaveImageFile(&photo, file));
+    settings.resizeSmooth = 1;
+    settings.resizeWidthEnabled = 1;
+    settings.resizeWidthValue = 11; // 132 wide, decodable at 1/4 (301 x 200)
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(StageSizes::ResizeTarget(settings, 1203, 797, &width, &height));
+    ASSERT_EQ(width, 132);
+    PipelineControl batch;
+    batch.resultOnly = true;
+    ASSERT_TRUE(RunPipeline(rig.Request("File", file), &view, &batch));
+    EXPECT_TRUE(view.originalReduced);
+    EXPECT_EQ(view.originalImage.Width(), 301);
+    EXPECT_EQ(view.displayImage.Width(), width);
+    EXPECT_EQ(view.displayImage.Height(), height);
+
+    ASSERT_EQ(Run("ReSize"), 1);
+    EXPECT_FALSE(view.originalReduced);
+    EXPECT_EQ(view.originalImage.Width(), 1203);
+    EXPECT_EQ(view.displayImage.Width(), 132);
+    EXPECT_TRUE(rig.messages.messages.empty());
+
+    // A preview's own run never reduces, and neither does a batch with a turn first.
+    view.FreeAll();
+    ASSERT_EQ(Run("File", file), 1);
+    EXPECT_EQ(view.originalImage.Width(), 1203);
+    settings.rotateEnabled = 1;
+    ASSERT_TRUE(RunPipeline(rig.Request("File", file), &view, &batch));
+    EXPECT_FALSE(view.originalReduced);
+    EXPECT_EQ(view.originalImage.Width(), 1203);
 }
 
 // After a batch's chained step, a preview run that is abandoned or fails before it has
