@@ -175,6 +175,10 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
     }
 }
 
+bool IsPictureFile(const std::string& filePath, FailureReason* reason) {
+    return ReadImageFile(filePath, KnownFormat, nullptr, reason);
+}
+
 bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoMetadata* metadata,
                    FailureReason* reason, const SaveOptions& options) {
     if (image == nullptr || image->IsEmpty() || image->Width() <= 0 || image->Height() <= 0) {
