@@ -453,3 +453,34 @@ bool EncodeTiff(const TwDIB& image, ByteBuffer* out, const SaveOptions& options)
     }
     return out->Resize(file.size);
 }
+
+bool SetTiffResolution(ByteBuffer* tiff, uint16_t unit, double x, double y) {
+    // libtiff unlinks the old directory in the header and links the new one at the end; the
+    // header and the size taken back undo a rewrite that fails halfway.
+    const size_t size = tiff->Size();
+    uint8_t header[16] = {};
+    if (size < sizeof header) {
+        return false;
+    }
+    std::memcpy(header, tiff->Data(), sizeof header);
+    MemoryFile file;
+    file.owned = tiff;
+    file.size = size;
+    bool done = false;
+    {
+        TiffPtr tif = OpenMemory(&file, "r+");
+        if (tif) {
+            TIFF* t = tif.get();
+            done = TIFFSetField(t, TIFFTAG_XRESOLUTION, x) &&
+                   TIFFSetField(t, TIFFTAG_YRESOLUTION, y) &&
+                   TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, unit) && TIFFRewriteDirectory(t);
+            done = done && TIFFFlush(t);
+        }
+    }
+    if (done && tiff->Resize(file.size)) {
+        return true;
+    }
+    tiff->Resize(size);
+    std::memcpy(tiff->Data(), header, sizeof header);
+    return false;
+}

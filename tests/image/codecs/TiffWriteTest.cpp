@@ -53,8 +53,8 @@ bool ReadWithLibtiff(const std::string& path, TiffReadBack* out) {
         TIFFGetFieldDefaulted(tif, TIFFTAG_PREDICTOR, &out->predictor);
     }
     std::vector<uint32_t> raster(size_t(width) * height);
-    const bool read = TIFFReadRGBAImageOriented(tif, width, height, raster.data(),
-                                                ORIENTATION_BOTLEFT, 0) != 0;
+    const bool read =
+        TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_BOTLEFT, 0) != 0;
     TIFFClose(tif);
     if (!read || !out->pixels.Create(int(width), int(height), 24)) {
         return false;

@@ -45,7 +45,8 @@ std::string WriteTiff(const TempDir& dir, const TiffSpec& s) {
     TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, s.floats ? SAMPLEFORMAT_IEEEFP : SAMPLEFORMAT_UINT);
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, s.samples);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, s.photometric);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, s.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG,
+                 s.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, s.orientation);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, s.compression);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2);
@@ -56,8 +57,9 @@ std::string WriteTiff(const TempDir& dir, const TiffSpec& s) {
     const size_t bytes = s.floats ? 4 : 1;
     const auto sample = [&](uint32_t x, uint32_t y, uint16_t i, uint8_t* to) {
         const size_t at = (size_t(y) * s.width + x) * s.samples + i;
-        std::memcpy(to, s.floats ? static_cast<const void*>(&s.floatSamples[at])
-                                 : static_cast<const void*>(&s.byteSamples[at]),
+        std::memcpy(to,
+                    s.floats ? static_cast<const void*>(&s.floatSamples[at])
+                             : static_cast<const void*>(&s.byteSamples[at]),
                     bytes);
     };
     const int planes = s.separate ? s.samples : 1;
@@ -179,8 +181,8 @@ TiffSpec FloatRgb(bool separate, uint16_t orientation, uint16_t compression) {
 }
 
 // FloatRgb's pixels as stored, from the top.
-const std::vector<Bgr> kFloatRgbStored = {
-    {255, 128, 0}, {64, 0, 255}, {77, 51, 26}, {191, 229, 0}, {128, 250, 5}, {255, 255, 255}};
+const std::vector<Bgr> kFloatRgbStored = {{255, 128, 0}, {64, 0, 255},  {77, 51, 26},
+                                          {191, 229, 0}, {128, 250, 5}, {255, 255, 255}};
 
 TiffSpec CmykAlpha(uint16_t extra) {
     TiffSpec s;
@@ -199,22 +201,25 @@ TiffSpec CmykAlpha(uint16_t extra) {
 
 // What CmykAlpha's pixels are over black: magenta 255,0,255 x 128/255; cyan with black
 // (0, 127, 127); nothing; white x 51/255.
-const std::vector<Bgr> kCmykAlphaOverBlack = {{128, 0, 128}, {127, 127, 0}, {0, 0, 0}, {51, 51, 51}};
+const std::vector<Bgr> kCmykAlphaOverBlack = {
+    {128, 0, 128}, {127, 127, 0}, {0, 0, 0}, {51, 51, 51}};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Variant,
     ::testing::Values(
-        VariantCase{"FloatRgb",
-                    [](const TempDir& d) { return WriteTiff(d, FloatRgb(false, 1, COMPRESSION_NONE)); },
-                    3, 2, kFloatRgbStored, 0},
+        VariantCase{
+            "FloatRgb",
+            [](const TempDir& d) { return WriteTiff(d, FloatRgb(false, 1, COMPRESSION_NONE)); }, 3,
+            2, kFloatRgbStored, 0},
         VariantCase{"FloatRgbDeflatedInPlanesTurnedHalfRound",
                     [](const TempDir& d) {
-                        return WriteTiff(d, FloatRgb(true, ORIENTATION_BOTRIGHT,
-                                                     COMPRESSION_ADOBE_DEFLATE));
+                        return WriteTiff(
+                            d, FloatRgb(true, ORIENTATION_BOTRIGHT, COMPRESSION_ADOBE_DEFLATE));
                     },
-                    3, 2,
-                    {kFloatRgbStored[5], kFloatRgbStored[4], kFloatRgbStored[3],
-                     kFloatRgbStored[2], kFloatRgbStored[1], kFloatRgbStored[0]},
+                    3,
+                    2,
+                    {kFloatRgbStored[5], kFloatRgbStored[4], kFloatRgbStored[3], kFloatRgbStored[2],
+                     kFloatRgbStored[1], kFloatRgbStored[0]},
                     0},
         VariantCase{"FloatGreyWithUnassociatedAlpha",
                     [](const TempDir& d) {
@@ -228,7 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
                         s.floatSamples = {0.6f, 1.0f, 1.0f, 0.5f};
                         return WriteTiff(d, s);
                     },
-                    2, 1, {{153, 153, 153}, {128, 128, 128}}, 0},
+                    2,
+                    1,
+                    {{153, 153, 153}, {128, 128, 128}},
+                    0},
         VariantCase{"FloatGrey",
                     [](const TempDir& d) {
                         TiffSpec s;
@@ -240,15 +248,18 @@ INSTANTIATE_TEST_SUITE_P(
                         s.floatSamples = {0.0f, 0.333f, 2.0f, -1.0f};
                         return WriteTiff(d, s);
                     },
-                    4, 1, {{0, 0, 0}, {85, 85, 85}, {255, 255, 255}, {0, 0, 0}}, 0},
-        VariantCase{"CmykUnassociatedAlpha",
-                    [](const TempDir& d) {
-                        return WriteTiff(d, CmykAlpha(EXTRASAMPLE_UNASSALPHA));
-                    },
-                    2, 2, kCmykAlphaOverBlack, 1},
-        VariantCase{"CmykAssociatedAlpha",
-                    [](const TempDir& d) { return WriteTiff(d, CmykAlpha(EXTRASAMPLE_ASSOCALPHA)); },
-                    2, 2, kCmykAlphaOverBlack, 1},
+                    4,
+                    1,
+                    {{0, 0, 0}, {85, 85, 85}, {255, 255, 255}, {0, 0, 0}},
+                    0},
+        VariantCase{
+            "CmykUnassociatedAlpha",
+            [](const TempDir& d) { return WriteTiff(d, CmykAlpha(EXTRASAMPLE_UNASSALPHA)); }, 2, 2,
+            kCmykAlphaOverBlack, 1},
+        VariantCase{
+            "CmykAssociatedAlpha",
+            [](const TempDir& d) { return WriteTiff(d, CmykAlpha(EXTRASAMPLE_ASSOCALPHA)); }, 2, 2,
+            kCmykAlphaOverBlack, 1},
         VariantCase{"CmykAlphaInPlanes",
                     [](const TempDir& d) {
                         TiffSpec s = CmykAlpha(EXTRASAMPLE_UNASSALPHA);
@@ -256,20 +267,20 @@ INSTANTIATE_TEST_SUITE_P(
                         return WriteTiff(d, s);
                     },
                     2, 2, kCmykAlphaOverBlack, 1},
-        VariantCase{"Os2v1ShortTable",
-                    [](const TempDir& d) {
-                        // Three colours where an 8-bit table would have 256; rows of 3
-                        // pixels padded to 4 bytes.
-                        const std::string bmp =
-                            Os2v1Bmp(3, 2, {10, 20, 30, 200, 100, 0, 0, 0, 255},
-                                     {2, 1, 0, 0, 0, 0, 2, 0});
-                        WriteFileBytes(d.File("short.bmp"), bmp);
-                        return d.File("short.bmp");
-                    },
-                    3, 2,
-                    {{10, 20, 30}, {10, 20, 30}, {0, 0, 255}, {0, 0, 255}, {200, 100, 0},
-                     {10, 20, 30}},
-                    0},
+        VariantCase{
+            "Os2v1ShortTable",
+            [](const TempDir& d) {
+                // Three colours where an 8-bit table would have 256; rows of 3
+                // pixels padded to 4 bytes.
+                const std::string bmp =
+                    Os2v1Bmp(3, 2, {10, 20, 30, 200, 100, 0, 0, 0, 255}, {2, 1, 0, 0, 0, 0, 2, 0});
+                WriteFileBytes(d.File("short.bmp"), bmp);
+                return d.File("short.bmp");
+            },
+            3,
+            2,
+            {{10, 20, 30}, {10, 20, 30}, {0, 0, 255}, {0, 0, 255}, {200, 100, 0}, {10, 20, 30}},
+            0},
         VariantCase{"Os2v2Rle24",
                     [](const TempDir& d) {
                         const std::vector<uint8_t> codes = {
@@ -283,10 +294,23 @@ INSTANTIATE_TEST_SUITE_P(
                         WriteFileBytes(d.File("rle24.bmp"), Os2v2Rle24(5, 3, codes));
                         return d.File("rle24.bmp");
                     },
-                    5, 3,
-                    {{0, 0, 0}, {9, 8, 7}, {9, 8, 7}, {9, 8, 7}, {9, 8, 7},
-                     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
-                     {1, 2, 3}, {1, 2, 3}, {10, 11, 12}, {20, 21, 22}, {30, 31, 32}},
+                    5,
+                    3,
+                    {{0, 0, 0},
+                     {9, 8, 7},
+                     {9, 8, 7},
+                     {9, 8, 7},
+                     {9, 8, 7},
+                     {0, 0, 0},
+                     {0, 0, 0},
+                     {0, 0, 0},
+                     {0, 0, 0},
+                     {0, 0, 0},
+                     {1, 2, 3},
+                     {1, 2, 3},
+                     {10, 11, 12},
+                     {20, 21, 22},
+                     {30, 31, 32}},
                     0}),
     [](const auto& info) { return std::string(info.param.name); });
 
