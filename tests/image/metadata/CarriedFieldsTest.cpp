@@ -73,8 +73,8 @@ ReadBack ReadTiff(const std::string& path) {
     std::vector<uint32_t> raster(size_t(width) * height);
     if (TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
         for (const uint32_t p : raster) {
-            back.rgb.insert(back.rgb.end(), {uint8_t(TIFFGetR(p)), uint8_t(TIFFGetG(p)),
-                                             uint8_t(TIFFGetB(p))});
+            back.rgb.insert(back.rgb.end(),
+                            {uint8_t(TIFFGetR(p)), uint8_t(TIFFGetG(p)), uint8_t(TIFFGetB(p))});
         }
     }
     float x = 0, y = 0;
@@ -108,9 +108,8 @@ ReadBack ReadJpeg(const std::string& path) {
     const std::string bytes = ReadFileBytes(path);
     if (bytes.size() > 18 && bytes.compare(6, 5, std::string("JFIF\0", 5)) == 0) {
         const auto at = [&](size_t i) { return unsigned(uint8_t(bytes[i])); };
-        back.fields["jfif"] = std::to_string(at(13)) + ": " +
-                              std::to_string(at(14) << 8 | at(15)) + " x " +
-                              std::to_string(at(16) << 8 | at(17));
+        back.fields["jfif"] = std::to_string(at(13)) + ": " + std::to_string(at(14) << 8 | at(15)) +
+                              " x " + std::to_string(at(16) << 8 | at(17));
     }
     auto image = Exiv2::ImageFactory::open(path);
     image->readMetadata();
@@ -152,12 +151,11 @@ ReadBack ReadPng(const std::string& path) {
     png_textp texts = nullptr;
     const int count = png_get_text(png, info, &texts, nullptr);
     for (int i = 0; i < count; ++i) {
-        const char* kind = texts[i].compression == PNG_TEXT_COMPRESSION_NONE  ? "tEXt"
+        const char* kind = texts[i].compression == PNG_TEXT_COMPRESSION_NONE   ? "tEXt"
                            : texts[i].compression == PNG_TEXT_COMPRESSION_zTXt ? "zTXt"
                                                                                : "iTXt";
-        back.fields[std::string(kind) + " " + texts[i].key] =
-            std::string(texts[i].text, texts[i].text_length ? texts[i].text_length
-                                                            : texts[i].itxt_length);
+        back.fields[std::string(kind) + " " + texts[i].key] = std::string(
+            texts[i].text, texts[i].text_length ? texts[i].text_length : texts[i].itxt_length);
     }
     png_destroy_read_struct(&png, &info, &end);
     std::fclose(file);
@@ -171,7 +169,7 @@ std::string JfifOnlyJpeg(const TempDir& dir, const TwDIB& picture) {
     EXPECT_TRUE(SaveImageFile(&picture, path));
     std::string bytes = ReadFileBytes(path);
     EXPECT_EQ(bytes.compare(6, 5, std::string("JFIF\0", 5)), 0);
-    bytes[13] = 1; // dots per inch
+    bytes[13] = 1;                         // dots per inch
     bytes[14] = 1, bytes[15] = char(0x2C); // 300
     bytes[16] = 0, bytes[17] = char(0x96); // 150
     WriteFileBytes(path, bytes);
@@ -217,8 +215,8 @@ std::string PngWithSideChunks(const TempDir& dir, const TwDIB& picture, bool srg
     char commentKey[] = "Comment", comment[] = "Boats leaving, compressed";
     char descKey[] = "Description", desc[] = "Bateaux \xc3\xa0 l'aube";
     texts[0] = {PNG_TEXT_COMPRESSION_NONE, titleKey, title, sizeof title - 1, 0, nullptr, nullptr};
-    texts[1] = {PNG_TEXT_COMPRESSION_zTXt, commentKey, comment, sizeof comment - 1, 0, nullptr,
-                nullptr};
+    texts[1] = {
+        PNG_TEXT_COMPRESSION_zTXt, commentKey, comment, sizeof comment - 1, 0, nullptr, nullptr};
     texts[2] = {PNG_ITXT_COMPRESSION_NONE, descKey, desc, 0, sizeof desc - 1, nullptr, nullptr};
     png_set_text(png, info, texts, 3);
     png_write_info(png, info);
@@ -238,7 +236,7 @@ struct CarryCase {
     const char* result;
     std::function<ReadBack(const std::string&)> read;
     std::map<std::string, std::string> fields; // equal, and no other field of these kinds
-    double meanTolerance; // mean difference of the pixel bytes
+    double meanTolerance;                      // mean difference of the pixel bytes
 };
 
 void PrintTo(const CarryCase& c, std::ostream* os) {
@@ -276,18 +274,35 @@ constexpr double kJpegTolerance = 2.0;
 INSTANTIATE_TEST_SUITE_P(
     Sources, Carried,
     ::testing::Values(
-        CarryCase{"JfifDpiIntoJpeg", JfifOnlyJpeg, "r.jpg", ReadJpeg,
-                  {{"jfif", "1: 300 x 150"}}, kJpegTolerance},
-        CarryCase{"JfifDpiIntoTiff", JfifOnlyJpeg, "r.tif", ReadTiff,
-                  {{"resolution", "300 x 150"}, {"unit", "2"}}, kJpegTolerance},
-        CarryCase{"TiffResolutionIntoTiff", TiffWithResolution, "r.tif", ReadTiff,
-                  {{"resolution", "240 x 120"}, {"unit", "3"}}, 0.0},
-        CarryCase{"TiffResolutionIntoJpegExif", TiffWithResolution, "r.jpg", ReadJpeg,
+        CarryCase{"JfifDpiIntoJpeg",
+                  JfifOnlyJpeg,
+                  "r.jpg",
+                  ReadJpeg,
+                  {{"jfif", "1: 300 x 150"}},
+                  kJpegTolerance},
+        CarryCase{"JfifDpiIntoTiff",
+                  JfifOnlyJpeg,
+                  "r.tif",
+                  ReadTiff,
+                  {{"resolution", "300 x 150"}, {"unit", "2"}},
+                  kJpegTolerance},
+        CarryCase{"TiffResolutionIntoTiff",
+                  TiffWithResolution,
+                  "r.tif",
+                  ReadTiff,
+                  {{"resolution", "240 x 120"}, {"unit", "3"}},
+                  0.0},
+        CarryCase{"TiffResolutionIntoJpegExif",
+                  TiffWithResolution,
+                  "r.jpg",
+                  ReadJpeg,
                   // The JFIF header keeps its aspect-only density; the EXIF block says it.
-                  {{"jfif", "0: 1 x 1"}, {"exif", "240/1 3"}}, kJpegTolerance},
+                  {{"jfif", "0: 1 x 1"}, {"exif", "240/1 3"}},
+                  kJpegTolerance},
         CarryCase{"LinearPngIntoPng",
                   [](const TempDir& d, const TwDIB& p) { return PngWithSideChunks(d, p, false); },
-                  "r.png", ReadPng,
+                  "r.png",
+                  ReadPng,
                   {{"gAMA", "100000"},
                    {"cHRM", "31270 32900 64000 6000"},
                    {"tEXt Title", "Harbour at dawn"},
@@ -296,7 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
                   0.0},
         CarryCase{"SrgbPngIntoPng",
                   [](const TempDir& d, const TwDIB& p) { return PngWithSideChunks(d, p, true); },
-                  "r.png", ReadPng,
+                  "r.png",
+                  ReadPng,
                   {{"gAMA", "45455"},
                    {"sRGB", "2"},
                    {"cHRM", "31270 32900 64000 6000"},
@@ -321,5 +337,82 @@ TEST(Carried, PngGammaIsNotAppliedToTheStoredValuesOfAJpegResult) {
     const std::string bytes = ReadFileBytes(dir.File("r.jpg"));
     EXPECT_EQ(bytes.find("Harbour at dawn"), std::string::npos);
 }
+
+} // namespace
+
+namespace {
+
+// Maker notes: one exiv2 knows (Canon's, which it decodes tag by tag and writes again) and
+// one it does not (kept as the bytes they are). Each source JPEG gets its note through
+// exiv2; the result's note is read back the same way.
+struct MakerNoteCase {
+    const char* name;
+    std::map<std::string, std::string> tags; // written, and expected back
+};
+
+void PrintTo(const MakerNoteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MakerNote : public ::testing::TestWithParam<MakerNoteCase> {};
+
+TEST_P(MakerNote, IsCarriedWhole) {
+    const MakerNoteCase& c = GetParam();
+    TwDIB picture;
+    MakeSmooth(&picture);
+    TempDir dir;
+    const std::string source = dir.File("camera.jpg");
+    ASSERT_TRUE(SaveImageFile(&picture, source));
+    {
+        auto image = Exiv2::ImageFactory::open(source);
+        image->readMetadata();
+        Exiv2::ExifData& exif = image->exifData();
+        exif["Exif.Photo.DateTimeOriginal"] = "2023:04:05 06:07:08";
+        for (const auto& [key, value] : c.tags) {
+            if (key == "Exif.Photo.MakerNote") {
+                Exiv2::Value::AutoPtr bytes = Exiv2::Value::create(Exiv2::undefined);
+                bytes->read(value);
+                exif.add(Exiv2::ExifKey(key), bytes.get());
+            } else {
+                exif[key] = value;
+            }
+        }
+        image->writeMetadata();
+    }
+    TwDIB loaded;
+    PhotoMetadata metadata;
+    ASSERT_TRUE(LoadImageFile(source, &loaded, &metadata));
+    const std::string result = dir.File("r.jpg");
+    ASSERT_TRUE(SaveImageFile(&loaded, result, &metadata));
+
+    auto image = Exiv2::ImageFactory::open(result);
+    image->readMetadata();
+    const Exiv2::ExifData& exif = image->exifData();
+    for (const auto& [key, value] : c.tags) {
+        const auto found = exif.findKey(Exiv2::ExifKey(key));
+        ASSERT_NE(found, exif.end()) << key;
+        EXPECT_EQ(found->toString(), value) << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, MakerNote,
+    ::testing::Values(MakerNoteCase{"Known",
+                                    {{"Exif.Image.Make", "Canon"},
+                                     {"Exif.Image.Model", "Canon EOS 5D"},
+                                     {"Exif.Canon.OwnerName", "Quillmar tester"},
+                                     {"Exif.Canon.FirmwareVersion", "Firmware Version 1.1.1"},
+                                     {"Exif.Canon.ModelID", "2147484307"},
+                                     {"Exif.Canon.SerialNumber", "1234567"},
+                                     {"Exif.CanonSi.ISOSpeed", "160"},
+                                     {"Exif.CanonCs.Macro", "2"},
+                                     {"Exif.Canon.AFInfo", "12 2 9 5 5184 3456 5184 3456"}}},
+                      MakerNoteCase{
+                          "Unknown",
+                          {{"Exif.Image.Make", "Quillmar Optics"},
+                           {"Exif.Photo.MakerNote",
+                            "81 77 78 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 "
+                            "23 24 25 26 27 28 29 30 31 32 33 34 35 36 37 38 39 40"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
