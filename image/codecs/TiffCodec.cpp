@@ -8,7 +8,6 @@
 #include "PixelConvert.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <tiffio.h>
@@ -183,9 +182,11 @@ bool SampleLayoutOf(TIFF* tif, SampleLayout* layout) {
     return true;
 }
 
-// A floating-point sample in 8 bits: 0.0 is black and 1.0 full intensity, as every reader
-// of such files takes them; values outside 0..1 (a scene's highlights, negative noise) are
-// clamped, then v x 255 is rounded to the nearest level. Not-a-number is black.
+// A floating-point sample in 8 bits: 0.0 is black and 1.0 full intensity, as libtiff-based
+// readers take them; values outside 0..1 (a scene's highlights, negative noise) are
+// clamped, then v x 255 is rounded to the nearest level (+0.5 and truncated, as every pixel
+// value here is rounded; ImageMagick and vips truncate, and differ by one level at most).
+// Not-a-number is black. The stored values are taken as they are, never linearised.
 uint8_t FloatTo8(double v) {
     if (!(v > 0.0)) {
         return 0;
@@ -193,7 +194,7 @@ uint8_t FloatTo8(double v) {
     if (v >= 1.0) {
         return 255;
     }
-    return static_cast<uint8_t>(std::lround(v * 255.0));
+    return static_cast<uint8_t>(v * 255.0 + 0.5);
 }
 
 uint8_t SampleTo8(const SampleLayout& layout, const uint8_t* at) {
