@@ -176,6 +176,16 @@ std::string JfifOnlyJpeg(const TempDir& dir, const TwDIB& picture) {
     return path;
 }
 
+// The same, with an EXIF block that names no resolution: the result goes through exiv2.
+std::string JfifDpiAndExifJpeg(const TempDir& dir, const TwDIB& picture) {
+    const std::string path = JfifOnlyJpeg(dir, picture);
+    auto image = Exiv2::ImageFactory::open(path);
+    image->readMetadata();
+    image->exifData()["Exif.Photo.DateTimeOriginal"] = "2023:04:05 06:07:08";
+    image->writeMetadata();
+    return path;
+}
+
 std::string TiffWithResolution(const TempDir& dir, const TwDIB& picture) {
     const std::string path = dir.File("scan.tif");
     TIFF* tif = TIFFOpen(path.c_str(), "w");
@@ -276,6 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CarryCase{"JfifDpiIntoJpeg",
                   JfifOnlyJpeg,
+                  "r.jpg",
+                  ReadJpeg,
+                  {{"jfif", "1: 300 x 150"}},
+                  kJpegTolerance},
+        CarryCase{"JfifDpiBesideExifIntoJpeg",
+                  JfifDpiAndExifJpeg,
                   "r.jpg",
                   ReadJpeg,
                   {{"jfif", "1: 300 x 150"}},
