@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tiffio.h>
 
 namespace {
 
@@ -54,6 +55,99 @@ void WriteRunLengthSeeds(const std::filesystem::path& folder) {
                            18);
     std::ofstream(folder / "rle8.bmp", std::ios::binary) << RunLengthBmp(6, 3, 8, rle8);
     std::ofstream(folder / "rle4.bmp", std::ios::binary) << RunLengthBmp(6, 3, 4, rle4);
+    // OS/2 2.x (64-byte header) RLE24: a run, an absolute run of three colours (padded),
+    // end of line, a move, a run, the end code.
+    const std::string rle24("\x02\x01\x02\x03\x00\x03\x0A\x0B\x0C\x14\x15\x16\x1E\x1F\x20\x00"
+                            "\x00\x00\x00\x02\x01\x01\x03\x09\x08\x07\x00\x01",
+                            28);
+    std::string os2 = "BM";
+    PutLittleEndian(&os2, uint32_t(14 + 64 + rle24.size()), 4);
+    PutLittleEndian(&os2, 0, 4);
+    PutLittleEndian(&os2, 14 + 64, 4);
+    for (const uint32_t field : {64u, 6u, 3u}) {
+        PutLittleEndian(&os2, field, 4);
+    }
+    PutLittleEndian(&os2, 1, 2);
+    PutLittleEndian(&os2, 24, 2);
+    PutLittleEndian(&os2, 4, 4);
+    PutLittleEndian(&os2, uint32_t(rle24.size()), 4);
+    os2.append(64 - 24, '\0');
+    std::ofstream(folder / "os2-rle24.bmp", std::ios::binary) << os2 + rle24;
+}
+
+// An OS/2 1.x BMP (12-byte header) with a short table of three-byte entries.
+void WriteOs2Seeds(const std::filesystem::path& folder) {
+    std::string file = "BM";
+    const std::string table("\x0A\x14\x1E\xC8\x64\x00\x00\x00\xFF", 9);
+    const std::string rows("\x02\x01\x00\x00\x00\x00\x02\x00", 8);
+    PutLittleEndian(&file, uint32_t(26 + table.size() + rows.size()), 4);
+    PutLittleEndian(&file, 0, 4);
+    PutLittleEndian(&file, uint32_t(26 + table.size()), 4);
+    PutLittleEndian(&file, 12, 4);
+    PutLittleEndian(&file, 3, 2);
+    PutLittleEndian(&file, 2, 2);
+    PutLittleEndian(&file, 1, 2);
+    PutLittleEndian(&file, 8, 2);
+    std::ofstream(folder / "os2-short-table.bmp", std::ios::binary) << file + table + rows;
+}
+
+// TIFFs the RGBA reader does not take: 32-bit float RGB and grey, CMYK with an alpha
+// sample (contiguous and in planes).
+bool WriteTiffVariantSeeds(const std::filesystem::path& folder) {
+    struct Variant {
+        const char* name;
+        uint16_t photometric, samples, bits, format, extra, planar, compression;
+    };
+    const Variant variants[] = {
+        {"float-rgb.tif", PHOTOMETRIC_RGB, 3, 32, SAMPLEFORMAT_IEEEFP, 0, PLANARCONFIG_CONTIG,
+         COMPRESSION_NONE},
+        {"float-grey-alpha.tif", PHOTOMETRIC_MINISBLACK, 2, 32, SAMPLEFORMAT_IEEEFP,
+         EXTRASAMPLE_UNASSALPHA, PLANARCONFIG_CONTIG, COMPRESSION_ADOBE_DEFLATE},
+        {"float-rgb-planes.tif", PHOTOMETRIC_RGB, 3, 32, SAMPLEFORMAT_IEEEFP, 0,
+         PLANARCONFIG_SEPARATE, COMPRESSION_LZW},
+        {"cmyk-alpha.tif", PHOTOMETRIC_SEPARATED, 5, 8, SAMPLEFORMAT_UINT, EXTRASAMPLE_UNASSALPHA,
+         PLANARCONFIG_CONTIG, COMPRESSION_LZW},
+        {"cmyk-assoc-planes.tif", PHOTOMETRIC_SEPARATED, 5, 8, SAMPLEFORMAT_UINT,
+         EXTRASAMPLE_ASSOCALPHA, PLANARCONFIG_SEPARATE, COMPRESSION_NONE},
+    };
+    const uint32_t width = 5, height = 4;
+    for (const Variant& v : variants) {
+        TIFF* tif = TIFFOpen((folder / v.name).string().c_str(), "w");
+        if (tif == nullptr) {
+            return false;
+        }
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, v.bits);
+        TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, v.format);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, v.samples);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, v.photometric);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, v.planar);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, v.compression);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2);
+        if (v.extra != 0) {
+            const uint16_t extra[] = {v.extra};
+            TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+        }
+        const int planes = v.planar == PLANARCONFIG_SEPARATE ? v.samples : 1;
+        const size_t perLine = width * (planes == 1 ? v.samples : 1);
+        for (int plane = 0; plane < planes; ++plane) {
+            for (uint32_t y = 0; y < height; ++y) {
+                std::string line;
+                for (size_t i = 0; i < perLine; ++i) {
+                    if (v.bits == 32) {
+                        const float value = float(i + y) / 9.0f - 0.2f;
+                        line.append(reinterpret_cast<const char*>(&value), sizeof value);
+                    } else {
+                        line.push_back(char(i * 37 + y * 11 + plane * 50));
+                    }
+                }
+                TIFFWriteScanline(tif, line.data(), y, uint16_t(plane));
+            }
+        }
+        TIFFClose(tif);
+    }
+    return true;
 }
 
 // Files of each format that take metadata, carrying all four kinds (EXIF with GPS and a
@@ -147,6 +241,11 @@ int main(int argc, char** argv) {
         }
     }
     WriteRunLengthSeeds(root / "bmp");
+    WriteOs2Seeds(root / "bmp");
+    if (!WriteTiffVariantSeeds(root / "tif")) {
+        std::fprintf(stderr, "could not write the TIFF variants\n");
+        return 1;
+    }
     std::filesystem::create_directories(root / "bmp-rle");
     WriteRunLengthSeeds(root / "bmp-rle");
     return WriteMetadataSeeds(root / "meta") ? 0 : 1;

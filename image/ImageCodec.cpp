@@ -6,10 +6,12 @@
 #include "Orientation.h"
 #include "TwDIB.h"
 #include "codecs/ByteBuffer.h"
+#include "codecs/Encoders.h"
 #include "codecs/FileBytes.h"
 #include "codecs/SafeFileWriter.h"
 #include "metadata/MetadataIo.h"
 
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -94,6 +96,40 @@ bool EmbedMetadata(const ImageFormat& format, const PhotoMetadata& metadata, con
     }
     PhotoMetadataIo::Embed(container, metadata, image.Width(), image.Height(), bytes.Data(),
                            bytes.Size(), out);
+    return true;
+}
+
+// The print resolution where a result keeps it outside its EXIF block: a TIFF's own tags
+// (which exiv2 leaves as the encoder wrote them), and a JPEG's JFIF header when the EXIF
+// block does not carry it. Always true: a resolution that cannot be placed is left out.
+bool PlaceResolution(const ImageFormat& format, const PrintResolution& resolution,
+                     ByteBuffer* bytes) {
+    if (!resolution.Known()) {
+        return true;
+    }
+    const double x = double(resolution.xNumerator) / resolution.xDenominator;
+    const double y = double(resolution.yNumerator) / resolution.yDenominator;
+    if (format.encoder == EncoderId::Tiff) {
+        // Should libtiff fail, the file is written as the encoder made it.
+        SetTiffResolution(bytes, resolution.unit, x, y);
+        return true;
+    }
+    if (format.encoder != EncoderId::Jpeg || resolution.inExif) {
+        return true;
+    }
+    // JFIF density: 1 dots per inch, 2 per centimetre, whole numbers up to 65535.
+    uint8_t* d = bytes->Data();
+    const long dx = std::lround(x);
+    const long dy = std::lround(y);
+    if (bytes->Size() < 18 || d[0] != 0xFF || d[1] != 0xD8 || d[2] != 0xFF || d[3] != 0xE0 ||
+        std::memcmp(d + 6, "JFIF", 5) != 0 || dx < 1 || dy < 1 || dx > 65535 || dy > 65535) {
+        return true;
+    }
+    d[13] = uint8_t(resolution.unit - 1);
+    d[14] = uint8_t(dx >> 8);
+    d[15] = uint8_t(dx);
+    d[16] = uint8_t(dy >> 8);
+    d[17] = uint8_t(dy);
     return true;
 }
 
@@ -225,6 +261,10 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
     }
 }
 
+bool IsPictureFile(const std::string& filePath, FailureReason* reason) {
+    return ReadImageFile(filePath, KnownFormat, nullptr, reason);
+}
+
 bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoMetadata* metadata,
                    FailureReason* reason, const SaveOptions& options) {
     if (image == nullptr || image->IsEmpty() || image->Width() <= 0 || image->Height() <= 0) {
@@ -257,6 +297,10 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
         ByteBuffer bytes;
         if (!format.encode(*source, &bytes, options)) {
             SetFailure(reason, FailureReason::Of(FileFailure::EncodeFailed));
+            return false;
+        }
+        if (metadata != nullptr && !PlaceResolution(format, metadata->resolution, &bytes)) {
+            SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
             return false;
         }
         std::vector<uint8_t> withMetadata;

@@ -48,6 +48,11 @@ struct LoadReduction {
     bool reduced = false; // the target is smaller than that
 };
 
+// True when the file could be loaded as far as its first bytes tell: a regular file, not
+// empty, whose content starts as a picture of a format that is read. Reads no more than
+// those bytes. On failure `reason` (when given) says why, as LoadImageFile would.
+bool IsPictureFile(const std::string& filePath, FailureReason* reason = nullptr);
+
 // Encodes the image in the format that the path's extension names, with the settings of
 // `options` that belong to that format (the defaults are the settings files have always
 // been written with). The file is written under a temporary name in the target folder and

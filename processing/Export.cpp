@@ -81,7 +81,10 @@ namespace ExportSteps {
 RunResult Start(const ProcessRequest& request, const std::string& output) {
     return Guarded(request, output, [&] {
         Report(request, request.progressBase);
-        if (!FindEncoderForPath(output, nullptr)) {
+        // A file that is no picture we read is refused for what it holds, by the load, before
+        // its name says anything about the result.
+        if (!FindEncoderForPath(output, nullptr) &&
+            (request.filePath.empty() || IsPictureFile(request.filePath))) {
             return ExportFailed(request, output, FailureReason::Of(FileFailure::NoEncoder));
         }
         return RunResult::Done();

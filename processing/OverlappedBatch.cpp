@@ -233,8 +233,11 @@ void Engine::ReadLoop(size_t first) {
         try {
             const BatchItem& item = items[index];
             job->output = OutputFor(perFile, item);
-            job->skipRead = !item.refusal.empty() || item.filePath.empty() ||
-                            !FindEncoderForPath(job->output, nullptr);
+            // Without an encoder the file is still read when its first bytes refuse it: the
+            // load's reason is the one to give.
+            job->skipRead =
+                !item.refusal.empty() || item.filePath.empty() ||
+                (!FindEncoderForPath(job->output, nullptr) && IsPictureFile(item.filePath));
             if (!job->skipRead) {
                 uint64_t others = 0;
                 {

@@ -9,11 +9,11 @@
 
 // Every BMP variant is decoded here: the old OS/2 and the Windows headers, 1, 2, 4 and
 // 8-bit colour tables, 16, 24 and 32-bit pixels with or without bit masks (alpha included),
-// bottom-up and top-down rows, and the run-length kinds RLE8 and RLE4. Run-length codes
-// may skip pixels and whole rows; every pixel a file does not cover is black, the colour
-// of the background pictures are composited over, and a file whose data ends while rows
-// are still to come is a damaged file, as is any uncompressed file shorter than its rows.
-// (Embedded JPEG or PNG, OS/2 Huffman and RLE24 are not read.)
+// bottom-up and top-down rows, and the run-length kinds RLE8, RLE4 and (in the OS/2 2.x
+// header) RLE24. Run-length codes may skip pixels and whole rows; every pixel a file does not cover
+// is black, the colour of the background pictures are composited over, and a file whose data ends
+// while rows are still to come is a damaged file, as is any uncompressed file shorter than its
+// rows. (Embedded JPEG or PNG and OS/2 Huffman are not read.)
 
 namespace {
 
@@ -22,6 +22,10 @@ constexpr uint32_t kRle8 = 1;
 constexpr uint32_t kRle4 = 2;
 constexpr uint32_t kBitFields = 3;
 constexpr uint32_t kAlphaBitFields = 6;
+// The OS/2 2.x header's 64 bytes share their first 40 with the Windows header; its
+// compression 4 is 24-bit run-length codes, where the Windows header's 4 is embedded JPEG.
+constexpr uint32_t kOs2HeaderSize = 64;
+constexpr uint32_t kOs2Rle24 = 4;
 
 uint32_t LittleEndian(const uint8_t* at, int bytes) {
     uint32_t value = 0;
@@ -80,6 +84,16 @@ bool ReadHeader(const uint8_t* data, size_t size, BmpHeader* h) {
         h->height = int16_t(LittleEndian(data + 20, 2));
         h->bits = LittleEndian(data + 24, 2);
         h->entryBytes = 3;
+        // The header has no count of colours; a table shorter than the depth's full one
+        // (as writers of small palettes make it) ends where the pixels start.
+        const uint64_t full = uint64_t{1} << std::min<uint32_t>(h->bits, 8);
+        const uint64_t pixelOffset = h->pixelOffset;
+        if (h->bits <= 8 && pixelOffset > 26 && pixelOffset < 26 + 3 * full) {
+            h->colorsUsed = uint32_t((pixelOffset - 26) / 3);
+            if (h->colorsUsed == 0) {
+                return false;
+            }
+        }
     } else if (h->headerSize >= 40 && h->headerSize <= 124 && size >= 14 + h->headerSize) {
         h->width = int32_t(LittleEndian(data + 18, 4));
         h->height = int32_t(LittleEndian(data + 22, 4));
@@ -135,6 +149,17 @@ public:
             }
             const unsigned count = data[at];
             const unsigned value = data[at + 1];
+            if (count > 0 && bits == 24) {
+                // A run of one colour given in three bytes.
+                if (size - at < 4) {
+                    return false;
+                }
+                for (unsigned i = 0; i < count; ++i) {
+                    PutColour(data + at + 1);
+                }
+                at += 4;
+                continue;
+            }
             at += 2;
             if (count > 0) {
                 for (unsigned i = 0; i < count; ++i) {
@@ -158,12 +183,18 @@ public:
                 at += 2;
                 break;
             default: { // `value` pixels given one by one, padded to an even byte count
-                const size_t bytes = bits == 8 ? value : (value + 1) / 2;
+                const size_t bytes = bits == 24  ? 3 * size_t(value)
+                                     : bits == 8 ? value
+                                                 : (value + 1) / 2;
                 const size_t padded = bytes + (bytes & 1);
                 if (size - at < bytes) {
                     return false;
                 }
                 for (unsigned i = 0; i < value; ++i) {
+                    if (bits == 24) {
+                        PutColour(data + at + 3 * size_t(i));
+                        continue;
+                    }
                     const unsigned byte = data[at + (bits == 8 ? i : i / 2)];
                     Put(bits == 8 ? byte : (i % 2 == 0 ? byte >> 4 : byte & 0x0F));
                 }
@@ -177,12 +208,12 @@ public:
 
 private:
     // Pixels past the end of a row are dropped; the row does not wrap.
-    void Put(unsigned index) {
-        if (x < width && y < height) {
-            uint8_t* bgr = out->Row(int(y)) + 3 * size_t(x);
-            if (int(index) < entries) {
-                std::memcpy(bgr, table + 4 * index, 3);
-            }
+    void Put(unsigned index) { PutColour(int(index) < entries ? table + 4 * index : nullptr); }
+
+    // A colour given as blue, green, red; none leaves the pixel black.
+    void PutColour(const uint8_t* bgr3) {
+        if (x < width && y < height && bgr3 != nullptr) {
+            std::memcpy(out->Row(int(y)) + 3 * size_t(x), bgr3, 3);
         }
         ++x;
     }
@@ -199,14 +230,16 @@ private:
 
 bool DecodeRunLength(const uint8_t* data, size_t size, const BmpHeader& h, TwDIB* out) {
     // Run-length pictures are stored bottom-up only, at the depth their codes are made for.
-    if (h.height < 0 || (h.compression == kRle8 ? h.bits != 8 : h.bits != 4)) {
+    const uint32_t depth = h.compression == kRle8 ? 8 : h.compression == kRle4 ? 4 : 24;
+    if (h.height < 0 || h.bits != depth) {
         return false;
     }
-    const uint64_t entries = TableEntries(h);
+    // RLE24 has no colour table to read (a declared one is passed over).
+    const uint64_t entries = depth == 24 ? 0 : TableEntries(h);
     if (entries > 256 || h.tableStart + entries * 4 > size) {
         return false;
     }
-    const uint64_t tableEnd = h.tableStart + entries * 4;
+    const uint64_t tableEnd = h.tableStart + (depth == 24 ? TableEntries(h) : entries) * 4;
     const uint64_t start = std::max(h.pixelOffset, tableEnd);
     if (start > size || !DecodeLimits::Acceptable(uint64_t(h.width), uint64_t(h.height), 0)) {
         return false;
@@ -339,6 +372,11 @@ bool DecodeBmp(const uint8_t* data, size_t size, TwDIB* out) {
     case kRle8:
     case kRle4:
         return DecodeRunLength(data, size, header, out);
+    case kOs2Rle24:
+        if (header.headerSize != kOs2HeaderSize) {
+            return false; // embedded JPEG: not read
+        }
+        return DecodeRunLength(data, size, header, out);
     case kRgb:
     case kBitFields:
     case kAlphaBitFields:
@@ -348,6 +386,6 @@ bool DecodeBmp(const uint8_t* data, size_t size, TwDIB* out) {
         }
         return true;
     default:
-        return false; // embedded JPEG or PNG, OS/2 Huffman or RLE24: not read
+        return false; // embedded PNG or OS/2 Huffman: not read
     }
 }

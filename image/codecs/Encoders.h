@@ -15,7 +15,10 @@ bool EncodeBmp(const TwDIB& image, ByteBuffer* out, const SaveOptions& options =
 bool EncodeJpeg(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
 // pngCompressionLevel
 bool EncodePng(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
-// 8-bit RGB; tiffCompression
+// 8-bit RGB; tiffCompression (LZW and Deflate with the horizontal predictor)
 bool EncodeTiff(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
+// Gives a TIFF our encoder wrote its print resolution (unit RESUNIT_INCH or
+// RESUNIT_CENTIMETER, pixels per unit). The directory is written again at the file's end.
+bool SetTiffResolution(ByteBuffer* tiff, uint16_t unit, double x, double y);
 // adaptive 8-bit palette
 bool EncodeGif(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});

@@ -58,6 +58,10 @@ bool ReadImageFile(const std::string& path, HeadCheck headCheck, ByteBuffer* byt
     if (n == 0 || !headCheck(head, size_t(n))) {
         return fail(FailureReason::Of(FileFailure::UnknownFormat));
     }
+    if (bytes == nullptr) {
+        ::close(fd);
+        return true;
+    }
     // Read straight into the room: no clearing of bytes that are about to be overwritten.
     const size_t size = static_cast<size_t>(st.st_size);
     bytes->Clear();

@@ -5,6 +5,7 @@
 #include "ByteBuffer.h"
 #include "Decoders.h"
 #include "Encoders.h"
+#include "PixelConvert.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,6 +118,191 @@ TiffPtr OpenMemory(MemoryFile* file, const char* mode) {
                                      MemSize, MemMap, MemUnmap, options.get()));
 }
 
+// The pictures the RGBA reader refuses or reads wrong, read sample by sample here: 32 and
+// 64-bit floating-point RGB and grey (the RGBA reader takes integer samples only), and 8-bit
+// CMYK with an alpha sample (the RGBA reader converts the inks and drops the alpha).
+struct SampleLayout {
+    enum class Kind { Float, CmykAlpha } kind;
+    uint16_t photometric;
+    uint16_t samples; // per pixel, extra samples included
+    uint16_t colours; // 1 grey, 3 RGB, 4 CMYK
+    uint16_t bytes;   // per sample
+    int alpha;        // 0: none, else EXTRASAMPLE_ASSOCALPHA or EXTRASAMPLE_UNASSALPHA
+    uint16_t kept;    // samples a pixel that are used: the colours and the alpha
+    bool separate;    // one plane per sample
+};
+
+bool SampleLayoutOf(TIFF* tif, SampleLayout* layout) {
+    uint16_t bits = 0, format = SAMPLEFORMAT_UINT, samples = 0, photometric = 0, planar = 0;
+    uint16_t extraCount = 0;
+    uint16_t* extra = nullptr;
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) {
+        return false;
+    }
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    const int alpha =
+        extraCount > 0 && extra != nullptr &&
+                (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA)
+            ? extra[0]
+            : 0;
+    uint16_t colours = 0;
+    if (format == SAMPLEFORMAT_IEEEFP && (bits == 32 || bits == 64) &&
+        (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_RGB)) {
+        layout->kind = SampleLayout::Kind::Float;
+        colours = photometric == PHOTOMETRIC_RGB ? 3 : 1;
+    } else if (photometric == PHOTOMETRIC_SEPARATED && alpha != 0 && bits == 8 &&
+               format == SAMPLEFORMAT_UINT) {
+        uint16_t inkSet = INKSET_CMYK;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkSet);
+        if (inkSet != INKSET_CMYK) {
+            return false;
+        }
+        layout->kind = SampleLayout::Kind::CmykAlpha;
+        colours = 4;
+    } else {
+        return false;
+    }
+    // The alpha is the sample right after the colours; further samples are passed over (a
+    // few at most: a row of thousands of samples a pixel is no photograph).
+    if (samples < colours || samples - colours != extraCount || extraCount > 4 ||
+        TIFFIsTiled(tif)) {
+        return false;
+    }
+    layout->photometric = photometric;
+    layout->samples = samples;
+    layout->colours = colours;
+    layout->bytes = uint16_t(bits / 8);
+    layout->alpha = alpha;
+    layout->separate = planar == PLANARCONFIG_SEPARATE;
+    layout->kept = uint16_t(colours + (alpha != 0 ? 1 : 0));
+    return true;
+}
+
+// A floating-point sample in 8 bits: 0.0 is black and 1.0 full intensity, as libtiff-based
+// readers take them; values outside 0..1 (a scene's highlights, negative noise) are
+// clamped, then v x 255 is rounded to the nearest level (+0.5 and truncated, as every pixel
+// value here is rounded; ImageMagick and vips truncate, and differ by one level at most).
+// Not-a-number is black. The stored values are taken as they are, never linearised.
+uint8_t FloatTo8(double v) {
+    if (!(v > 0.0)) {
+        return 0;
+    }
+    if (v >= 1.0) {
+        return 255;
+    }
+    return static_cast<uint8_t>(v * 255.0 + 0.5);
+}
+
+uint8_t SampleTo8(const SampleLayout& layout, const uint8_t* at) {
+    if (layout.kind == SampleLayout::Kind::CmykAlpha) {
+        return *at;
+    }
+    if (layout.bytes == 4) {
+        float v;
+        std::memcpy(&v, at, sizeof v);
+        return FloatTo8(double(v));
+    }
+    double v;
+    std::memcpy(&v, at, sizeof v);
+    return FloatTo8(v);
+}
+
+// One pixel's colour over black, from its 8-bit samples (the colours, then the alpha).
+void PixelOverBlack(const SampleLayout& layout, const uint8_t* s, uint8_t* bgr) {
+    const unsigned a = layout.alpha != 0 ? s[layout.colours] : 255;
+    unsigned r = 0, g = 0, b = 0;
+    if (layout.kind == SampleLayout::Kind::CmykAlpha) {
+        // Associated inks are multiplied by the alpha: divided out before they are mixed.
+        unsigned ink[4];
+        for (int i = 0; i < 4; ++i) {
+            ink[i] = s[i];
+            if (layout.alpha == EXTRASAMPLE_ASSOCALPHA) {
+                ink[i] = a == 0 ? 0 : std::min(255u, (ink[i] * 255 + a / 2) / a);
+            }
+        }
+        // The inks as the RGBA reader mixes an opaque CMYK picture.
+        const unsigned k = 255 - ink[3];
+        r = k * (255 - ink[0]) / 255;
+        g = k * (255 - ink[1]) / 255;
+        b = k * (255 - ink[2]) / 255;
+        bgr[0] = PixelConvert::OverBlack(b, a);
+        bgr[1] = PixelConvert::OverBlack(g, a);
+        bgr[2] = PixelConvert::OverBlack(r, a);
+        return;
+    }
+    r = s[0];
+    g = layout.colours == 3 ? s[1] : r;
+    b = layout.colours == 3 ? s[2] : r;
+    // Associated colour is the picture over black already.
+    if (layout.alpha == EXTRASAMPLE_UNASSALPHA) {
+        r = PixelConvert::OverBlack(r, a);
+        g = PixelConvert::OverBlack(g, a);
+        b = PixelConvert::OverBlack(b, a);
+    }
+    bgr[0] = uint8_t(b);
+    bgr[1] = uint8_t(g);
+    bgr[2] = uint8_t(r);
+}
+
+// Reads the picture strip row by row, each plane from its first row to its last (libtiff
+// reads a strip's rows in order only, so every row is decoded once), into 8-bit samples,
+// then mixes those into the bitmap. Rows are stored top first; the caller turns them by
+// the Orientation tag.
+bool DecodeSamples(TIFF* tif, const SampleLayout& layout, uint32_t width, uint32_t height,
+                   TwDIB* out) {
+    const size_t pixels = size_t(width) * height;
+    const tmsize_t scanline = TIFFScanlineSize(tif);
+    const size_t perLine = layout.separate ? 1 : layout.samples;
+    if (scanline <= 0 || uint64_t(scanline) < uint64_t(width) * perLine * layout.bytes) {
+        return false;
+    }
+    std::vector<uint8_t> samples;
+    std::vector<uint8_t> line;
+    try {
+        samples.resize(pixels * layout.kept);
+        line.resize(size_t(scanline));
+    } catch (const std::bad_alloc&) {
+        return DecodeLimits::OutOfMemory();
+    }
+    // Planes past the alpha are never used, and not read.
+    const int planes = layout.separate ? layout.kept : 1;
+    for (int plane = 0; plane < planes; ++plane) {
+        for (uint32_t y = 0; y < height; ++y) {
+            if (TIFFReadScanline(tif, line.data(), y, uint16_t(plane)) < 0) {
+                return false;
+            }
+            uint8_t* to = samples.data() + size_t(y) * width * layout.kept;
+            for (uint32_t x = 0; x < width; ++x) {
+                if (layout.separate) {
+                    to[size_t(x) * layout.kept + plane] =
+                        SampleTo8(layout, line.data() + size_t(x) * layout.bytes);
+                    continue;
+                }
+                for (uint16_t i = 0; i < layout.kept; ++i) {
+                    to[size_t(x) * layout.kept + i] = SampleTo8(
+                        layout, line.data() + (size_t(x) * layout.samples + i) * layout.bytes);
+                }
+            }
+        }
+    }
+    line = {};
+    if (!out->Create(int(width), int(height), 24)) {
+        return DecodeLimits::OutOfMemory();
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* from = samples.data() + size_t(y) * width * layout.kept;
+        uint8_t* bgr = out->Row(int(height - 1 - y));
+        for (uint32_t x = 0; x < width; ++x) {
+            PixelOverBlack(layout, from + size_t(x) * layout.kept, bgr + 3 * size_t(x));
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out) {
@@ -133,6 +319,20 @@ bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out) {
         !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) ||
         !DecodeLimits::Acceptable(width, height, kTiffWorkBytes)) {
         return false;
+    }
+    SampleLayout layout{};
+    if (SampleLayoutOf(tif.get(), &layout)) {
+        // Up to five 8-bit samples a pixel are held while the picture is made.
+        if (!DecodeLimits::Acceptable(width, height, kTiffWorkBytes + 1)) {
+            return false;
+        }
+        if (!DecodeSamples(tif.get(), layout, width, height, out)) {
+            out->Free();
+            return false;
+        }
+        uint16_t stored = ORIENTATION_TOPLEFT;
+        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &stored);
+        return TurnUpright(stored, out) || DecodeLimits::OutOfMemory();
     }
     char message[1024];
     if (!TIFFRGBAImageOK(tif.get(), message)) {
@@ -193,6 +393,18 @@ uint16_t TiffCompressionTag(TiffCompression compression) {
     return COMPRESSION_LZW;
 }
 
+// LZW starts a new dictionary, and Deflate a new window, with every strip: strips of a
+// row or two (libtiff's default of 8 KB) cost a photo a few percent. Strips of about
+// 1 MB of samples compress as well as any, and stay small to read. The uncompressed
+// layout keeps the default strips, which compression does not concern.
+uint32_t RowsPerStrip(uint16_t compression, uint32_t width, TIFF* t) {
+    if (compression == COMPRESSION_NONE) {
+        return TIFFDefaultStripSize(t, 0);
+    }
+    const uint64_t rowBytes = std::max<uint64_t>(uint64_t(width) * 3, 1);
+    return uint32_t(std::clamp<uint64_t>((uint64_t{1} << 20) / rowBytes, 1, 1024));
+}
+
 } // namespace
 
 bool EncodeTiff(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
@@ -214,8 +426,15 @@ bool EncodeTiff(const TwDIB& image, ByteBuffer* out, const SaveOptions& options)
         TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
         TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, TiffCompressionTag(options.tiffCompression));
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+        const uint16_t compression = TiffCompressionTag(options.tiffCompression);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+        // A photo's neighbouring samples differ little; LZW and Deflate find few repeats in
+        // the samples themselves (a photo comes out larger than uncompressed) and many in
+        // their differences. Every TIFF reader undoes the horizontal predictor.
+        if (compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE) {
+            TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+        }
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, RowsPerStrip(compression, width, t));
         std::vector<uint8_t> rgb(size_t(width) * 3);
         for (uint32_t y = 0; y < height; ++y) {
             const uint8_t* bgr = image.Row(int(height - 1 - y));
@@ -234,4 +453,35 @@ bool EncodeTiff(const TwDIB& image, ByteBuffer* out, const SaveOptions& options)
         }
     }
     return out->Resize(file.size);
+}
+
+bool SetTiffResolution(ByteBuffer* tiff, uint16_t unit, double x, double y) {
+    // libtiff unlinks the old directory in the header and links the new one at the end; the
+    // header and the size taken back undo a rewrite that fails halfway.
+    const size_t size = tiff->Size();
+    uint8_t header[16] = {};
+    if (size < sizeof header) {
+        return false;
+    }
+    std::memcpy(header, tiff->Data(), sizeof header);
+    MemoryFile file;
+    file.owned = tiff;
+    file.size = size;
+    bool done = false;
+    {
+        TiffPtr tif = OpenMemory(&file, "r+");
+        if (tif) {
+            TIFF* t = tif.get();
+            done = TIFFSetField(t, TIFFTAG_XRESOLUTION, x) &&
+                   TIFFSetField(t, TIFFTAG_YRESOLUTION, y) &&
+                   TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, unit) && TIFFRewriteDirectory(t);
+            done = done && TIFFFlush(t);
+        }
+    }
+    if (done && tiff->Resize(file.size)) {
+        return true;
+    }
+    tiff->Resize(size);
+    std::memcpy(tiff->Data(), header, sizeof header);
+    return false;
 }

@@ -2,6 +2,7 @@
 #include "IccProfile.h"
 #include "JpegSegments.h"
 #include "MetadataIo.h"
+#include "PngChunks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -101,6 +102,50 @@ std::vector<uint8_t> XmpBlock(Exiv2::Image& image, bool orientationReset) {
     return Bytes(changed.data(), changed.size());
 }
 
+// The resolution in the EXIF block's first directory (a TIFF's own tags, as exiv2 reads
+// them); unit inch when the directory names none.
+PrintResolution ExifResolution(const Exiv2::ExifData& exif) {
+    PrintResolution resolution;
+    const auto x = exif.findKey(Exiv2::ExifKey("Exif.Image.XResolution"));
+    const auto y = exif.findKey(Exiv2::ExifKey("Exif.Image.YResolution"));
+    if (x == exif.end() || y == exif.end() || x->count() < 1 || y->count() < 1) {
+        return resolution;
+    }
+    const auto unit = exif.findKey(Exiv2::ExifKey("Exif.Image.ResolutionUnit"));
+    const long unitValue = unit != exif.end() && unit->count() >= 1 ? unit->toLong(0) : 2;
+    const Exiv2::Rational rx = x->toRational(0);
+    const Exiv2::Rational ry = y->toRational(0);
+    if (rx.first <= 0 || rx.second <= 0 || ry.first <= 0 || ry.second <= 0) {
+        return resolution;
+    }
+    resolution.unit = uint16_t(unitValue == 2 || unitValue == 3 ? unitValue : 0);
+    resolution.xNumerator = uint32_t(rx.first);
+    resolution.xDenominator = uint32_t(rx.second);
+    resolution.yNumerator = uint32_t(ry.first);
+    resolution.yDenominator = uint32_t(ry.second);
+    resolution.inExif = true;
+    return resolution;
+}
+
+// The density of a JPEG's JFIF header (the APP0 segment right after the start marker), when
+// it names a unit: 1 dots per inch, 2 per centimetre. 0 is an aspect ratio only.
+PrintResolution JfifResolution(const uint8_t* data, size_t size) {
+    PrintResolution resolution;
+    if (size < 18 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF || data[3] != 0xE0 ||
+        (data[4] << 8 | data[5]) < 16 || std::memcmp(data + 6, "JFIF", 5) != 0) {
+        return resolution;
+    }
+    const unsigned unit = data[13];
+    const uint32_t x = uint32_t(data[14] << 8 | data[15]);
+    const uint32_t y = uint32_t(data[16] << 8 | data[17]);
+    if ((unit == 1 || unit == 2) && x != 0 && y != 0) {
+        resolution.unit = uint16_t(unit + 1);
+        resolution.xNumerator = x;
+        resolution.yNumerator = y;
+    }
+    return resolution;
+}
+
 // exiv2's reader of the file's metadata, or null when it fails on the file as a whole.
 Exiv2::Image::AutoPtr OpenAndRead(const uint8_t* data, size_t size) {
     try {
@@ -131,6 +176,9 @@ ReadResult Read(const uint8_t* data, size_t size) {
     } catch (...) {
         return result;
     }
+    // What exiv2 does not read: the JFIF density and a PNG's colour and text chunks.
+    result.metadata.resolution = JfifResolution(data, size);
+    result.metadata.pngChunks = PngChunks::SideChunks(data, size, kMaxBlockBytes);
     // exiv2 reads straight from these bytes, so they live as long as its reader.
     std::vector<uint8_t> reduced;
     Exiv2::Image::AutoPtr image = OpenAndRead(data, size);
@@ -151,6 +199,13 @@ ReadResult Read(const uint8_t* data, size_t size) {
         const Exiv2::ExifData& exif = image->exifData();
         result.orientation = OrientationOf(exif, &orientationPresent);
         result.metadata.exif = ExifBlock(exif, image->byteOrder());
+        // The EXIF resolution, where there is one, is what the photo says of itself.
+        const PrintResolution inExif = ExifResolution(exif);
+        if (inExif.Known()) {
+            result.metadata.resolution = inExif;
+            // A block that came out empty does not carry it.
+            result.metadata.resolution.inExif = !result.metadata.exif.empty();
+        }
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {

@@ -28,6 +28,7 @@ struct Prepared {
     std::string xmpPacket;
     Exiv2::IptcData iptc;
     std::vector<uint8_t> icc;
+    std::vector<std::vector<uint8_t>> pngChunks;
 };
 
 void SetIfPresent(Exiv2::ExifData* exif, const char* key, uint32_t value) {
@@ -92,6 +93,7 @@ Prepared Prepare(const PhotoMetadata& metadata, int width, int height) {
         prepared.iptc.clear();
     }
     prepared.icc = metadata.icc;
+    prepared.pngChunks = metadata.pngChunks;
     return prepared;
 }
 
@@ -119,7 +121,7 @@ void DropWhatJpegCannotHold(Prepared* prepared) {
 
 bool NothingLeft(const Prepared& prepared) {
     return prepared.exif.empty() && prepared.xmpPacket.empty() && prepared.iptc.empty() &&
-           prepared.icc.empty();
+           prepared.icc.empty() && prepared.pngChunks.empty();
 }
 
 // JPEG: APP1 Exif, APP1 XMP, APP13 Photoshop IPTC, APP2 ICC chunks. TIFF: tags of the first
@@ -187,6 +189,18 @@ bool EmbedInPng(const Prepared& prepared, const uint8_t* encoded, size_t size,
             chunks.push_back(PngChunks::Make("iCCP", body));
             // A file may name one colour space only: the profile replaces any other claim.
             replaced.insert(replaced.end(), {"iCCP", "sRGB"});
+        }
+    }
+    // The source PNG's gamma, chromaticities, sRGB intent and texts, as they were; an sRGB
+    // claim gives way to a profile, which says more.
+    for (const auto& chunk : prepared.pngChunks) {
+        const std::string type(chunk.begin() + 4, chunk.begin() + 8);
+        if (type == "sRGB" && !prepared.icc.empty()) {
+            continue;
+        }
+        chunks.push_back(chunk);
+        if (std::find(replaced.begin(), replaced.end(), type) == replaced.end()) {
+            replaced.push_back(type);
         }
     }
     const std::vector<uint8_t> exif = ExifBlob(prepared);

@@ -86,4 +86,44 @@ bool InsertAfterHeader(const uint8_t* png, size_t size,
     return true;
 }
 
+std::vector<std::vector<uint8_t>> SideChunks(const uint8_t* png, size_t size, size_t maxBytes) {
+    static const char* const kTypes[] = {"gAMA", "cHRM", "sRGB", "tEXt", "zTXt", "iTXt"};
+    std::vector<std::vector<uint8_t>> chunks;
+    if (png == nullptr || size < 8 || std::memcmp(png, kSignature, 8) != 0) {
+        return chunks;
+    }
+    size_t total = 0;
+    size_t at = 8;
+    while (size - at >= 12) {
+        const size_t length = BigEndian(png + at);
+        if (length > size - at - 12) {
+            break;
+        }
+        const uint8_t* type = png + at + 4;
+        const uint8_t* data = type + 4;
+        const size_t whole = 12 + length;
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+        const bool wanted = std::any_of(std::begin(kTypes), std::end(kTypes), [&](const char* t) {
+            return std::memcmp(type, t, 4) == 0;
+        });
+        const bool text = type[0] == 't' || type[0] == 'z' || type[0] == 'i';
+        const std::string keyword(reinterpret_cast<const char*>(data),
+                                  strnlen(reinterpret_cast<const char*>(data), length));
+        const bool carriedElsewhere =
+            text && (keyword == "XML:com.adobe.xmp" || keyword.rfind("Raw profile type", 0) == 0);
+        const uLong crc = crc32_z(crc32_z(0L, Z_NULL, 0), type, 4 + length);
+        if (wanted && !carriedElsewhere && uint32_t(crc) == BigEndian(data + length)) {
+            if (whole > maxBytes - total) {
+                break;
+            }
+            chunks.emplace_back(png + at, png + at + whole);
+            total += whole;
+        }
+        at += whole;
+    }
+    return chunks;
+}
+
 } // namespace PngChunks

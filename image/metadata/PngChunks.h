@@ -25,4 +25,11 @@ bool InsertAfterHeader(const uint8_t* png, size_t size,
                        const std::vector<std::vector<uint8_t>>& chunks,
                        const std::vector<std::string>& replaced, std::vector<uint8_t>* out);
 
+// The whole chunks of `png` that describe how its colours are meant (gAMA, cHRM, sRGB) and
+// the text it carries (tEXt, zTXt, iTXt), in file order, leaving out the XMP packet and
+// the raw profiles ("Raw profile type ...") that are carried as metadata of their own, and
+// any chunk whose CRC is wrong. At most `maxBytes` in all; nothing from a file that is not
+// a well-formed chunk sequence up to where it stops.
+std::vector<std::vector<uint8_t>> SideChunks(const uint8_t* png, size_t size, size_t maxBytes);
+
 } // namespace PngChunks

@@ -202,6 +202,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReasonCase{"UnknownFormat", "text.png",
                    [](const TempDir& d) { WriteFileBytes(d.File("text.png"), "plain text"); },
                    "Load file error : ", "Not a picture in a known format"},
+        // A HEIC photo kept under its own name: what it holds is the reason, not the
+        // extension no format is written under.
+        ReasonCase{"HeicUnderItsName", "photo.heic",
+                   [](const TempDir& d) {
+                       WriteFileBytes(d.File("photo.heic"), std::string("\0\0\0\x18"
+                                                                        "ftypheic\0\0\0\0mif1heic",
+                                                                        24) +
+                                                                std::string(200, '\x5a'));
+                   },
+                   "Load file error : ", "Not a picture in a known format"},
+        ReasonCase{"PictureUnderAnUnwrittenName", "picture.heic",
+                   [](const TempDir& d) { WriteFileBytes(d.File("picture.heic"), ValidPng()); },
+                   "Export file error : ", "No picture format can be written under this extension"},
         ReasonCase{"Truncated", "cut.png",
                    [](const TempDir& d) {
                        const std::string png = ValidPng();

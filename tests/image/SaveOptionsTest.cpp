@@ -1,7 +1,8 @@
 // What a save writes with the default options: the same bytes as the encoders wrote before
 // their settings became options. The digests below were taken from the encoders with their
 // settings written into the code, so a default that drifts (a quality, a subsampling, a
-// compression) changes a digest here.
+// compression) changes a digest here. The TIFF digests are those of the horizontal
+// predictor and strips of about 1 MB, which TIFF results are written with since.
 #include "TempDir.h"
 #include "TestImages.h"
 #include "image/ImageCodec.h"
@@ -61,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, DefaultSave,
                                            DigestCase{"drawing.jpg", true, 12063, 0x6b1e378e},
                                            DigestCase{"photo.png", false, 183635, 0xfc176596},
                                            DigestCase{"drawing.png", true, 833, 0x710a25bb},
-                                           DigestCase{"photo.tif", false, 249966, 0xff21bca1},
-                                           DigestCase{"drawing.tif", true, 13786, 0x37b24595},
+                                           DigestCase{"photo.tif", false, 251252, 0xf08a4743},
+                                           DigestCase{"drawing.tif", true, 5954, 0xbf73907b},
                                            DigestCase{"photo.gif", false, 84673, 0xbff4593f},
                                            DigestCase{"drawing.gif", true, 2828, 0x7f4e180f},
                                            DigestCase{"photo.bmp", false, 183566, 0xc17b3f5e}),
