@@ -92,10 +92,10 @@ JpegTurn ComposeTurns(JpegTurn first, JpegTurn then) {
 }
 
 JpegTurn TurnForOrientation(int orientation) {
-    constexpr JpegTurn kTurns[] = {JpegTurn::None,         JpegTurn::MirrorLeftRight,
-                                   JpegTurn::Turn180,      JpegTurn::MirrorTopBottom,
-                                   JpegTurn::Transpose,    JpegTurn::Clockwise90,
-                                   JpegTurn::Transverse,   JpegTurn::Clockwise270};
+    constexpr JpegTurn kTurns[] = {JpegTurn::None,       JpegTurn::MirrorLeftRight,
+                                   JpegTurn::Turn180,    JpegTurn::MirrorTopBottom,
+                                   JpegTurn::Transpose,  JpegTurn::Clockwise90,
+                                   JpegTurn::Transverse, JpegTurn::Clockwise270};
     return orientation >= 1 && orientation <= 8 ? kTurns[orientation - 1] : JpegTurn::None;
 }
 
@@ -159,8 +159,8 @@ bool TransformJpeg(const uint8_t* data, size_t size, JpegTurn turn, const JpegCu
     }
     int resultWidth = 0;
     int resultHeight = 0;
-    if (tjDecompressHeader3(tj.get(), result, resultSize, &resultWidth, &resultHeight,
-                            &subsampling, &colourspace) != 0 ||
+    if (tjDecompressHeader3(tj.get(), result, resultSize, &resultWidth, &resultHeight, &subsampling,
+                            &colourspace) != 0 ||
         resultWidth != keep.width || resultHeight != keep.height) {
         return false;
     }
@@ -250,8 +250,7 @@ bool ReadTableSums(const uint8_t* data, size_t size, FileSums* sums) {
             sums->luma = TableSum(luma);
             read = true;
             if (cinfo.num_components >= 2) {
-                const JQUANT_TBL* chroma =
-                    cinfo.quant_tbl_ptrs[cinfo.comp_info[1].quant_tbl_no];
+                const JQUANT_TBL* chroma = cinfo.quant_tbl_ptrs[cinfo.comp_info[1].quant_tbl_no];
                 if (chroma != nullptr && chroma != luma) {
                     sums->chroma = TableSum(chroma);
                 }

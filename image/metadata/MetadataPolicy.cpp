@@ -26,9 +26,9 @@ constexpr std::string_view kXmpLocationPrefixes[] = {
 
 // IPTC IIM datasets that name a place.
 constexpr std::string_view kIptcLocationKeys[] = {
-    "Iptc.Application2.City",        "Iptc.Application2.SubLocation",
+    "Iptc.Application2.City",          "Iptc.Application2.SubLocation",
     "Iptc.Application2.ProvinceState", "Iptc.Application2.CountryCode",
-    "Iptc.Application2.CountryName", "Iptc.Application2.LocationCode",
+    "Iptc.Application2.CountryName",   "Iptc.Application2.LocationCode",
     "Iptc.Application2.LocationName",
 };
 
@@ -52,8 +52,7 @@ bool IsIptcLocation(const std::string& key) {
 
 std::vector<uint8_t> ExifWithoutLocation(const std::vector<uint8_t>& block) {
     Exiv2::ExifData exif;
-    Exiv2::ByteOrder order =
-        Exiv2::ExifParser::decode(exif, block.data(), uint32_t(block.size()));
+    Exiv2::ByteOrder order = Exiv2::ExifParser::decode(exif, block.data(), uint32_t(block.size()));
     if (order == Exiv2::invalidByteOrder) {
         order = Exiv2::littleEndian;
     }
