@@ -116,7 +116,12 @@ bool OnlySavesAgain(const ProcessingSettings& settings) {
 }
 
 std::optional<JpegTurn> LosslessTurnFor(const ProcessingSettings& settings) {
-    if (!settings.losslessWhenPossible) {
+    // The coefficients keep the source's quality and colour resolution: a quality or a
+    // colour resolution of the user's own choosing asks for a new encoding.
+    const ProcessingSettings today;
+    if (!settings.losslessWhenPossible ||
+        (!settings.jpegQualityFromSource && settings.jpegQuality != today.jpegQuality) ||
+        settings.jpegFullColour != today.jpegFullColour) {
         return std::nullopt;
     }
     JpegTurn turn = JpegTurn::None;

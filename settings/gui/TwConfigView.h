@@ -12,7 +12,7 @@ class QComboBox;
 class QLineEdit;
 class TwUpDown;
 
-// The configuration form on template 101: the processing settings in 77 controls at the
+// The configuration form on template 101: the processing settings in 91 controls at the
 // template's positions (dialog units of the form's font), five group boxes with their
 // icons. Every change takes effect at once: the handlers validate, store the field in
 // `settings`, keep the dependent controls enabled or disabled, and ask for a preview

@@ -2,11 +2,12 @@
 // of the files: the coefficients of a turned file are read back through the coefficient
 // interface and compared block by block with the source's, moved and signed as the turn
 // moves them.
+#include "image/JpegTransform.h"
+
 #include "MetadataFixtures.h"
 #include "TempDir.h"
 #include "TestImages.h"
 #include "image/ImageCodec.h"
-#include "image/JpegTransform.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -39,7 +40,9 @@ struct Coefficients {
         int blocksHigh = 0;
         std::vector<JCOEF> values; // blocksWide x blocksHigh blocks of 64, rows of blocks
         std::vector<int> quantisation;
-        int At(int bx, int by, int k) const { return values[(size_t(by) * blocksWide + bx) * 64 + k]; }
+        int At(int bx, int by, int k) const {
+            return values[(size_t(by) * blocksWide + bx) * 64 + k];
+        }
     };
     std::vector<Component> components;
 };
@@ -145,15 +148,15 @@ bool Perfect(JpegTurn turn, int width, int height, int blockWidth, int blockHeig
 }
 
 constexpr JpegTurn kTurns[] = {
-    JpegTurn::None,        JpegTurn::MirrorLeftRight, JpegTurn::MirrorTopBottom,
-    JpegTurn::Transpose,   JpegTurn::Transverse,      JpegTurn::Clockwise90,
-    JpegTurn::Turn180,     JpegTurn::Clockwise270,
+    JpegTurn::None,      JpegTurn::MirrorLeftRight, JpegTurn::MirrorTopBottom,
+    JpegTurn::Transpose, JpegTurn::Transverse,      JpegTurn::Clockwise90,
+    JpegTurn::Turn180,   JpegTurn::Clockwise270,
 };
 
 const char* NameOf(JpegTurn turn) {
-    constexpr const char* kNames[] = {"None",        "MirrorLeftRight", "MirrorTopBottom",
-                                      "Transpose",   "Transverse",      "Clockwise90",
-                                      "Turn180",     "Clockwise270"};
+    constexpr const char* kNames[] = {"None",      "MirrorLeftRight", "MirrorTopBottom",
+                                      "Transpose", "Transverse",      "Clockwise90",
+                                      "Turn180",   "Clockwise270"};
     return kNames[int(turn)];
 }
 
@@ -175,7 +178,8 @@ void ExpectRearranged(const Coefficients& source, const Coefficients& result, Jp
         for (int k = 0; k < 64; ++k) {
             const int v = k / 8;
             const int u = k % 8;
-            const int q = swaps ? from.quantisation[size_t(u * 8 + v)] : from.quantisation[size_t(k)];
+            const int q =
+                swaps ? from.quantisation[size_t(u * 8 + v)] : from.quantisation[size_t(k)];
             ASSERT_EQ(to.quantisation[size_t(k)], q) << "component " << c << " entry " << k;
         }
         for (int by = 0; by < to.blocksHigh; ++by) {
@@ -226,18 +230,19 @@ TEST_P(LosslessTurn, RearrangesTheCoefficientsExactlyWhenTheTurnIsPerfect) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, LosslessTurn,
-    ::testing::Values(SizeCase{64, 48, JpegSubsampling::Yuv420, 16, 16},
-                      SizeCase{61, 45, JpegSubsampling::Yuv420, 16, 16},
-                      SizeCase{64, 45, JpegSubsampling::Yuv420, 16, 16},
-                      SizeCase{61, 48, JpegSubsampling::Yuv420, 16, 16},
-                      SizeCase{40, 24, JpegSubsampling::Yuv444, 8, 8},
-                      SizeCase{37, 29, JpegSubsampling::Yuv444, 8, 8}),
-    [](const auto& info) {
-        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-               (info.param.subsampling == JpegSubsampling::Yuv420 ? "_420" : "_444");
-    });
+INSTANTIATE_TEST_SUITE_P(Sizes, LosslessTurn,
+                         ::testing::Values(SizeCase{64, 48, JpegSubsampling::Yuv420, 16, 16},
+                                           SizeCase{61, 45, JpegSubsampling::Yuv420, 16, 16},
+                                           SizeCase{64, 45, JpegSubsampling::Yuv420, 16, 16},
+                                           SizeCase{61, 48, JpegSubsampling::Yuv420, 16, 16},
+                                           SizeCase{40, 24, JpegSubsampling::Yuv444, 8, 8},
+                                           SizeCase{37, 29, JpegSubsampling::Yuv444, 8, 8}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height) +
+                                    (info.param.subsampling == JpegSubsampling::Yuv420 ? "_420"
+                                                                                       : "_444");
+                         });
 
 struct CutCase {
     const char* name;
@@ -354,7 +359,8 @@ TEST(JpegTurns, ComposeAsThePictureTurns) {
         }
     }
     EXPECT_EQ(ComposeTurns(JpegTurn::Clockwise90, JpegTurn::Clockwise90), JpegTurn::Turn180);
-    EXPECT_EQ(ComposeTurns(JpegTurn::MirrorLeftRight, JpegTurn::MirrorTopBottom), JpegTurn::Turn180);
+    EXPECT_EQ(ComposeTurns(JpegTurn::MirrorLeftRight, JpegTurn::MirrorTopBottom),
+              JpegTurn::Turn180);
 }
 
 // The EXIF orientations, by what the loader does to make each picture upright: the turn

@@ -100,18 +100,17 @@ TEST_P(MetadataPolicyOnSave, KeepsWhatMustStayAndLeavesOutWhatMustGo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, MetadataPolicyOnSave,
-    ::testing::Values(PolicyCase{"jpg", MetadataPolicy::KeepAll},
-                      PolicyCase{"jpg", MetadataPolicy::RemoveLocation},
-                      PolicyCase{"jpg", MetadataPolicy::OnlyColourProfile},
-                      PolicyCase{"png", MetadataPolicy::KeepAll},
-                      PolicyCase{"png", MetadataPolicy::RemoveLocation},
-                      PolicyCase{"png", MetadataPolicy::OnlyColourProfile},
-                      PolicyCase{"tif", MetadataPolicy::KeepAll},
-                      PolicyCase{"tif", MetadataPolicy::RemoveLocation},
-                      PolicyCase{"tif", MetadataPolicy::OnlyColourProfile}),
-    [](const auto& info) { return CaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Formats, MetadataPolicyOnSave,
+                         ::testing::Values(PolicyCase{"jpg", MetadataPolicy::KeepAll},
+                                           PolicyCase{"jpg", MetadataPolicy::RemoveLocation},
+                                           PolicyCase{"jpg", MetadataPolicy::OnlyColourProfile},
+                                           PolicyCase{"png", MetadataPolicy::KeepAll},
+                                           PolicyCase{"png", MetadataPolicy::RemoveLocation},
+                                           PolicyCase{"png", MetadataPolicy::OnlyColourProfile},
+                                           PolicyCase{"tif", MetadataPolicy::KeepAll},
+                                           PolicyCase{"tif", MetadataPolicy::RemoveLocation},
+                                           PolicyCase{"tif", MetadataPolicy::OnlyColourProfile}),
+                         [](const auto& info) { return CaseName(info.param); });
 
 // Without a colour profile, "only the profile" leaves nothing to write at all.
 TEST(MetadataPolicyOnSave, OnlyColourProfileWithoutOneWritesNoMetadata) {
