@@ -86,7 +86,11 @@ std::string ExportPathFor(const ProcessingSettings& settings, const std::string&
     // A converted result takes its format's usual extension; a name whose extension is
     // already one of that format's keeps it (photo.jpeg stays photo.jpeg as JPEG).
     if (const ImageFormat* format = ChosenSaveFormat(settings)) {
-        const size_t dot = name.rfind('.');
+        // A name's leading dot (".photo") hides it; it does not start an extension.
+        size_t dot = name.rfind('.');
+        if (dot == 0) {
+            dot = std::string::npos;
+        }
         const std::string_view extension =
             dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
         if (FormatTable::OfExtension(extension) != format) {
@@ -249,13 +253,18 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const std::str
             const MemoryBudget::HeldScope held(view->HeldBytes());
             const ProcessingSettings& settings = request.configView->settings;
             SaveOptions options = SaveOptionsFor(settings);
-            if (settings.jpegQualityFromSource) {
+            // Only a JPEG result has a quality, or can be its source's blocks.
+            EncoderId encoder{};
+            const bool toJpeg = FindEncoderForPath(output, &encoder) && encoder == EncoderId::Jpeg;
+            if (toJpeg && settings.jpegQualityFromSource) {
                 if (const int quality = EstimateJpegQualityOfFile(request.filePath); quality > 0) {
                     options.jpegQuality = quality;
                 }
             }
             LosslessSave lossless = LosslessSave::NotPossible;
-            if (const std::optional<JpegTurn> turn = LosslessTurnFor(settings)) {
+            const std::optional<JpegTurn> turn =
+                toJpeg ? LosslessTurnFor(settings) : std::optional<JpegTurn>();
+            if (turn) {
                 JpegCut cut;
                 if (StageSizes::CutEnabled(settings)) {
                     cut = [&settings](int width, int height, JpegKeep* keep) {

@@ -66,8 +66,8 @@ TEST_F(SaveChoices, OnlyTheChosenFormatsControlsAreEnabled) {
         bool jpeg, png, tiff, metadata;
     };
     const Row rows[] = {
-        {0, true, true, true, true},    {1, true, false, false, true},
-        {2, false, true, false, true},  {3, false, false, true, true},
+        {0, true, true, true, true},     {1, true, false, false, true},
+        {2, false, true, false, true},   {3, false, false, true, true},
         {4, false, false, false, false}, {5, false, false, false, false},
     };
     for (const Row& row : rows) {
@@ -102,14 +102,14 @@ TEST_F(SaveChoices, StoreEachChoice) {
 // A quality out of 1..100 puts the old one back first, then shows the form's message.
 TEST_F(SaveChoices, AQualityOutOfRangeIsRefusedWithTheFormsMessage) {
     Form().Edit(1103)->setText("90");
-    for (const auto& [text, message] :
-         {std::pair{"0", "Please input a value between 1 and 100."},
-          std::pair{"101", "Please input a value between 1 and 100."},
-          std::pair{"9a", "Please input digits."}}) {
+    for (const auto& [text, message] : {std::pair{"0", "Please input a value between 1 and 100."},
+                                        std::pair{"101", "Please input a value between 1 and 100."},
+                                        std::pair{"9a", "Please input digits."}}) {
         std::vector<std::string> shown;
-        const auto connection = QObject::connect(
-            &Form(), &TwConfigView::inputRejected,
-            [&](const std::string& m) { shown.push_back(m + "|" + Form().Edit(1103)->text().toStdString()); });
+        const auto connection =
+            QObject::connect(&Form(), &TwConfigView::inputRejected, [&](const std::string& m) {
+                shown.push_back(m + "|" + Form().Edit(1103)->text().toStdString());
+            });
         Form().Edit(1103)->setText(text);
         QObject::disconnect(connection);
         ASSERT_EQ(shown.size(), 1u) << text;
@@ -123,8 +123,9 @@ TEST_F(SaveChoices, TheWindowRefusesABatchThatWouldOnlySaveTheOriginalsAgain) {
     const std::string before = ReadFileBytes(path);
     List().AddFile(QString::fromStdString(path));
     frame->OnCmdMsg(CommandIds::kResize);
-    ASSERT_EQ(recorder.Messages(),
-              std::vector<std::string>{"No operation is chosen: the files would only be saved again."});
+    ASSERT_EQ(
+        recorder.Messages(),
+        std::vector<std::string>{"No operation is chosen: the files would only be saved again."});
     EXPECT_EQ(Statuses(), QStringList{"Ready"});
     EXPECT_EQ(ReadFileBytes(path), before);
 
