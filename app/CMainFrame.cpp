@@ -10,6 +10,7 @@
 #include "preview/CChildView.h"
 #include "preview/PreviewController.h"
 #include "preview/PreviewRefresher.h"
+#include "processing/Export.h"
 #include "processing/StageNames.h"
 #include "processing/UserMessages.h"
 #include "settings/gui/TwConfigPane.h"
@@ -32,6 +33,9 @@
 #include <QUrl>
 
 namespace {
+
+constexpr const char* kOnlySavedAgain =
+    "No operation is chosen: the files would only be saved again.";
 
 // The stage the preview is recomputed from after a change to a step's settings.
 const char* StageOf(TwConfigView::Step step) {
@@ -121,7 +125,7 @@ void CMainFrame::WirePanes() {
     });
     connect(list, &TwFileListView::filesRemoved, this, &CMainFrame::OnFilesRemoved);
     connect(list, &TwFileListView::resizeSelectedRequested, this,
-            [this] { preview->RunBatchRequest(childView, kRequestSelected); });
+            [this] { StartBatch(kRequestSelected); });
     connect(childView, &CChildView::previewRequested, this,
             [this](const std::string& stageName, const std::string& filePath) {
                 preview->RequestPreview(childView, stageName, filePath);
@@ -245,6 +249,16 @@ QAction* CMainFrame::Action(int id) const {
     return found == actions.end() ? nullptr : found->second;
 }
 
+void CMainFrame::StartBatch(int requestMode) {
+    // Overwriting every original with nothing but a new encoding of itself loses quality
+    // for nothing; quillmar-batch refuses the same.
+    if (OnlySavesAgain(configPane->view->settings)) {
+        ShowUserMessage(kOnlySavedAgain);
+        return;
+    }
+    preview->RunBatchRequest(childView, requestMode);
+}
+
 bool CMainFrame::OnCmdMsg(int id) {
     const bool handled =
         childView->OnCommand(id) || HandleFrameCommand(id) || HandleApplicationCommand(id);
@@ -255,7 +269,7 @@ bool CMainFrame::OnCmdMsg(int id) {
 bool CMainFrame::HandleFrameCommand(int id) {
     switch (id) {
     case CommandIds::kResize:
-        preview->RunBatchRequest(childView, kRequestAll);
+        StartBatch(kRequestAll);
         return true;
     case CommandIds::kDelete:
         fileListPane->view->DeleteAllFiles();

@@ -83,6 +83,8 @@ private:
     void BuildToolBar();
     QAction* MakeAction(int id);
     bool HandleFrameCommand(int id);
+    // Runs a batch (all or the selected files), unless it would only save the files again.
+    void StartBatch(int requestMode);
     bool HandleApplicationCommand(int id);
     void OnToggleToolBar();
     void OnToggleFileListBar();

@@ -10,6 +10,7 @@
 #include "codecs/FileBytes.h"
 #include "codecs/SafeFileWriter.h"
 #include "metadata/MetadataIo.h"
+#include "metadata/MetadataPolicy.h"
 
 #include <cmath>
 #include <cstring>
@@ -69,7 +70,7 @@ PhotoMetadataIo::ReadResult ReadMetadata(const ImageFormat& format, const ByteBu
 // when there is nothing to place or it cannot be placed, and the encoded file is written as
 // it is. False only when the memory budget cannot allow the metadata writer's copy of the
 // file (the save then fails before anything is written, as any save that lacks memory does).
-bool EmbedMetadata(const ImageFormat& format, const PhotoMetadata& metadata, const TwDIB& image,
+bool EmbedMetadata(const ImageFormat& format, const PhotoMetadata& metadata, int width, int height,
                    const ByteBuffer& bytes, std::vector<uint8_t>* out) {
     PhotoMetadataIo::Container container{};
     switch (format.metadata) {
@@ -94,8 +95,7 @@ bool EmbedMetadata(const ImageFormat& format, const PhotoMetadata& metadata, con
     if (!MemoryBudget::Allows(2 * (uint64_t(bytes.Size()) + metadata.TotalBytes()))) {
         return false;
     }
-    PhotoMetadataIo::Embed(container, metadata, image.Width(), image.Height(), bytes.Data(),
-                           bytes.Size(), out);
+    PhotoMetadataIo::Embed(container, metadata, width, height, bytes.Data(), bytes.Size(), out);
     return true;
 }
 
@@ -131,6 +131,19 @@ bool PlaceResolution(const ImageFormat& format, const PrintResolution& resolutio
     d[16] = uint8_t(dy >> 8);
     d[17] = uint8_t(dy);
     return true;
+}
+
+// What of the source's metadata goes into the file: what the save's policy lets through.
+PhotoMetadata CarriedMetadata(const PhotoMetadata* metadata, const SaveOptions& options) {
+    if (metadata == nullptr) {
+        return {};
+    }
+    return PhotoMetadataIo::ApplyPolicy(*metadata, options.metadataPolicy);
+}
+
+bool IsJpeg(const uint8_t* head, size_t size) {
+    const ImageFormat* format = FormatTable::Recognise(head, size);
+    return format != nullptr && format->encoder == EncoderId::Jpeg;
 }
 
 } // namespace
@@ -304,8 +317,9 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
             return false;
         }
         std::vector<uint8_t> withMetadata;
-        if (metadata != nullptr &&
-            !EmbedMetadata(format, *metadata, *source, bytes, &withMetadata)) {
+        const PhotoMetadata carried = CarriedMetadata(metadata, options);
+        if (!EmbedMetadata(format, carried, source->Width(), source->Height(), bytes,
+                           &withMetadata)) {
             SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
             return false;
         }
@@ -316,6 +330,66 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
     } catch (const std::exception&) {
         SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
         return false;
+    }
+}
+
+int EstimateJpegQualityOfFile(const std::string& filePath) {
+    try {
+        ByteBuffer bytes;
+        if (!ReadImageFile(filePath, IsJpeg, &bytes, nullptr)) {
+            return 0;
+        }
+        return EstimateJpegQuality(bytes.Data(), bytes.Size());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+LosslessSave SaveJpegLosslessly(const std::string& sourcePath, JpegTurn turn, const JpegCut& cut,
+                                int width, int height, const std::string& filePath,
+                                const PhotoMetadata* metadata, FailureReason* reason,
+                                const SaveOptions& options) {
+    EncoderId encoder{};
+    if (!FindEncoderForPath(filePath, &encoder) || encoder != EncoderId::Jpeg) {
+        return LosslessSave::NotPossible;
+    }
+    try {
+        ByteBuffer transformed;
+        {
+            ByteBuffer source;
+            if (!ReadImageFile(sourcePath, IsJpeg, &source, nullptr)) {
+                return LosslessSave::NotPossible;
+            }
+            const MemoryBudget::HeldScope held(source.Capacity());
+            // The loader turned the picture upright by the file's orientation first; the
+            // coefficients take both turns in one.
+            const int orientation = PhotoMetadataIo::Read(source.Data(), source.Size()).orientation;
+            const JpegTurn whole = ComposeTurns(TurnForOrientation(orientation), turn);
+            std::vector<uint8_t> result;
+            int resultWidth = 0;
+            int resultHeight = 0;
+            if (!TransformJpeg(source.Data(), source.Size(), whole, cut, &result, &resultWidth,
+                               &resultHeight) ||
+                resultWidth != width || resultHeight != height ||
+                !transformed.Append(result.data(), result.size())) {
+                return LosslessSave::NotPossible;
+            }
+        }
+        std::vector<uint8_t> withMetadata;
+        const PhotoMetadata carried = CarriedMetadata(metadata, options);
+        if (!EmbedMetadata(FormatTable::OfEncoder(EncoderId::Jpeg), carried, width, height,
+                           transformed, &withMetadata)) {
+            SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
+            return LosslessSave::Failed;
+        }
+        const bool written =
+            withMetadata.empty()
+                ? WriteFileAtomically(filePath, transformed.Data(), transformed.Size(), reason)
+                : WriteFileAtomically(filePath, withMetadata.data(), withMetadata.size(), reason);
+        return written ? LosslessSave::Saved : LosslessSave::Failed;
+    } catch (const std::exception&) {
+        SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
+        return LosslessSave::Failed;
     }
 }
 

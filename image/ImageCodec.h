@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FailureReason.h"
+#include "JpegTransform.h"
 #include "SaveOptions.h"
 
 #include <functional>
@@ -64,6 +65,24 @@ bool IsPictureFile(const std::string& filePath, FailureReason* reason = nullptr)
 bool SaveImageFile(const TwDIB* image, const std::string& filePath,
                    const PhotoMetadata* metadata = nullptr, FailureReason* reason = nullptr,
                    const SaveOptions& options = {});
+
+// The quality (1 to 100) a JPEG file was saved at, estimated from its quantisation tables
+// (EstimateJpegQuality); 0 when the file is not a JPEG or cannot be read.
+int EstimateJpegQualityOfFile(const std::string& filePath);
+
+enum class LosslessSave { Saved, NotPossible, Failed };
+
+// Saves the JPEG file `sourcePath`, turned upright by its EXIF orientation and then by `turn`
+// and cut by `cut`, to `filePath` by rearranging its coefficients (TransformJpeg): the
+// result holds exactly the source's blocks. `metadata` is carried as SaveImageFile carries
+// it, by `options`' policy. NotPossible when the source is not a JPEG, the transform is not
+// perfect, or its size is not width x height (the picture the ordinary route made): nothing
+// has been written then, and the caller takes the ordinary route. Failed when the write
+// failed; `reason` then says why and the target is as it was.
+LosslessSave SaveJpegLosslessly(const std::string& sourcePath, JpegTurn turn, const JpegCut& cut,
+                                int width, int height, const std::string& filePath,
+                                const PhotoMetadata* metadata, FailureReason* reason,
+                                const SaveOptions& options);
 
 // The extension is the text after the last "." of the whole path (folders included); the
 // encoder is that of the format whose extensions (FormatTable.h) hold it, compared in any

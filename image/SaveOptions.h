@@ -1,5 +1,7 @@
 #pragma once
 
+#include "image/metadata/MetadataPolicy.h"
+
 // The settings each encoder writes a file with. The defaults are the settings the program
 // has always written with, so a save that gives no options writes the same bytes as ever.
 // A field belongs to one format and is ignored by the others.
@@ -14,4 +16,6 @@ struct SaveOptions {
     // codecs/PngWriter.cpp for which pieces those are.
     int pngCompressionLevel = 6;
     TiffCompression tiffCompression = TiffCompression::Lzw;
+    // What of the source's metadata the file carries (every format that carries any).
+    MetadataPolicy metadataPolicy = MetadataPolicy::KeepAll;
 };

@@ -4,29 +4,167 @@
 #include "Pipeline.h"
 #include "ProcessRequest.h"
 #include "ProgressState.h"
+#include "Stage.h"
 #include "StageCache.h"
+#include "StageSizes.h"
 #include "UserMessages.h"
+#include "image/FormatTable.h"
 #include "image/ImageCodec.h"
+#include "image/JpegTransform.h"
 #include "image/MemoryBudget.h"
 #include "image/SaveOptions.h"
 #include "settings/ProcessingSettings.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
 SaveOptions SaveOptionsFor(const ProcessingSettings& settings) {
-    (void)settings; // no setting chooses how a result is encoded yet
-    return SaveOptions{};
+    using S = ProcessingSettings;
+    SaveOptions options;
+    options.jpegQuality = std::clamp(settings.jpegQuality, 1, 100);
+    options.jpegSubsampling =
+        settings.jpegFullColour ? JpegSubsampling::Yuv444 : JpegSubsampling::Yuv420;
+    switch (settings.pngCompression) {
+    case S::PngCompression::Fast:
+        options.pngCompressionLevel = 1;
+        break;
+    case S::PngCompression::Default:
+        options.pngCompressionLevel = 6;
+        break;
+    case S::PngCompression::Smallest:
+        options.pngCompressionLevel = 9;
+        break;
+    }
+    switch (settings.tiffCompression) {
+    case S::TiffCompression::None:
+        options.tiffCompression = TiffCompression::None;
+        break;
+    case S::TiffCompression::Lzw:
+        options.tiffCompression = TiffCompression::Lzw;
+        break;
+    case S::TiffCompression::Deflate:
+        options.tiffCompression = TiffCompression::Deflate;
+        break;
+    }
+    switch (settings.metadata) {
+    case S::Metadata::KeepAll:
+        options.metadataPolicy = MetadataPolicy::KeepAll;
+        break;
+    case S::Metadata::RemoveLocation:
+        options.metadataPolicy = MetadataPolicy::RemoveLocation;
+        break;
+    case S::Metadata::OnlyColourProfile:
+        options.metadataPolicy = MetadataPolicy::OnlyColourProfile;
+        break;
+    }
+    return options;
+}
+
+const ImageFormat* ChosenSaveFormat(const ProcessingSettings& settings) {
+    using F = ProcessingSettings::SaveFormat;
+    switch (settings.saveFormat) {
+    case F::SameAsSource:
+        return nullptr;
+    case F::Jpeg:
+        return &FormatTable::OfEncoder(EncoderId::Jpeg);
+    case F::Png:
+        return &FormatTable::OfEncoder(EncoderId::Png);
+    case F::Tiff:
+        return &FormatTable::OfEncoder(EncoderId::Tiff);
+    case F::Bmp:
+        return &FormatTable::OfEncoder(EncoderId::Bmp);
+    case F::Gif:
+        return &FormatTable::OfEncoder(EncoderId::Gif);
+    }
+    return nullptr;
 }
 
 std::string ExportPathFor(const ProcessingSettings& settings, const std::string& filePath) {
-    if (settings.overwriteOriginal) {
-        return filePath;
-    }
     const size_t slash = filePath.rfind('/');
-    const std::string name = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
-    std::string path = settings.exportFolder;
-    if (path.empty() || path.back() != '/') {
-        path += '/';
+    std::string name = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
+    // A converted result takes its format's usual extension; a name whose extension is
+    // already one of that format's keeps it (photo.jpeg stays photo.jpeg as JPEG).
+    if (const ImageFormat* format = ChosenSaveFormat(settings)) {
+        // A name's leading dot (".photo") hides it; it does not start an extension.
+        size_t dot = name.rfind('.');
+        if (dot == 0) {
+            dot = std::string::npos;
+        }
+        const std::string_view extension =
+            dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
+        if (FormatTable::OfExtension(extension) != format) {
+            name = name.substr(0, dot) + "." + std::string(format->extensions[0]);
+        }
+    }
+    std::string path;
+    if (settings.overwriteOriginal) {
+        // Beside the source: the source itself when the name stays.
+        path = slash == std::string::npos ? std::string() : filePath.substr(0, slash + 1);
+    } else {
+        path = settings.exportFolder;
+        if (path.empty() || path.back() != '/') {
+            path += '/';
+        }
     }
     return path + name;
+}
+
+bool OnlySavesAgain(const ProcessingSettings& settings) {
+    const ProcessingSettings today;
+    return settings.overwriteOriginal && !AnyStageEnabled(settings) &&
+           settings.saveFormat == today.saveFormat && settings.jpegQuality == today.jpegQuality &&
+           !settings.jpegQualityFromSource && settings.jpegFullColour == today.jpegFullColour &&
+           settings.pngCompression == today.pngCompression &&
+           settings.tiffCompression == today.tiffCompression && settings.metadata == today.metadata;
+}
+
+std::optional<JpegTurn> LosslessTurnFor(const ProcessingSettings& settings) {
+    // The coefficients keep the source's quality and colour resolution: a quality or a
+    // colour resolution of the user's own choosing asks for a new encoding.
+    const ProcessingSettings today;
+    if (!settings.losslessWhenPossible ||
+        (!settings.jpegQualityFromSource && settings.jpegQuality != today.jpegQuality) ||
+        settings.jpegFullColour != today.jpegFullColour) {
+        return std::nullopt;
+    }
+    JpegTurn turn = JpegTurn::None;
+    for (const Stage* stage : Stages()) {
+        if (!stage->enabled(settings)) {
+            continue;
+        }
+        const std::string_view name = stage->name;
+        if (name == StageNames::kFlip) {
+            if (settings.flipHorizontal && settings.flipVertical) {
+                turn = ComposeTurns(turn, JpegTurn::Turn180);
+            } else if (settings.flipHorizontal) {
+                turn = ComposeTurns(turn, JpegTurn::MirrorLeftRight);
+            } else if (settings.flipVertical) {
+                turn = ComposeTurns(turn, JpegTurn::MirrorTopBottom);
+            }
+        } else if (name == StageNames::kRotate) {
+            // Quarter turns only: any other angle draws new pixels.
+            int quarters = 0;
+            if (settings.rotateAngle == 90.0f) {
+                quarters = 1;
+            } else if (settings.rotateAngle == 180.0f) {
+                quarters = 2;
+            } else if (settings.rotateAngle == 270.0f) {
+                quarters = 3;
+            } else {
+                return std::nullopt;
+            }
+            if (!settings.rotateClockwise) {
+                quarters = 4 - quarters;
+            }
+            constexpr JpegTurn kClockwise[] = {JpegTurn::None, JpegTurn::Clockwise90,
+                                               JpegTurn::Turn180, JpegTurn::Clockwise270};
+            turn = ComposeTurns(turn, kClockwise[quarters]);
+        } else if (name != StageNames::kCutting) {
+            return std::nullopt; // the cut follows the turns; anything else draws pixels
+        }
+    }
+    return turn;
 }
 
 namespace {
@@ -116,8 +254,42 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const std::str
                 lock.lock();
             }
             const MemoryBudget::HeldScope held(view->HeldBytes());
-            saved = SaveImageFile(&view->displayImage, output, &view->metadata, &reason,
-                                  SaveOptionsFor(request.configView->settings));
+            const ProcessingSettings& settings = request.configView->settings;
+            SaveOptions options = SaveOptionsFor(settings);
+            // Only a JPEG result has a quality, or can be its source's blocks.
+            EncoderId encoder{};
+            const bool toJpeg = FindEncoderForPath(output, &encoder) && encoder == EncoderId::Jpeg;
+            if (toJpeg && settings.jpegQualityFromSource) {
+                if (const int quality = EstimateJpegQualityOfFile(request.filePath); quality > 0) {
+                    options.jpegQuality = quality;
+                }
+            }
+            LosslessSave lossless = LosslessSave::NotPossible;
+            const std::optional<JpegTurn> turn =
+                toJpeg ? LosslessTurnFor(settings) : std::optional<JpegTurn>();
+            if (turn) {
+                JpegCut cut;
+                if (StageSizes::CutEnabled(settings)) {
+                    cut = [&settings](int width, int height, JpegKeep* keep) {
+                        StageSizes::Margins m;
+                        if (!StageSizes::CutLeavesPicture(settings, width, height, &m)) {
+                            return false;
+                        }
+                        *keep = {m.left, m.top, width - m.left - m.right,
+                                 height - m.top - m.bottom};
+                        return true;
+                    };
+                }
+                lossless = SaveJpegLosslessly(
+                    request.filePath, *turn, cut, view->displayImage.Width(),
+                    view->displayImage.Height(), output, &view->metadata, &reason, options);
+            }
+            if (lossless == LosslessSave::NotPossible) {
+                saved =
+                    SaveImageFile(&view->displayImage, output, &view->metadata, &reason, options);
+            } else {
+                saved = lossless == LosslessSave::Saved;
+            }
         }
         if (!saved) {
             return ExportFailed(request, output, std::move(reason));

@@ -23,8 +23,16 @@ RunResult ProcessAndExport(const ProcessRequest& request, PreviewView* view);
 SaveOptions SaveOptionsFor(const ProcessingSettings& settings);
 
 // The source path itself when overwriting; otherwise the export folder, exactly one "/",
-// and the source's file name (a path without any "/" is a file name as a whole).
+// and the source's file name (a path without any "/" is a file name as a whole). When the
+// settings choose a format whose extensions the name's is not one of, the name takes that
+// format's usual extension instead ("photo.png" -> "photo.jpg"), beside the source when
+// overwriting (the source then stays).
 std::string ExportPathFor(const ProcessingSettings& settings, const std::string& filePath);
+
+// Whether a batch would only encode every source again over itself: overwriting, with no
+// operation, in the source's format and as files are written by default. Such a batch loses
+// quality for nothing; the window and quillmar-batch refuse it before starting.
+bool OnlySavesAgain(const ProcessingSettings& settings);
 
 // The three steps of ProcessAndExport, for a batch that runs the steps of different files
 // on different threads. Run one after the other they report, show and return exactly what
@@ -42,7 +50,10 @@ RunResult Start(const ProcessRequest& request, const std::string& output);
 RunResult Process(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
                   const std::string& output);
 
-// Writes displayImage of `view` to `output`, then reports the end of the slice. With
+// Writes displayImage of `view` to `output`, then reports the end of the slice. A JPEG
+// whose operations are only quarter turns, mirrors and a cut on whole blocks is written
+// from the source's coefficients instead, when the settings allow it and the transform is
+// perfect (the same picture, without a generation of loss). With
 // `viewIsShown` the image lock is held while saving, as the view is the one the window
 // paints; a batch's private stage images need no lock.
 RunResult Write(const ProcessRequest& request, PreviewView* view, const std::string& output,

@@ -72,6 +72,19 @@ Verdict CheckAngleText(const std::string& text, float* angle) {
     return Verdict::Accepted;
 }
 
+Verdict CheckQualityText(const std::string& text, int* quality) {
+    int value = 0;
+    const Verdict verdict = CheckValueText(text, kQualityBound, &value);
+    if (verdict != Verdict::Accepted) {
+        return verdict;
+    }
+    if (value < 1) {
+        return Verdict::OutOfRange;
+    }
+    *quality = value;
+    return Verdict::Accepted;
+}
+
 std::string MessageFor(Verdict verdict, int bound) {
     switch (verdict) {
     case Verdict::Accepted:

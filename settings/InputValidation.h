@@ -26,6 +26,11 @@ Verdict CheckValueText(const std::string& text, int bound, int* value);
 // number counts ("1.2.3" is 1.2, "" and "." are 0), rounded to float; 0 to 360.
 Verdict CheckAngleText(const std::string& text, float* angle);
 
+// A JPEG quality: only digits, 1 to 100 (an empty text is 0, and out of range).
+inline constexpr int kQualityBound = 100;
+inline constexpr const char* kQualityRange = "Please input a value between 1 and 100.";
+Verdict CheckQualityText(const std::string& text, int* quality);
+
 // The message for a refused text, empty when accepted.
 std::string MessageFor(Verdict verdict, int bound);
 

@@ -43,6 +43,26 @@ struct ProcessingSettings {
     // overwriteOriginal is 0. It may or may not end in a separator.
     std::string exportFolder = DefaultExportFolder();
 
+    // How a result is written. The defaults write what the program has always written: the
+    // source's format, JPEG at quality 75 with 4:2:0 colour, PNG at zlib's default level,
+    // TIFF with LZW, and every block of metadata the source carried.
+    enum class SaveFormat { SameAsSource, Jpeg, Png, Tiff, Bmp, Gif };
+    enum class PngCompression { Fast, Default, Smallest };
+    enum class TiffCompression { None, Lzw, Deflate };
+    enum class Metadata { KeepAll, RemoveLocation, OnlyColourProfile };
+    static constexpr int kDefaultJpegQuality = 75;
+    SaveFormat saveFormat = SaveFormat::SameAsSource;
+    int jpegQuality = kDefaultJpegQuality; // 1 to 100
+    // The quality estimated from a JPEG source's quantisation tables; other sources take
+    // jpegQuality.
+    int jpegQualityFromSource = 0;
+    int jpegFullColour = 0; // 4:4:4 instead of 4:2:0
+    PngCompression pngCompression = PngCompression::Default;
+    TiffCompression tiffCompression = TiffCompression::Lzw;
+    // A JPEG only turned, mirrored or cut on whole blocks is rearranged without decoding.
+    int losslessWhenPossible = 1;
+    Metadata metadata = Metadata::KeepAll;
+
     static std::string DefaultExportFolder();
 };
 

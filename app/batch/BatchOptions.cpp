@@ -1,6 +1,7 @@
 #include "BatchOptions.h"
 
 #include "image/FormatTable.h"
+#include "processing/Export.h"
 #include "processing/Stage.h"
 #include "settings/InputValidation.h"
 
@@ -53,6 +54,54 @@ bool ApplyValue(const ValueTarget& target, std::string text, ProcessingSettings*
     settings->*target.byPixel = percent ? 0 : 1;
     settings->*target.value = value;
     return true;
+}
+
+// The options that name one of a few words, and what each word sets.
+struct Choice {
+    const char* word;
+    std::function<void(ProcessingSettings*)> set;
+};
+
+const std::map<std::string, std::vector<Choice>>& ChoiceOptions() {
+    using S = ProcessingSettings;
+    static const std::map<std::string, std::vector<Choice>> options = {
+        {"--format",
+         {{"jpeg", [](S* s) { s->saveFormat = S::SaveFormat::Jpeg; }},
+          {"png", [](S* s) { s->saveFormat = S::SaveFormat::Png; }},
+          {"tiff", [](S* s) { s->saveFormat = S::SaveFormat::Tiff; }},
+          {"bmp", [](S* s) { s->saveFormat = S::SaveFormat::Bmp; }},
+          {"gif", [](S* s) { s->saveFormat = S::SaveFormat::Gif; }}}},
+        {"--subsampling",
+         {{"420", [](S* s) { s->jpegFullColour = 0; }},
+          {"444", [](S* s) { s->jpegFullColour = 1; }}}},
+        {"--png-compression",
+         {{"fast", [](S* s) { s->pngCompression = S::PngCompression::Fast; }},
+          {"default", [](S* s) { s->pngCompression = S::PngCompression::Default; }},
+          {"smallest", [](S* s) { s->pngCompression = S::PngCompression::Smallest; }}}},
+        {"--tiff-compression",
+         {{"none", [](S* s) { s->tiffCompression = S::TiffCompression::None; }},
+          {"lzw", [](S* s) { s->tiffCompression = S::TiffCompression::Lzw; }},
+          {"deflate", [](S* s) { s->tiffCompression = S::TiffCompression::Deflate; }}}},
+        {"--metadata",
+         {{"all", [](S* s) { s->metadata = S::Metadata::KeepAll; }},
+          {"no-location", [](S* s) { s->metadata = S::Metadata::RemoveLocation; }},
+          {"none", [](S* s) { s->metadata = S::Metadata::OnlyColourProfile; }}}},
+    };
+    return options;
+}
+
+bool ApplyChoice(const std::vector<Choice>& choices, const std::string& text,
+                 ProcessingSettings* settings, std::string* message) {
+    std::string words;
+    for (const Choice& choice : choices) {
+        if (text == choice.word) {
+            choice.set(settings);
+            return true;
+        }
+        words += std::string(words.empty() ? "" : ", ") + choice.word;
+    }
+    *message = "give one of " + words;
+    return false;
 }
 
 } // namespace
@@ -177,6 +226,41 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
                 *error = argument + ": " + message;
                 return ParseOutcome::Error;
             }
+        } else if (const auto choice = ChoiceOptions().find(argument);
+                   choice != ChoiceOptions().end()) {
+            std::string text;
+            std::string message;
+            if (!takeValue(&text)) {
+                return ParseOutcome::Error;
+            }
+            if (!ApplyChoice(choice->second, text, &settings, &message)) {
+                *error = argument + ": " + message;
+                return ParseOutcome::Error;
+            }
+        } else if (argument == "--quality") {
+            std::string text;
+            if (!takeValue(&text)) {
+                return ParseOutcome::Error;
+            }
+            if (text == "source") {
+                settings.jpegQualityFromSource = 1;
+            } else {
+                int quality = 0;
+                const Verdict verdict = InputValidation::CheckQualityText(text, &quality);
+                if (verdict != Verdict::Accepted) {
+                    *error = argument + ": " +
+                             (verdict == Verdict::NotDigits ? InputValidation::kPleaseInputDigits
+                                                            : InputValidation::kQualityRange);
+                    return ParseOutcome::Error;
+                }
+                settings.jpegQuality = quality;
+                settings.jpegQualityFromSource = 0;
+            }
+        } else if (argument == "--reencode") {
+            if (!noValue()) {
+                return ParseOutcome::Error;
+            }
+            settings.losslessWhenPossible = 0;
         } else if (argument == "--output-folder") {
             std::string folder;
             if (!takeValue(&folder)) {
@@ -201,10 +285,10 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
         *error = "-0: only with --files-from";
         return ParseOutcome::Error;
     }
-    // Without an operation and without another folder each file would only be encoded
-    // again over itself, losing quality for nothing: surely not what was meant.
-    const bool anyOperation = AnyStageEnabled(settings);
-    if (!anyOperation && settings.overwriteOriginal) {
+    // Without an operation and without another folder or way of saving, each file would
+    // only be encoded again over itself, losing quality for nothing: surely not what was
+    // meant.
+    if (OnlySavesAgain(settings)) {
         *error = "nothing to do: give an operation or --output-folder";
         return ParseOutcome::Error;
     }
@@ -240,8 +324,10 @@ DESCRIPTION
     Runs the same operations as Quillmar's "Resize all files" over each FILE, in this
     order: mirror, turn, cut margins, resize. Each result is written in the format of
     its source ()" +
-           FormatTable::Descriptions(", ") + R"(), over the source or into --output-folder
-    under the source's name. A failed write never damages the file that was there.
+           FormatTable::Descriptions(", ") + R"(), or in the one --format names, over the
+    source or into --output-folder under the source's name. A result of another format
+    takes that format's usual extension and is written beside its source, which stays.
+    A failed write never damages the file that was there.
 
 OPTIONS
     --flip-horizontal        enable the flip stage and mirror left to right
@@ -261,7 +347,27 @@ OPTIONS
     --output-folder DIR      write each result into DIR under its source name
                              (default: overwrite each source); DIR must exist and
                              be writable. Without any operation, --output-folder
-                             is required (the files are then only re-encoded).
+                             or a way of saving other than the default is
+                             required (the files would only be saved again).
+    --format FORMAT          save each result as jpeg, png, tiff, bmp or gif
+                             (default: the source's format)
+    --quality N | source     JPEG quality, 1 to 100 (default 75); "source" takes
+                             the quality a JPEG source was saved at, estimated
+                             from its quantisation tables (other sources take N)
+    --subsampling 420 | 444  JPEG colour: 4:2:0 (default) or full 4:4:4
+    --png-compression fast | default | smallest
+                             how hard PNG results are compressed (default: default)
+    --tiff-compression none | lzw | deflate
+                             TIFF compression (default: lzw)
+    --metadata all | no-location | none
+                             what of the source's metadata the result carries:
+                             all of it (default); all but the GPS position and the
+                             place names of XMP and IPTC; or only the colour
+                             profile (with the orientation set to upright)
+    --reencode               always decode and encode a JPEG again; by default a
+                             JPEG that is only turned by quarter turns, mirrored
+                             and cut on whole blocks, saved as JPEG, is
+                             rearranged without any loss
     --files-from LIST        also take the files named in LIST, one path a line
                              (after the FILEs of the command line); "-" reads
                              standard input

@@ -4,6 +4,7 @@
 #include "TwUpDown.h"
 #include "settings/InputValidation.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,7 +26,7 @@ using Picture = FormIcons::Picture;
 using S = ProcessingSettings;
 using Step = TwConfigView::Step;
 
-enum class Kind { Check, Radio, Push, Group, Edit, UpDown, Combo, Icon };
+enum class Kind { Check, Radio, Push, Group, Edit, UpDown, Combo, Icon, Label, Choice };
 
 struct TemplateControl {
     int id;
@@ -75,7 +76,7 @@ const std::vector<TemplateControl>& Template() {
         {-1, Kind::Group, "Flip", 12, 12, 108, 102, none},
         {1046, Kind::Icon, "", 276, 48, 21, 21, Picture::Chequerboard},
         {1051, Kind::Icon, "", 276, 66, 21, 21, Picture::Percent},
-        {-1, Kind::Group, "Export", 618, 12, 132, 102, none},
+        {-1, Kind::Group, "Export", 618, 12, 140, 186, none},
         {1034, Kind::Combo, "", 162, 84, 78, 30, none},
         {1035, Kind::Check, "Left", 294, 30, 68, 10, none},
         {1036, Kind::Check, "Width", 522, 30, 68, 10, none},
@@ -117,8 +118,41 @@ const std::vector<TemplateControl>& Template() {
         {1089, Kind::Icon, "", 504, 150, 21, 21, Picture::Percent},
         {1087, Kind::Icon, "", 504, 168, 21, 21, Picture::Dimension},
         {1094, Kind::Check, "Smooth (anti-aliased)", 504, 186, 100, 10, none},
+        // How a result is saved, below the export folder.
+        {1100, Kind::Label, "Save as:", 624, 86, 40, 8, none},
+        {1101, Kind::Choice, "", 666, 84, 86, 12, none},
+        {1102, Kind::Label, "Quality:", 624, 100, 40, 8, none},
+        {1103, Kind::Edit, "", 666, 98, 24, 14, none},
+        {1104, Kind::UpDown, "", 690, 98, 11, 14, none},
+        {1105, Kind::Choice, "", 704, 98, 48, 12, none},
+        {1106, Kind::Check, "Same as source", 630, 114, 114, 10, none},
+        {1107, Kind::Label, "PNG:", 624, 128, 40, 8, none},
+        {1108, Kind::Choice, "", 666, 126, 86, 12, none},
+        {1109, Kind::Label, "TIFF:", 624, 142, 40, 8, none},
+        {1110, Kind::Choice, "", 666, 140, 86, 12, none},
+        {1111, Kind::Check, "Lossless when possible", 630, 156, 114, 10, none},
+        {1112, Kind::Label, "Metadata:", 624, 170, 40, 8, none},
+        {1113, Kind::Choice, "", 666, 168, 86, 12, none},
     };
     return controls;
+}
+
+// The items of the fixed lists, in the order of their settings' values.
+QStringList ChoiceItems(int id) {
+    switch (id) {
+    case 1101:
+        return {"Same as source", "JPEG", "PNG", "TIFF", "BMP", "GIF"};
+    case 1105:
+        return {"4:2:0", "4:4:4"};
+    case 1108:
+        return {"Fast", "Default", "Smallest"};
+    case 1110:
+        return {"None", "LZW", "Deflate"};
+    case 1113:
+        return {"Keep all", "Remove location", "Remove all but the colour profile"};
+    default:
+        return {};
+    }
 }
 
 // An operation switch: its field, the controls it enables and its stage.
@@ -282,6 +316,21 @@ void TwConfigView::BuildForm() {
             widget = icon;
             break;
         }
+        case Kind::Label:
+            widget = new QLabel(entry.caption, form);
+            rect.setHeight(std::max(rect.height(), widget->sizeHint().height()));
+            rect.moveTop(rect.top() - (rect.height() - int(std::lround(entry.height * uy))) / 2);
+            break;
+        case Kind::Choice: {
+            auto* combo = new QComboBox(form);
+            combo->addItems(ChoiceItems(entry.id));
+            // The list opens as wide as its longest item; the box stays the template's width.
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 8);
+            rect.setHeight(combo->sizeHint().height());
+            widget = combo;
+            break;
+        }
         }
         if (entry.kind == Kind::Edit || entry.kind == Kind::Push) {
             // Single-line controls keep at least the height their font needs.
@@ -363,6 +412,72 @@ void TwConfigView::ConnectHandlers() {
         connect(Button(id), &QAbstractButton::clicked, this, &TwConfigView::OnExportMode);
     }
     connect(Button(1029), &QAbstractButton::clicked, this, &TwConfigView::OnChooseFolder);
+    ConnectSaveHandlers();
+}
+
+QComboBox* TwConfigView::Choice(int id) const {
+    return qobject_cast<QComboBox*>(Control(id));
+}
+
+void TwConfigView::ConnectSaveHandlers() {
+    const auto chosen = [this](int id, auto handler) {
+        connect(Choice(id), qOverload<int>(&QComboBox::activated), this, handler);
+    };
+    chosen(1101, [this](int index) {
+        settings.saveFormat = S::SaveFormat(index);
+        ApplySaveEnableRules();
+    });
+    chosen(1105, [this](int index) { settings.jpegFullColour = index; });
+    chosen(1108, [this](int index) { settings.pngCompression = S::PngCompression(index); });
+    chosen(1110, [this](int index) { settings.tiffCompression = S::TiffCompression(index); });
+    chosen(1113, [this](int index) { settings.metadata = S::Metadata(index); });
+    connect(Button(1106), &QAbstractButton::clicked, this,
+            [this] { settings.jpegQualityFromSource = Button(1106)->isChecked() ? 1 : 0; });
+    connect(Button(1111), &QAbstractButton::clicked, this,
+            [this] { settings.losslessWhenPossible = Button(1111)->isChecked() ? 1 : 0; });
+    connect(Edit(1103), &QLineEdit::textChanged, this, &TwConfigView::OnQualityEdit);
+    // The quality left empty is put back when the edit is left.
+    connect(Edit(1103), &QLineEdit::editingFinished, this, [this] {
+        if (Edit(1103)->text().isEmpty()) {
+            Edit(1103)->setText(QString::number(settings.jpegQuality));
+        }
+    });
+}
+
+void TwConfigView::OnQualityEdit() {
+    const QString text = Edit(1103)->text();
+    if (text.isEmpty()) {
+        return; // being typed anew
+    }
+    int quality = 0;
+    const auto verdict = InputValidation::CheckQualityText(text.toStdString(), &quality);
+    if (verdict != InputValidation::Verdict::Accepted) {
+        Edit(1103)->setText(QString::number(settings.jpegQuality));
+        emit inputRejected(verdict == InputValidation::Verdict::NotDigits
+                               ? InputValidation::kPleaseInputDigits
+                               : InputValidation::kQualityRange);
+        return;
+    }
+    settings.jpegQuality = quality;
+}
+
+void TwConfigView::ApplySaveEnableRules() {
+    using F = S::SaveFormat;
+    const F format = settings.saveFormat;
+    const bool jpeg = format == F::SameAsSource || format == F::Jpeg;
+    for (const int id : {1102, 1103, 1104, 1105, 1106, 1111}) {
+        Control(id)->setEnabled(jpeg);
+    }
+    for (const int id : {1107, 1108}) {
+        Control(id)->setEnabled(format == F::SameAsSource || format == F::Png);
+    }
+    for (const int id : {1109, 1110}) {
+        Control(id)->setEnabled(format == F::SameAsSource || format == F::Tiff);
+    }
+    // BMP and GIF carry no metadata.
+    for (const int id : {1112, 1113}) {
+        Control(id)->setEnabled(format != F::Bmp && format != F::Gif);
+    }
 }
 
 void TwConfigView::OnInitialUpdate() {
@@ -394,6 +509,15 @@ void TwConfigView::OnInitialUpdate() {
     Button(1057)->setChecked(settings.overwriteOriginal);
     Button(1053)->setChecked(!settings.overwriteOriginal);
     Edit(1056)->setText(QString::fromStdString(settings.exportFolder));
+    Choice(1101)->setCurrentIndex(int(settings.saveFormat));
+    Edit(1103)->setText(QString::number(settings.jpegQuality));
+    UpDown(1104)->SetRange(1, InputValidation::kQualityBound);
+    Choice(1105)->setCurrentIndex(settings.jpegFullColour);
+    Button(1106)->setChecked(settings.jpegQualityFromSource);
+    Choice(1108)->setCurrentIndex(int(settings.pngCompression));
+    Choice(1110)->setCurrentIndex(int(settings.tiffCompression));
+    Button(1111)->setChecked(settings.losslessWhenPossible);
+    Choice(1113)->setCurrentIndex(int(settings.metadata));
     ApplyEnableRules();
 }
 
@@ -405,6 +529,7 @@ void TwConfigView::ApplyEnableRules() {
     }
     Control(1056)->setEnabled(!settings.overwriteOriginal);
     Control(1029)->setEnabled(!settings.overwriteOriginal);
+    ApplySaveEnableRules();
 }
 
 void TwConfigView::OnSwitch(int checkId) {

@@ -12,7 +12,7 @@ class QComboBox;
 class QLineEdit;
 class TwUpDown;
 
-// The configuration form on template 101: the processing settings in 77 controls at the
+// The configuration form on template 101: the processing settings in 91 controls at the
 // template's positions (dialog units of the form's font), five group boxes with their
 // icons. Every change takes effect at once: the handlers validate, store the field in
 // `settings`, keep the dependent controls enabled or disabled, and ask for a preview
@@ -41,6 +41,8 @@ public:
     QAbstractButton* Button(int id) const;
     QLineEdit* Edit(int id) const;
     QComboBox* AngleBox() const;
+    // A fixed list of the Export group (save format, subsampling, compressions, metadata).
+    QComboBox* Choice(int id) const;
     TwUpDown* UpDown(int id) const;
     // Controls in template order, icons and group boxes included.
     const std::vector<QWidget*>& ControlsInOrder() const { return ordered; }
@@ -70,6 +72,10 @@ private:
     void OnExportMode();
     void OnChooseFolder();
     void ApplyEnableRules();
+    // How a result is saved: only the chosen format's controls are enabled.
+    void ConnectSaveHandlers();
+    void ApplySaveEnableRules();
+    void OnQualityEdit();
     // Writes a value edit's text the way the form does: always through the edit's check.
     void RestoreText(QLineEdit* edit, const QString& text);
 

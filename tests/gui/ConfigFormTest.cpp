@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(ConfigForm, StartStateOfEveryControl) {
-    EXPECT_EQ(Form().ControlsInOrder().size(), 78u);
+    EXPECT_EQ(Form().ControlsInOrder().size(), 92u);
     for (const int id : {1030, 1031, 1032, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1002, 1010,
                          1014, 1018, 1022, 1047, 1083, 1053, 1094}) {
         EXPECT_FALSE(Checked(id)) << id;

@@ -203,11 +203,14 @@ TEST_F(GuiTest, ResizeSelectedLeavesTheOthers) {
     }
     List().topLevelItem(0)->setText(2, "OK");
     List().topLevelItem(1)->setSelected(true);
+    // An operation: without one the window refuses to save the originals again.
+    frame->configPane->view->settings.flipEnabled = 1;
     List().OnResizeSelected();
     EXPECT_EQ(Statuses(List()), (QStringList{"OK", "OK", "Ready"}));
 }
 
 TEST_F(GuiTest, BatchOverAnEmptyListFinishesAtFive) {
+    frame->configPane->view->settings.flipEnabled = 1;
     frame->OnCmdMsg(CommandIds::kResize);
     EXPECT_EQ(frame->progressDlg->progressPercent.load(), 5.0f);
     EXPECT_EQ(frame->progressDlg->ShownPercent(), 5);

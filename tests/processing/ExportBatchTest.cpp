@@ -5,6 +5,7 @@
 #include "processing/Export.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -36,6 +37,70 @@ INSTANTIATE_TEST_SUITE_P(Paths, ExportPath,
                                            PathCase{0, "/out", "a.jpg", "/out/a.jpg"},
                                            PathCase{0, "/o u t", "/p/ä b.PNG", "/o u t/ä b.PNG"}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+struct ConvertedCase {
+    int overwrite;
+    ProcessingSettings::SaveFormat format;
+    const char* file;
+    const char* expected;
+};
+
+class ConvertedPath : public ::testing::TestWithParam<ConvertedCase> {};
+
+// A converted result takes its format's usual extension, beside the source when
+// overwriting; a name already of that format keeps its own spelling.
+TEST_P(ConvertedPath, TakesTheFormatsUsualExtension) {
+    const ConvertedCase c = GetParam();
+    ProcessingSettings settings;
+    settings.overwriteOriginal = c.overwrite;
+    settings.exportFolder = "/out";
+    settings.saveFormat = c.format;
+    EXPECT_EQ(ExportPathFor(settings, c.file), c.expected);
+}
+
+using F = ProcessingSettings::SaveFormat;
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ConvertedPath,
+    ::testing::Values(ConvertedCase{1, F::Jpeg, "/pics/a.png", "/pics/a.jpg"},
+                      ConvertedCase{0, F::Jpeg, "/pics/a.png", "/out/a.jpg"},
+                      ConvertedCase{1, F::Jpeg, "/pics/a.JPEG", "/pics/a.JPEG"},
+                      ConvertedCase{1, F::Jpeg, "/pics/a.jpe", "/pics/a.jpe"},
+                      ConvertedCase{1, F::Png, "/pics/a.b.jpg", "/pics/a.b.png"},
+                      ConvertedCase{1, F::Tiff, "/pics/a.jpg", "/pics/a.tif"},
+                      ConvertedCase{1, F::Tiff, "/pics/a.TIFF", "/pics/a.TIFF"},
+                      ConvertedCase{1, F::Bmp, "a.gif", "a.bmp"},
+                      ConvertedCase{1, F::Gif, "/pics.d/photo", "/pics.d/photo.gif"},
+                      ConvertedCase{1, F::Png, "/pics/.hidden", "/pics/.hidden.png"},
+                      ConvertedCase{0, F::SameAsSource, "/pics/a.png", "/out/a.png"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// What the window and quillmar-batch refuse: overwriting with nothing but a new encoding.
+TEST(OnlySavesAgain, IsOverwritingWithNoOperationAndTheDefaultWayOfSaving) {
+    ProcessingSettings settings;
+    EXPECT_TRUE(OnlySavesAgain(settings));
+    settings.losslessWhenPossible = 0; // still nothing but a new encoding
+    EXPECT_TRUE(OnlySavesAgain(settings));
+    const std::vector<std::function<void(ProcessingSettings*)>> changes = {
+        [](ProcessingSettings* s) { s->overwriteOriginal = 0; },
+        [](ProcessingSettings* s) { s->flipEnabled = 1; },
+        [](ProcessingSettings* s) { s->saveFormat = F::Png; },
+        [](ProcessingSettings* s) { s->jpegQuality = 90; },
+        [](ProcessingSettings* s) { s->jpegQualityFromSource = 1; },
+        [](ProcessingSettings* s) { s->jpegFullColour = 1; },
+        [](ProcessingSettings* s) {
+            s->pngCompression = ProcessingSettings::PngCompression::Smallest;
+        },
+        [](ProcessingSettings* s) {
+            s->tiffCompression = ProcessingSettings::TiffCompression::None;
+        },
+        [](ProcessingSettings* s) { s->metadata = ProcessingSettings::Metadata::RemoveLocation; },
+    };
+    for (size_t n = 0; n < changes.size(); ++n) {
+        ProcessingSettings changed;
+        changes[n](&changed);
+        EXPECT_FALSE(OnlySavesAgain(changed)) << "change " << n;
+    }
+}
 
 class Export : public ::testing::Test {
 protected:

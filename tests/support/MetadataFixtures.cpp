@@ -149,3 +149,46 @@ FoundMetadata ReadMetadataWithExiv2(const std::string& path) {
     }
     return found;
 }
+
+void WriteLocationMetadata(const std::string& path) {
+    WritePhoneMetadata(path, PhoneMetadata{.orientation = 1, .withThumbnail = false});
+    auto image = Open(path);
+    image->readMetadata();
+    Exiv2::ExifData& exif = image->exifData();
+    exif["Exif.GPSInfo.GPSVersionID"] = "2 3 0 0";
+    exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+    exif["Exif.GPSInfo.GPSLatitude"] = "59/1 20/1 1234/100";
+    exif["Exif.GPSInfo.GPSLongitudeRef"] = "E";
+    exif["Exif.GPSInfo.GPSLongitude"] = "18/1 4/1 567/100";
+    Exiv2::XmpData& xmp = image->xmpData();
+    xmp["Xmp.exif.GPSLatitude"] = "59,20.2057N";
+    xmp["Xmp.exif.GPSLongitude"] = "18,4.0945E";
+    xmp["Xmp.photoshop.City"] = "Stockholm";
+    xmp["Xmp.photoshop.State"] = "Stockholm County";
+    xmp["Xmp.photoshop.Country"] = "Sweden";
+    xmp["Xmp.iptc.Location"] = "Gamla stan";
+    xmp["Xmp.iptc.CountryCode"] = "SE";
+    Exiv2::IptcData& iptc = image->iptcData();
+    iptc["Iptc.Application2.City"] = "Stockholm";
+    iptc["Iptc.Application2.SubLocation"] = "Gamla stan";
+    iptc["Iptc.Application2.ProvinceState"] = "Stockholm County";
+    iptc["Iptc.Application2.CountryName"] = "Sweden";
+    iptc["Iptc.Application2.CountryCode"] = "SWE";
+    image->writeMetadata();
+}
+
+std::vector<std::string> MetadataKeysWithExiv2(const std::string& path) {
+    auto image = Open(path);
+    image->readMetadata();
+    std::vector<std::string> keys;
+    for (const auto& datum : image->exifData()) {
+        keys.push_back(datum.key());
+    }
+    for (const auto& datum : image->xmpData()) {
+        keys.push_back(datum.key());
+    }
+    for (const auto& datum : image->iptcData()) {
+        keys.push_back(datum.key());
+    }
+    return keys;
+}

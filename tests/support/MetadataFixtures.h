@@ -54,3 +54,12 @@ struct FoundMetadata {
     std::vector<uint8_t> icc;
 };
 FoundMetadata ReadMetadataWithExiv2(const std::string& path);
+
+// A photo's position and place names as cameras and catalogue programs write them: the GPS
+// block, XMP's GPS copy and photoshop:City/State/Country, Iptc4xmpCore:Location and
+// CountryCode, and the IPTC city, sublocation, province and country; beside them the
+// phone's other metadata (make, date, title, caption, ICC profile) at orientation 1.
+void WriteLocationMetadata(const std::string& path);
+
+// Every EXIF, XMP and IPTC key exiv2 finds in the file.
+std::vector<std::string> MetadataKeysWithExiv2(const std::string& path);

@@ -1,0 +1,133 @@
+// What of a photo's metadata a result carries under each policy, read back with exiv2 from
+// the written file, for each format that carries metadata.
+#include "MetadataFixtures.h"
+#include "TempDir.h"
+#include "TestImages.h"
+#include "image/ImageCodec.h"
+#include "image/metadata/PhotoMetadata.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool IsLocationKey(const std::string& key) {
+    for (const char* prefix :
+         {"Exif.GPSInfo.", "Exif.Image.GPSTag", "Xmp.exif.GPS", "Xmp.photoshop.City",
+          "Xmp.photoshop.State", "Xmp.photoshop.Country", "Xmp.iptc.Location",
+          "Xmp.iptc.CountryCode", "Iptc.Application2.City", "Iptc.Application2.SubLocation",
+          "Iptc.Application2.ProvinceState", "Iptc.Application2.CountryName",
+          "Iptc.Application2.CountryCode"}) {
+        if (key.rfind(prefix, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Holds(const std::vector<std::string>& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+struct PolicyCase {
+    const char* extension;
+    MetadataPolicy policy;
+};
+
+std::string CaseName(const PolicyCase& c) {
+    constexpr const char* kPolicies[] = {"KeepAll", "RemoveLocation", "OnlyColourProfile"};
+    return std::string(c.extension) + "_" + kPolicies[int(c.policy)];
+}
+
+class MetadataPolicyOnSave : public ::testing::TestWithParam<PolicyCase> {};
+
+TEST_P(MetadataPolicyOnSave, KeepsWhatMustStayAndLeavesOutWhatMustGo) {
+    const PolicyCase& c = GetParam();
+    TempDir dir;
+    TwDIB image;
+    MakePattern(&image, 40, 30, 3);
+    const std::string source = dir.File(std::string("source.") + c.extension);
+    ASSERT_TRUE(SaveImageFile(&image, source));
+    WriteLocationMetadata(source);
+    const std::vector<std::string> before = MetadataKeysWithExiv2(source);
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), IsLocationKey)) << "fixture";
+    ASSERT_TRUE(Holds(before, "Iptc.Application2.City"));
+    ASSERT_TRUE(Holds(before, "Xmp.photoshop.City"));
+
+    TwDIB loaded;
+    PhotoMetadata metadata;
+    ASSERT_TRUE(LoadImageFile(source, &loaded, &metadata));
+    SaveOptions options;
+    options.metadataPolicy = c.policy;
+    const std::string result = dir.File(std::string("result.") + c.extension);
+    ASSERT_TRUE(SaveImageFile(&loaded, result, &metadata, nullptr, options));
+
+    const std::vector<std::string> after = MetadataKeysWithExiv2(result);
+    const FoundMetadata found = ReadMetadataWithExiv2(result);
+    EXPECT_EQ(found.icc, TestIccProfile()) << "the colour profile stays under every policy";
+    switch (c.policy) {
+    case MetadataPolicy::KeepAll:
+        EXPECT_TRUE(Holds(after, "Exif.GPSInfo.GPSLatitude"));
+        EXPECT_TRUE(Holds(after, "Xmp.photoshop.City"));
+        EXPECT_TRUE(Holds(after, "Xmp.iptc.Location"));
+        EXPECT_TRUE(Holds(after, "Iptc.Application2.City"));
+        break;
+    case MetadataPolicy::RemoveLocation:
+        for (const std::string& key : after) {
+            EXPECT_FALSE(IsLocationKey(key)) << key;
+        }
+        EXPECT_EQ(found.make, kTestMake);
+        EXPECT_EQ(found.date, kTestDate);
+        EXPECT_EQ(found.xmpTitle, kTestTitle);
+        EXPECT_EQ(found.iptcCaption, kTestCaption);
+        break;
+    case MetadataPolicy::OnlyColourProfile: {
+        EXPECT_EQ(found.orientation, 1);
+        // Besides the profile and the orientation, only what the encoder writes into any
+        // file of its own (a TIFF's layout tags).
+        ASSERT_TRUE(SaveImageFile(&loaded, dir.File(std::string("plain.") + c.extension)));
+        const std::vector<std::string> own =
+            MetadataKeysWithExiv2(dir.File(std::string("plain.") + c.extension));
+        for (const std::string& key : after) {
+            EXPECT_TRUE(Holds(own, key) || key == "Exif.Image.Orientation" ||
+                        key == "Exif.Image.InterColorProfile")
+                << key;
+        }
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MetadataPolicyOnSave,
+                         ::testing::Values(PolicyCase{"jpg", MetadataPolicy::KeepAll},
+                                           PolicyCase{"jpg", MetadataPolicy::RemoveLocation},
+                                           PolicyCase{"jpg", MetadataPolicy::OnlyColourProfile},
+                                           PolicyCase{"png", MetadataPolicy::KeepAll},
+                                           PolicyCase{"png", MetadataPolicy::RemoveLocation},
+                                           PolicyCase{"png", MetadataPolicy::OnlyColourProfile},
+                                           PolicyCase{"tif", MetadataPolicy::KeepAll},
+                                           PolicyCase{"tif", MetadataPolicy::RemoveLocation},
+                                           PolicyCase{"tif", MetadataPolicy::OnlyColourProfile}),
+                         [](const auto& info) { return CaseName(info.param); });
+
+// Without a colour profile, "only the profile" leaves nothing to write at all.
+TEST(MetadataPolicyOnSave, OnlyColourProfileWithoutOneWritesNoMetadata) {
+    TempDir dir;
+    TwDIB image;
+    MakePattern(&image, 16, 16, 3);
+    const std::string source = dir.File("source.jpg");
+    ASSERT_TRUE(SaveImageFile(&image, source));
+    WritePhoneMetadata(source, PhoneMetadata{.orientation = 1, .withIcc = false});
+    TwDIB loaded;
+    PhotoMetadata metadata;
+    ASSERT_TRUE(LoadImageFile(source, &loaded, &metadata));
+    SaveOptions options;
+    options.metadataPolicy = MetadataPolicy::OnlyColourProfile;
+    ASSERT_TRUE(SaveImageFile(&loaded, dir.File("result.jpg"), &metadata, nullptr, options));
+    EXPECT_TRUE(MetadataKeysWithExiv2(dir.File("result.jpg")).empty());
+    EXPECT_TRUE(ReadMetadataWithExiv2(dir.File("result.jpg")).icc.empty());
+}
+
+} // namespace
