@@ -1,9 +1,8 @@
 #include "MetadataPolicy.h"
 
-#include <cstring>
-
 #include "Exiv2Library.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>

@@ -1,5 +1,7 @@
 // What of a photo's metadata a result carries under each policy, read back with exiv2 from
 // the written file, for each format that carries metadata.
+#include "image/metadata/MetadataPolicy.h"
+
 #include "MetadataFixtures.h"
 #include "TempDir.h"
 #include "TestImages.h"
@@ -128,6 +130,39 @@ TEST(MetadataPolicyOnSave, OnlyColourProfileWithoutOneWritesNoMetadata) {
     ASSERT_TRUE(SaveImageFile(&loaded, dir.File("result.jpg"), &metadata, nullptr, options));
     EXPECT_TRUE(MetadataKeysWithExiv2(dir.File("result.jpg")).empty());
     EXPECT_TRUE(ReadMetadataWithExiv2(dir.File("result.jpg")).icc.empty());
+}
+
+} // namespace
+
+namespace {
+
+std::vector<uint8_t> Chunk(const char* type, const std::string& data) {
+    std::vector<uint8_t> chunk{0, 0, 0, uint8_t(data.size())};
+    chunk.insert(chunk.end(), type, type + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    chunk.insert(chunk.end(), 4, 0); // the CRC is not looked at here
+    return chunk;
+}
+
+// What is not a place: the print resolution and a PNG's colour chunks stay under "Remove
+// location"; under "only the colour profile" a PNG's colour chunks stay and its text goes.
+TEST(MetadataPolicy, ResolutionAndPngChunks) {
+    PhotoMetadata source;
+    source.resolution.unit = 2;
+    source.resolution.xNumerator = source.resolution.yNumerator = 300;
+    source.pngChunks = {Chunk("gAMA", "abcd"), Chunk("tEXt", "Location\0Bergen"),
+                        Chunk("sRGB", "x")};
+    const PhotoMetadata noLocation =
+        PhotoMetadataIo::ApplyPolicy(source, MetadataPolicy::RemoveLocation);
+    EXPECT_TRUE(noLocation.resolution.Known());
+    EXPECT_EQ(noLocation.pngChunks.size(), 3u);
+    const PhotoMetadata colourOnly =
+        PhotoMetadataIo::ApplyPolicy(source, MetadataPolicy::OnlyColourProfile);
+    ASSERT_EQ(colourOnly.pngChunks.size(), 2u);
+    EXPECT_EQ(std::string(colourOnly.pngChunks[0].begin() + 4, colourOnly.pngChunks[0].begin() + 8),
+              "gAMA");
+    EXPECT_EQ(std::string(colourOnly.pngChunks[1].begin() + 4, colourOnly.pngChunks[1].begin() + 8),
+              "sRGB");
 }
 
 } // namespace
