@@ -31,8 +31,9 @@ bool ParseInt(const std::string& text, int low, int high, int* value) {
 }
 
 Field Flag(const char* name, int S::*member) {
-    return {name, [member](const S& s) { return std::to_string(s.*member); },
-            [member](S* s, const std::string& text) { return ParseInt(text, 0, 1, &(s->*member)); }};
+    return {
+        name, [member](const S& s) { return std::to_string(s.*member); },
+        [member](S* s, const std::string& text) { return ParseInt(text, 0, 1, &(s->*member)); }};
 }
 
 // A number of pixels or percent; the unit's own bound is checked once all fields are read.
@@ -153,8 +154,7 @@ void KeepUnitBounds(const S& before, S* s, std::string* problem) {
         {"cut.top.value", &S::cutTopByPixel, &S::cutTopValue, kMarginPercentBound},
         {"cut.bottom.value", &S::cutBottomByPixel, &S::cutBottomValue, kMarginPercentBound},
         {"resize.width.value", &S::resizeWidthByPixel, &S::resizeWidthValue, kSizePercentBound},
-        {"resize.height.value", &S::resizeHeightByPixel, &S::resizeHeightValue,
-         kSizePercentBound},
+        {"resize.height.value", &S::resizeHeightByPixel, &S::resizeHeightValue, kSizePercentBound},
     };
     for (const auto& v : values) {
         if (!(s->*v.byPixel) && s->*v.value > v.percentBound) {

@@ -4,6 +4,7 @@
 #include "processing/Export.h"
 #include "processing/Stage.h"
 #include "settings/InputValidation.h"
+#include "settings/Presets.h"
 
 #include <functional>
 #include <map>
@@ -109,6 +110,24 @@ bool ApplyChoice(const std::vector<Choice>& choices, const std::string& text,
 ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchOptions* options,
                                std::string* error) {
     ProcessingSettings& settings = options->settings;
+    // A preset is where the command line starts from, wherever --preset stands: the other
+    // options then change it.
+    for (size_t n = 0; n < arguments.size() && arguments[n] != "--"; ++n) {
+        std::string name;
+        if (arguments[n] == "--preset" && n + 1 < arguments.size()) {
+            name = arguments[n + 1];
+        } else if (arguments[n].rfind("--preset=", 0) == 0) {
+            name = arguments[n].substr(9);
+        } else {
+            continue;
+        }
+        std::string problem;
+        if (!Presets::Load(name, &settings, &problem)) {
+            *error = "--preset: " + problem;
+            return ParseOutcome::Error;
+        }
+        break;
+    }
     bool onlyFiles = false;
     for (size_t n = 0; n < arguments.size(); ++n) {
         std::string argument = arguments[n];
@@ -195,6 +214,19 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
                 return ParseOutcome::Error;
             }
             settings.rotateClockwise = 0;
+        } else if (argument == "--preset") {
+            std::string name;
+            if (!takeValue(&name)) { // applied before the other options
+                return ParseOutcome::Error;
+            }
+        } else if (argument == "--save-preset") {
+            if (!takeValue(&options->savePreset) ||
+                !Presets::ValidName(options->savePreset, error)) {
+                if (!error->empty() && error->rfind("--save-preset", 0) != 0) {
+                    *error = "--save-preset: " + *error;
+                }
+                return ParseOutcome::Error;
+            }
         } else if (argument == "--smooth") {
             if (!noValue()) {
                 return ParseOutcome::Error;
@@ -277,6 +309,9 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
             return ParseOutcome::Error;
         }
     }
+    if (!options->savePreset.empty()) {
+        return ParseOutcome::SavePreset;
+    }
     if (options->files.empty() && options->filesFrom.empty()) {
         *error = "no file given";
         return ParseOutcome::Error;
@@ -340,6 +375,11 @@ OPTIONS
     --height N | N%          the same for the height
                              With only one of --width and --height the other side
                              follows, keeping the proportions.
+    --preset NAME            start from the settings of preset NAME (saved from the
+                             window's Presets menu or with --save-preset); the
+                             other options given change them
+    --save-preset NAME       write the settings the other options give (on top of
+                             --preset, if given) as preset NAME, and exit
     --smooth                 resize with a filter that averages every pixel under
                              each new one (Lanczos-3 when shrinking, a gentle cubic
                              when enlarging): no false patterns in fine detail,

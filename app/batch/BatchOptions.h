@@ -13,9 +13,11 @@ struct BatchOptions {
     int jobs = 0;              // --jobs: files under way at once; 0 as many as help
     std::string filesFrom;     // --files-from: a file listing more files ("-" standard input)
     bool filesFromNul = false; // -0: that list is NUL-separated
+    std::string savePreset;    // --save-preset: write the settings under this name
 };
 
-enum class ParseOutcome { Run, Help, Version, Error };
+// SavePreset: the settings are to be written as the preset options.savePreset, no file run.
+enum class ParseOutcome { Run, Help, Version, Error, SavePreset };
 
 // Values are checked with the settings form's own rules and messages; `error` then holds
 // the message, prefixed by the option ("--width: Please input digits."). A command line

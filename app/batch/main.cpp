@@ -11,6 +11,7 @@
 #include "processing/ProcessRequest.h"
 #include "processing/ProgressState.h"
 #include "processing/StageNames.h"
+#include "settings/Presets.h"
 
 #include <atomic>
 #include <chrono>
@@ -72,6 +73,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillmar-batch: %s\nTry 'quillmar-batch --help' for more.\n",
                      EscapeForTerminal(error).c_str());
         return 2;
+    case ParseOutcome::SavePreset: {
+        if (!Presets::Save(options.savePreset, options.settings, &error)) {
+            std::fprintf(stderr, "quillmar-batch: %s\n", EscapeForTerminal(error).c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "quillmar-batch: preset \"%s\" saved in %s\n",
+                     EscapeForTerminal(options.savePreset).c_str(),
+                     EscapeForTerminal(Presets::Folder()).c_str());
+        return 0;
+    }
     case ParseOutcome::Run:
         break;
     }

@@ -85,6 +85,44 @@ TEST(BatchCommand, WritesIntoTheOutputFolderAndLeavesSourcesAlone) {
     EXPECT_EQ(result.Height(), 8);
 }
 
+// A preset saved from one command line is where another starts; the options given on the
+// second change it. The preset lives under $XDG_CONFIG_HOME, here the test's own folder.
+TEST(BatchCommand, PresetsSavedAndApplied) {
+    TempDir dir;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+    Picture(dir, "a.png", 40, 20);
+    ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
+
+    RunResult run = RunBatch(dir, {"--width", "50%", "--flip-horizontal", "--save-preset", "half"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(FileExists(dir.File("config/quillmar/presets/half.preset")));
+    EXPECT_FALSE(FileExists(dir.File("out/a.png"))) << "saving a preset runs nothing";
+
+    // The preset's width, with the height given here as well: 50 % x 150 %.
+    run =
+        RunBatch(dir, {"--height", "150%", "--output-folder", "out", "--preset", "half", "a.png"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    TwDIB result;
+    ASSERT_TRUE(LoadImageFile(dir.File("out/a.png"), &result));
+    EXPECT_EQ(result.Width(), 20);
+    EXPECT_EQ(result.Height(), 30);
+
+    run = RunBatch(dir, {"--preset", "missing", "a.png"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("no preset named \"missing\""), std::string::npos) << run.err;
+    run = RunBatch(dir, {"--save-preset", "../escape"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_FALSE(FileExists(dir.File("config/quillmar/escape.preset")));
+    if (old != nullptr) {
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
 // A folder that cannot take the results refuses the whole command line before any file is
 // read; the window program, which tests nothing beforehand, still reports it per file.
 TEST(BatchCommand, AMissingOrUnwritableOutputFolderIsRefusedBeforeAnyFile) {

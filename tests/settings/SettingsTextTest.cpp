@@ -1,7 +1,8 @@
 // The settings as text: every field comes back as it was written, bad lines are named and
 // change nothing, and presets live in their own files under the configuration folder.
-#include "settings/Presets.h"
 #include "settings/SettingsText.h"
+
+#include "settings/Presets.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,7 +66,8 @@ TEST(SettingsText, BadLinesAreNamedAndChangeNothing) {
         {"colour = red", "unknown setting \"colour\""},
         {"just words", "unknown setting \"just words\""},
         // Percent by default: 5000 % is beyond the size's bound.
-        {"resize.width.value = 5000", "resize.width.value: Please input a value between 0 and 2000."},
+        {"resize.width.value = 5000",
+         "resize.width.value: Please input a value between 0 and 2000."},
     };
     for (const auto& c : cases) {
         ProcessingSettings settings;
@@ -127,8 +129,8 @@ TEST_F(PresetFiles, SavedListedLoadedRemoved) {
 }
 
 TEST_F(PresetFiles, NamesThatAreNotFileNamesAreRefused) {
-    for (const std::string& name : std::vector<std::string>{"", "../escape", "a/b", ".hidden", std::string(101, 'x'),
-                                   std::string("tab\there")}) {
+    for (const std::string& name : std::vector<std::string>{
+             "", "../escape", "a/b", ".hidden", std::string(101, 'x'), std::string("tab\there")}) {
         std::string problem;
         EXPECT_FALSE(Presets::Save(name, ProcessingSettings{}, &problem)) << name;
         EXPECT_FALSE(problem.empty());
