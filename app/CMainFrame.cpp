@@ -2,6 +2,7 @@
 
 #include "CommandIcons.h"
 #include "CommandTable.h"
+#include "PresetsMenu.h"
 #include "QuillmarBuildInfo.h"
 #include "WorkRunner.h"
 #include "filelist/FileDropTarget.h"
@@ -13,6 +14,7 @@
 #include "processing/Export.h"
 #include "processing/StageNames.h"
 #include "processing/UserMessages.h"
+#include "settings/SettingsText.h"
 #include "settings/gui/TwConfigPane.h"
 #include "ui/CommandIds.h"
 #include "ui/TwProgressDlg.h"
@@ -22,8 +24,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
@@ -31,6 +36,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +63,9 @@ const char* StageOf(TwConfigView::Step step) {
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setObjectName("CMainFrame");
     setWindowTitle("Quillmar");
+    askYesNo = [this](const QString& question) {
+        return QMessageBox::question(this, "Quillmar", question) == QMessageBox::Yes;
+    };
     setWindowIcon(CommandIcons::Application());
     // No parent: the worker disables this window while it runs, and a child dialog would
     // be disabled with it (Esc must still reach the dialog).
@@ -225,6 +234,9 @@ void CMainFrame::BuildMenu() {
         }
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUi);
     }
+    // Before "Help": the presets of the form's settings.
+    presetsMenu = new PresetsMenu(configPane->view, this);
+    menuBar()->insertMenu(menuBar()->actions().last(), presetsMenu);
 }
 
 void CMainFrame::BuildToolBar() {
@@ -256,7 +268,42 @@ void CMainFrame::StartBatch(int requestMode) {
         ShowUserMessage(kOnlySavedAgain);
         return;
     }
+    if (!ExportFolderReady()) {
+        return;
+    }
     preview->RunBatchRequest(childView, requestMode);
+}
+
+// The export folder is typed or chosen; a batch checks it before the first file rather than
+// failing every file: a missing one is offered to be made, one that cannot be written into
+// is refused.
+bool CMainFrame::ExportFolderReady() {
+    const ProcessingSettings& settings = configPane->view->settings;
+    if (settings.overwriteOriginal) {
+        return true;
+    }
+    const QString folder = QString::fromStdString(settings.exportFolder);
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || (info.exists() && !info.isDir())) {
+        ShowUserMessage("The export folder \"" + settings.exportFolder + "\" is not a folder.");
+        return false;
+    }
+    if (!info.exists()) {
+        if (!askYesNo("The export folder \"" + folder + "\" does not exist. Create it?")) {
+            return false;
+        }
+        if (!QDir().mkpath(folder)) {
+            ShowUserMessage("The export folder \"" + settings.exportFolder +
+                            "\" cannot be created.");
+            return false;
+        }
+    }
+    if (access(settings.exportFolder.c_str(), W_OK | X_OK) != 0) {
+        ShowUserMessage("The export folder \"" + settings.exportFolder +
+                        "\" cannot be written into.");
+        return false;
+    }
+    return true;
 }
 
 bool CMainFrame::OnCmdMsg(int id) {
@@ -394,12 +441,33 @@ void CMainFrame::SaveWorkspace() {
     QSettings settings("TARNWELL", "Quillmar");
     settings.setValue("Workspace/Geometry", saveGeometry());
     settings.setValue("Workspace/State", saveState());
+    // The form as it was left: every setting by its name, readable in the file.
+    settings.beginGroup("Form");
+    for (const auto& [name, value] : SettingsText::Fields(configPane->view->settings)) {
+        settings.setValue(QString::fromStdString(name), QString::fromStdString(value));
+    }
+    settings.endGroup();
 }
 
 void CMainFrame::RestoreWorkspace() {
     QSettings settings("TARNWELL", "Quillmar");
     restoreGeometry(settings.value("Workspace/Geometry").toByteArray());
     restoreState(settings.value("Workspace/State").toByteArray());
+    settings.beginGroup("Form");
+    const QStringList names = settings.childKeys();
+    if (!names.isEmpty()) {
+        // A value the form would not take (an edited file, an older program's) keeps the
+        // field's default; the others are restored.
+        std::string text;
+        for (const QString& name : names) {
+            text +=
+                name.toStdString() + " = " + settings.value(name).toString().toStdString() + "\n";
+        }
+        ProcessingSettings remembered;
+        SettingsText::Read(text, &remembered, nullptr);
+        configPane->view->ApplySettings(remembered);
+    }
+    settings.endGroup();
     // Once the frame is up: a floating pane shown before it would end up beneath it.
     QTimer::singleShot(0, this, &CMainFrame::BringFloatingPanesOnScreen);
     UpdateCommandUi();

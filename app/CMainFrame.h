@@ -4,6 +4,7 @@
 #include "settings/gui/TwConfigView.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ public:
     QToolBar* toolBar;
     TwFileListPane* fileListPane;
     TwConfigPane* configPane;
+    class PresetsMenu* presetsMenu = nullptr;
+    // Asks the user a yes-or-no question (tests replace it).
+    std::function<bool(const QString& question)> askYesNo;
     CChildView* childView;
     TwProgressDlg* progressDlg;
     // Runs each request on the worker thread behind progressDlg.
@@ -85,6 +89,7 @@ private:
     bool HandleFrameCommand(int id);
     // Runs a batch (all or the selected files), unless it would only save the files again.
     void StartBatch(int requestMode);
+    bool ExportFolderReady();
     bool HandleApplicationCommand(int id);
     void OnToggleToolBar();
     void OnToggleFileListBar();

@@ -288,7 +288,6 @@ void TwConfigView::BuildForm() {
         }
         case Kind::Edit: {
             auto* edit = new QLineEdit(form);
-            edit->setReadOnly(entry.id == 1056);
             widget = edit;
             break;
         }
@@ -412,6 +411,9 @@ void TwConfigView::ConnectHandlers() {
         connect(Button(id), &QAbstractButton::clicked, this, &TwConfigView::OnExportMode);
     }
     connect(Button(1029), &QAbstractButton::clicked, this, &TwConfigView::OnChooseFolder);
+    // The folder can be typed too; it is checked when a batch starts.
+    connect(Edit(1056), &QLineEdit::textEdited, this,
+            [this](const QString& text) { settings.exportFolder = text.toStdString(); });
     ConnectSaveHandlers();
 }
 
@@ -481,6 +483,22 @@ void TwConfigView::ApplySaveEnableRules() {
 }
 
 void TwConfigView::OnInitialUpdate() {
+    // The sizes start at 100 (percent) whatever the record held.
+    for (const Value& v : Values()) {
+        if (!v.margin) {
+            settings.*v.value = 100;
+        }
+    }
+    ShowSettings();
+}
+
+void TwConfigView::ApplySettings(const ProcessingSettings& applied) {
+    settings = applied;
+    ShowSettings();
+    NotifyStageChanged(Step::Flip);
+}
+
+void TwConfigView::ShowSettings() {
     Button(1030)->setChecked(settings.flipEnabled);
     Button(1031)->setChecked(settings.flipHorizontal);
     Button(1032)->setChecked(settings.flipVertical);
@@ -496,9 +514,6 @@ void TwConfigView::OnInitialUpdate() {
                   {1036, &S::resizeWidthEnabled}, {1091, &S::resizeHeightEnabled}};
     for (size_t n = 0; n < Values().size(); ++n) {
         const Value& v = Values()[n];
-        if (!v.margin) {
-            settings.*v.value = 100;
-        }
         Button(blocks[n].checkId)->setChecked(settings.*blocks[n].enabled);
         Button(v.pixelId)->setChecked(settings.*v.byPixel);
         Button(v.percentId)->setChecked(!(settings.*v.byPixel));
@@ -506,6 +521,7 @@ void TwConfigView::OnInitialUpdate() {
         RestoreText(Edit(v.editId), QString::number(settings.*v.value));
         UpDown(v.upDownId)->SetRange(0, v.Bound(settings));
     }
+    Button(1094)->setChecked(settings.resizeSmooth);
     Button(1057)->setChecked(settings.overwriteOriginal);
     Button(1053)->setChecked(!settings.overwriteOriginal);
     Edit(1056)->setText(QString::fromStdString(settings.exportFolder));

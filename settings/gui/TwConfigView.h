@@ -32,8 +32,12 @@ public:
 
     explicit TwConfigView(QWidget* parent = nullptr);
 
-    // Shows `settings` in the controls and sets the enable rules and up-down ranges.
+    // Shows `settings` in the controls and sets the enable rules and up-down ranges, the
+    // sizes reset to 100 % as at every start.
     void OnInitialUpdate();
+    // Makes `applied` the form's settings, as they are (remembered ones, a preset), shows
+    // them and asks for the preview from the first step.
+    void ApplySettings(const ProcessingSettings& applied);
 
     QWidget* Form() const { return form; }
     // The control of a template id (-1 group boxes are not listed).
@@ -72,6 +76,7 @@ private:
     void OnExportMode();
     void OnChooseFolder();
     void ApplyEnableRules();
+    void ShowSettings();
     // How a result is saved: only the chosen format's controls are enabled.
     void ConnectSaveHandlers();
     void ApplySaveEnableRules();

@@ -1,9 +1,13 @@
 #include "GuiFixture.h"
 #include "app/CommandTable.h"
+#include "settings/SettingsText.h"
 #include "settings/gui/TwConfigPane.h"
 #include "ui/CommandIds.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QToolBar>
 
@@ -15,21 +19,21 @@ QString MenuText(const QAction* action) {
 
 TEST_F(GuiTest, MenuHasTheTextsOrderAndCheckMarks) {
     const QList<QAction*> popups = frame->menuBar()->actions();
-    ASSERT_EQ(popups.size(), 4);
-    const QStringList titles{"&File", "&Resize", "&View", "&Help"};
+    ASSERT_EQ(popups.size(), 5);
+    const QStringList titles{"&File", "&Resize", "&View", "&Presets", "&Help"};
     const std::vector<QStringList> entries{
         {"&Add files ...", "&Delete all files", "", "E&xit"},
         {"&Resize all files"},
         {"View o&riginal", "Preview &processed", "", "Zoom &in", "Zoom &out", "&Actual size",
          "&Fit view", "&Smooth zoomed-out view", "", "&ToolBar", "&FileListBar", "&ConfigBar"},
         {"&About ...", "&Online ..."}};
-    for (int p = 0; p < 4; ++p) {
+    for (int p : {0, 1, 2, 4}) {
         EXPECT_EQ(popups[p]->text(), titles[p]);
         QStringList texts;
         for (const QAction* action : popups[p]->menu()->actions()) {
             texts << (action->isSeparator() ? "" : MenuText(action));
         }
-        EXPECT_EQ(texts, entries[size_t(p)]) << p;
+        EXPECT_EQ(texts, entries[size_t(p == 4 ? 3 : p)]) << p;
     }
     for (const int id :
          {CommandIds::kToggleToolBar, CommandIds::kToggleFileListBar, CommandIds::kToggleConfigBar,
@@ -108,17 +112,45 @@ TEST_F(GuiTest, TheViewTakesItsCommandsBeforeTheFrame) {
     EXPECT_FALSE(frame->OnCmdMsg(12345));
 }
 
+// The window's panes and the form come back as they were left: switches, units, values
+// (sizes too, which a fresh form sets to 100 %), the export choice and the saving choices.
+// One test, as both write the one settings file.
 TEST_F(GuiTest, WorkspaceStateIsSavedAndRestored) {
     frame->toolBar->hide();
+    ProcessingSettings left;
+    left.rotateEnabled = 1;
+    left.rotateAngle = 12.5f;
+    left.resizeWidthEnabled = 1;
+    left.resizeWidthByPixel = 1;
+    left.resizeWidthValue = 1920;
+    left.resizeSmooth = 1;
+    left.overwriteOriginal = 0;
+    left.exportFolder = "/tmp/web copies";
+    left.saveFormat = ProcessingSettings::SaveFormat::Jpeg;
+    left.jpegQuality = 88;
+    frame->configPane->view->ApplySettings(left);
     frame->SaveWorkspace();
-    CMainFrame other;
-    other.show();
-    other.RestoreWorkspace();
-    QApplication::processEvents();
-    EXPECT_TRUE(other.toolBar->isHidden());
-    EXPECT_FALSE(other.Action(CommandIds::kToggleToolBar)->isChecked());
-    other.toolBar->show();
-    other.SaveWorkspace();
+    {
+        CMainFrame other;
+        other.show();
+        other.RestoreWorkspace();
+        QApplication::processEvents();
+        EXPECT_TRUE(other.toolBar->isHidden());
+        EXPECT_FALSE(other.Action(CommandIds::kToggleToolBar)->isChecked());
+        const ProcessingSettings& back = other.configPane->view->settings;
+        EXPECT_EQ(SettingsText::Write(back), SettingsText::Write(left));
+        TwConfigView& form = *other.configPane->view;
+        EXPECT_TRUE(form.Button(1094)->isChecked());
+        EXPECT_TRUE(form.Button(1047)->isChecked()); // width by pixel
+        EXPECT_EQ(form.Edit(1050)->text(), "1920");
+        EXPECT_EQ(form.Edit(1056)->text(), "/tmp/web copies");
+        EXPECT_TRUE(form.Edit(1056)->isEnabled());
+        EXPECT_EQ(form.AngleBox()->currentText(), "12.50");
+    }
+    // Back to a fresh window for the tests that follow.
+    frame->toolBar->show();
+    frame->configPane->view->ApplySettings(ProcessingSettings{});
+    frame->SaveWorkspace();
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+#include "PresetsMenu.h"
+
+#include "settings/Presets.h"
+#include "settings/gui/TwConfigView.h"
+
+#include <QInputDialog>
+#include <algorithm>
+#include <QMessageBox>
+
+namespace {
+
+QString AskNameWithDialog(QWidget* owner) {
+    return QInputDialog::getText(owner, "Save preset", "Name of the preset:");
+}
+
+bool ConfirmWithDialog(QWidget* owner, const QString& question) {
+    return QMessageBox::question(owner, "Presets", question) == QMessageBox::Yes;
+}
+
+void WarnWithDialog(QWidget* owner, const QString& problem) {
+    QMessageBox::warning(owner, "Presets", problem);
+}
+
+} // namespace
+
+PresetsMenu::PresetsMenu(TwConfigView* form, QWidget* parent)
+    : QMenu("&Presets", parent), askName(AskNameWithDialog), confirm(ConfirmWithDialog),
+      warn(WarnWithDialog), form(form) {
+    setObjectName("PresetsMenu");
+    connect(this, &QMenu::aboutToShow, this, &PresetsMenu::Rebuild);
+    Rebuild();
+}
+
+void PresetsMenu::Rebuild() {
+    clear();
+    addAction("&Save preset ...", this, [this] {
+        const QString name = askName(parentWidget()).trimmed();
+        if (!name.isEmpty()) {
+            SavePreset(name);
+        }
+    });
+    const std::vector<std::string> names = Presets::Names();
+    if (names.empty()) {
+        return;
+    }
+    addSeparator();
+    for (const std::string& name : names) {
+        const QString text = QString::fromStdString(name);
+        // "&" would underline the next letter instead of showing itself.
+        addAction(QString(text).replace("&", "&&"), this, [this, text] { ApplyPreset(text); });
+    }
+    QMenu* deleting = addMenu("&Delete preset");
+    for (const std::string& name : names) {
+        const QString text = QString::fromStdString(name);
+        deleting->addAction(QString(text).replace("&", "&&"), this, [this, text] {
+            if (confirm(parentWidget(), "Delete the preset \"" + text + "\"?")) {
+                DeletePreset(text);
+            }
+        });
+    }
+}
+
+bool PresetsMenu::SavePreset(const QString& name) {
+    std::string problem;
+    const std::string key = name.toStdString();
+    if (!Presets::ValidName(key, &problem)) {
+        Warn(problem);
+        return false;
+    }
+    const std::vector<std::string> names = Presets::Names();
+    if (std::find(names.begin(), names.end(), key) != names.end() &&
+        !confirm(parentWidget(), "Replace the preset \"" + name + "\"?")) {
+        return false;
+    }
+    if (!Presets::Save(key, form->settings, &problem)) {
+        Warn(problem);
+        return false;
+    }
+    return true;
+}
+
+bool PresetsMenu::ApplyPreset(const QString& name) {
+    // A preset names every setting; one written by hand may name fewer, and the others
+    // then take their defaults, not what the form happened to hold.
+    ProcessingSettings settings;
+    std::string problem;
+    const bool whole = Presets::Load(name.toStdString(), &settings, &problem);
+    if (!whole && problem.rfind("preset \"", 0) != 0) {
+        Warn(problem); // there is no such preset (any more)
+        return false;
+    }
+    form->ApplySettings(settings);
+    if (!whole) {
+        Warn(problem); // applied, without the lines that could not be used
+    }
+    return whole;
+}
+
+bool PresetsMenu::DeletePreset(const QString& name) {
+    std::string problem;
+    if (!Presets::Remove(name.toStdString(), &problem)) {
+        Warn(problem);
+        return false;
+    }
+    return true;
+}
