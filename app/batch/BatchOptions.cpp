@@ -150,9 +150,8 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
             if (!takeValue(out)) {
                 return false;
             }
-            if (n + 1 < arguments.size() &&
-                (arguments[n + 1] == "%" || arguments[n + 1] == "px") && !out->empty() &&
-                out->find_first_not_of("0123456789") == std::string::npos) {
+            if (n + 1 < arguments.size() && (arguments[n + 1] == "%" || arguments[n + 1] == "px") &&
+                !out->empty() && out->find_first_not_of("0123456789") == std::string::npos) {
                 *out += arguments[++n];
             }
             return true;

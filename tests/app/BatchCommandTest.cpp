@@ -467,8 +467,7 @@ TEST(BatchOptions, SetTheSettingsLikeTheForm) {
          }},
         {{"--fit", "1920X1080px", "f"},
          [](const ProcessingSettings& s) {
-             return s.resizeMode == 3 && s.resizeWidthValue == 1920 &&
-                    s.resizeHeightValue == 1080;
+             return s.resizeMode == 3 && s.resizeWidthValue == 1920 && s.resizeHeightValue == 1080;
          }},
         {{"--width", "1920", "--height", "1080", "f"},
          [](const ProcessingSettings& s) {
