@@ -12,7 +12,9 @@
 #include "preview/PreviewController.h"
 #include "preview/PreviewRefresher.h"
 #include "processing/Export.h"
+#include "processing/ImageLock.h"
 #include "processing/StageNames.h"
+#include "processing/StageSizes.h"
 #include "processing/UserMessages.h"
 #include "settings/SettingsText.h"
 #include "settings/gui/TwConfigPane.h"
@@ -79,6 +81,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         configPane->view,
         [this](int requestMode, const std::string& stageName, const std::string& filePath) {
             runner->Run(requestMode, stageName, filePath);
+            TellFormShownSize();
         },
         this);
     refresher = preview->Refresher();
@@ -125,6 +128,11 @@ void CMainFrame::OnCreate() {
 }
 
 void CMainFrame::WirePanes() {
+    configPane->view->sizeRule = [](const ProcessingSettings& settings, int width, int height,
+                                    int* newWidth, int* newHeight) {
+        return StageSizes::ResizeEnabled(settings) &&
+               StageSizes::ResizeTarget(settings, width, height, newWidth, newHeight);
+    };
     connect(configPane->view, &TwConfigView::stageChanged, this, &CMainFrame::OnStageChanged);
     connect(configPane->view, &TwConfigView::inputRejected, this,
             [](const std::string& message) { ShowUserMessage(message); });
@@ -144,6 +152,21 @@ void CMainFrame::WirePanes() {
             &CChildView::OnRefreshFinished);
     connect(refresher, &PreviewRefresher::RefreshAbandoned, childView,
             &CChildView::OnRefreshAbandoned);
+}
+
+// The form's result line follows the photo on show: a request that loads a file ends here.
+// A batch's reduced picture is not the photo, so no size is known then.
+void CMainFrame::TellFormShownSize() {
+    int width = 0;
+    int height = 0;
+    {
+        const std::lock_guard lock(imageLock);
+        if (!childView->originalReduced && !childView->originalImage.IsEmpty()) {
+            width = childView->originalImage.Width();
+            height = childView->originalImage.Height();
+        }
+    }
+    configPane->view->SetShownPhotoSize(width, height);
 }
 
 void CMainFrame::OnStageChanged(TwConfigView::Step step) {

@@ -79,6 +79,7 @@ private:
     // The panes signal what the user did; the frame carries it to the preview and the batch.
     void WirePanes();
     void OnStageChanged(TwConfigView::Step step);
+    void TellFormShownSize();
     void OnFilesRemoved(const std::vector<std::string>& paths);
     // A pane restored floating outside every screen, or hidden behind the frame, comes back
     // visible on top of it.

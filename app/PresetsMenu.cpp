@@ -4,8 +4,8 @@
 #include "settings/gui/TwConfigView.h"
 
 #include <QInputDialog>
-#include <algorithm>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace {
 

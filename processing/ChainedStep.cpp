@@ -53,7 +53,10 @@ bool Run(const ProcessingSettings& settings, StageCache* cache, const TwDIB* inp
     const int cutHeight = turnedHeight - m.top - m.bottom;
     int newWidth = 0;
     int newHeight = 0;
+    // A resize that leaves the cut picture as it is has no place in the step: the turn and
+    // the cut run as their own stages, and the resize passes their result on.
     if (!StageSizes::ResizeTarget(settings, cutWidth, cutHeight, &newWidth, &newHeight) ||
+        !StageSizes::ResizeChangesPicture(settings, cutWidth, cutHeight) ||
         !cache->MakeRoomFor(&cache->resizedImage, newWidth, newHeight)) {
         return false;
     }

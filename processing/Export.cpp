@@ -13,11 +13,15 @@
 #include "image/JpegTransform.h"
 #include "image/MemoryBudget.h"
 #include "image/SaveOptions.h"
+#include "image/codecs/SafeFileWriter.h"
 #include "settings/ProcessingSettings.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 SaveOptions SaveOptionsFor(const ProcessingSettings& settings) {
     using S = ProcessingSettings;
@@ -169,6 +173,37 @@ std::optional<JpegTurn> LosslessTurnFor(const ProcessingSettings& settings) {
 
 namespace {
 
+bool DefaultSaveOptions(const SaveOptions& options) {
+    const SaveOptions defaults;
+    return options.jpegQuality == defaults.jpegQuality &&
+           options.jpegSubsampling == defaults.jpegSubsampling &&
+           options.pngCompressionLevel == defaults.pngCompressionLevel &&
+           options.tiffCompression == defaults.tiffCompression &&
+           // A copy would carry every block of metadata the policy is there to leave out.
+           options.metadataPolicy == defaults.metadataPolicy;
+}
+
+// The format the file's first bytes name, or null.
+const ImageFormat* FormatOfFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[64] = {};
+    in.read(head, sizeof head);
+    return FormatTable::Recognise(reinterpret_cast<const uint8_t*>(head), size_t(in.gcount()));
+}
+
+// Copies the source's bytes to `output` as a save writes (a temporary file renamed over the
+// target once flushed), so a failed copy never damages what was there.
+bool CopyFileSafely(const std::string& source, const std::string& output, FailureReason* reason) {
+    std::ifstream in(source, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        *reason = FailureReason::Of(in.is_open() ? FileFailure::Damaged : FileFailure::Missing);
+        return false;
+    }
+    return WriteFileAtomically(output, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                               reason);
+}
+
 constexpr const char* kExportFileError = "Export file error : %s";
 
 void Report(const ProcessRequest& request, double percent) {
@@ -214,6 +249,16 @@ RunResult ExportFailed(const ProcessRequest& request, const std::string& output,
 
 } // namespace
 
+bool WouldSaveAsSource(const ProcessingSettings& settings, const std::string& source,
+                       const std::string& output, int width, int height) {
+    if (AnyStageChanges(settings, width, height) || !DefaultSaveOptions(SaveOptionsFor(settings))) {
+        return false;
+    }
+    EncoderId encoder{};
+    const ImageFormat* format = FormatOfFile(source);
+    return format != nullptr && FindEncoderForPath(output, &encoder) && format->encoder == encoder;
+}
+
 namespace ExportSteps {
 
 RunResult Start(const ProcessRequest& request, const std::string& output) {
@@ -248,6 +293,18 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const std::str
     return Guarded(request, output, [&] {
         bool saved = false;
         FailureReason reason;
+        const TwDIB& loaded = view->originalImage;
+        if (!view->originalReduced && !loaded.IsEmpty() &&
+            WouldSaveAsSource(request.configView->settings, request.filePath, output,
+                              loaded.Width(), loaded.Height())) {
+            // Encoding again would only lose quality: the result is the source's own bytes,
+            // which are already in place when the source is the target.
+            if (output != request.filePath && !CopyFileSafely(request.filePath, output, &reason)) {
+                return ExportFailed(request, output, std::move(reason));
+            }
+            ReportEnd(request);
+            return RunResult::Done();
+        }
         {
             std::unique_lock lock(imageLock, std::defer_lock);
             if (viewIsShown) {

@@ -22,6 +22,14 @@ RunResult ProcessAndExport(const ProcessRequest& request, PreviewView* view);
 // How a result is encoded: the one place where settings become the encoders' options.
 SaveOptions SaveOptionsFor(const ProcessingSettings& settings);
 
+// Whether a loaded picture of width x height would be saved exactly as its source is: no
+// operation changes it, the result goes into the source's own format (by content) and
+// every save option is the default. Such a file is copied byte for byte, or left alone
+// when the result would replace it. Each option that chooses another format or encoding
+// must make this false.
+bool WouldSaveAsSource(const ProcessingSettings& settings, const std::string& source,
+                       const std::string& output, int width, int height);
+
 // The source path itself when overwriting; otherwise the export folder, exactly one "/",
 // and the source's file name (a path without any "/" is a file name as a whole). When the
 // settings choose a format whose extensions the name's is not one of, the name takes that

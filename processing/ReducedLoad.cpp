@@ -35,6 +35,9 @@ ProcessingSettings Adjusted(const ProcessingSettings& settings, const LoadReduct
         adjusted.resizeHeightByPixel = 1;
         adjusted.resizeWidthValue = width;
         adjusted.resizeHeightValue = height;
+        // The size is now given in pixels as both values, whatever the mode chose it by.
+        adjusted.resizeMode = 0;
+        adjusted.resizeShrinkOnly = 0;
     }
     return adjusted;
 }

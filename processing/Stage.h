@@ -79,6 +79,10 @@ int OrderOf(const Stage& stage);
 // Whether the settings enable any operation at all.
 bool AnyStageEnabled(const ProcessingSettings& settings);
 
+// Whether any operation changes a loaded picture of width x height: an enabled stage
+// does, except a resize that leaves the picture at its size (StageSizes).
+bool AnyStageChanges(const ProcessingSettings& settings, int width, int height);
+
 namespace StageNames {
 
 // The position of a stage name in the pipeline ("File" 0, then each operation of the stage

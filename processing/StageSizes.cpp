@@ -2,6 +2,7 @@
 
 #include "settings/ProcessingSettings.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -59,6 +60,40 @@ bool FollowSize(int byPixel, int value, int leaderDimension, int followerDimensi
     return true;
 }
 
+// The follower of a side made `leader` pixels out of `leaderDimension`, the ratio kept and
+// never below one pixel (a thin strip keeps its one row rather than failing).
+int64_t KeptRatio(int64_t leader, int leaderDimension, int followerDimension) {
+    return std::max<int64_t>(1, FloorDiv(leader * followerDimension, leaderDimension));
+}
+
+enum Mode { kWidthHeight = 0, kLongEdge = 1, kShortEdge = 2, kFitWithin = 3 };
+
+// The size by one of the modes that keep the ratio, by pixels.
+bool EdgeSize(const ProcessingSettings& s, int W, int H, int64_t* width, int64_t* height) {
+    if (W <= 0 || H <= 0) {
+        return false;
+    }
+    bool widthLeads = true;
+    int64_t leader = s.resizeWidthValue;
+    if (s.resizeMode == kLongEdge) {
+        widthLeads = W >= H;
+    } else if (s.resizeMode == kShortEdge) {
+        widthLeads = W <= H;
+    } else {
+        // The box's side that limits: width when boxW / W <= boxH / H.
+        widthLeads = int64_t(s.resizeWidthValue) * H <= int64_t(s.resizeHeightValue) * W;
+        leader = widthLeads ? s.resizeWidthValue : s.resizeHeightValue;
+    }
+    if (widthLeads) {
+        *width = leader;
+        *height = KeptRatio(leader, W, H);
+    } else {
+        *height = leader;
+        *width = KeptRatio(leader, H, W);
+    }
+    return true;
+}
+
 } // namespace
 
 namespace StageSizes {
@@ -68,7 +103,7 @@ bool CutEnabled(const ProcessingSettings& s) {
 }
 
 bool ResizeEnabled(const ProcessingSettings& s) {
-    return s.resizeWidthEnabled || s.resizeHeightEnabled;
+    return s.resizeWidthEnabled || s.resizeHeightEnabled || s.resizeMode != kWidthHeight;
 }
 
 bool CutMargins(const ProcessingSettings& s, int W, int H, Margins* m) {
@@ -87,7 +122,13 @@ bool CutLeavesPicture(const ProcessingSettings& s, int W, int H, Margins* m) {
 bool ResizeTarget(const ProcessingSettings& s, int W, int H, int* newWidth, int* newHeight) {
     int64_t width = OwnSize(s.resizeWidthByPixel, s.resizeWidthValue, W);
     int64_t height = OwnSize(s.resizeHeightByPixel, s.resizeHeightValue, H);
-    if (!s.resizeWidthEnabled) {
+    if (s.resizeMode == kLongEdge || s.resizeMode == kShortEdge || s.resizeMode == kFitWithin) {
+        if (!EdgeSize(s, W, H, &width, &height)) {
+            return false;
+        }
+    } else if (s.resizeMode != kWidthHeight) {
+        return false;
+    } else if (!s.resizeWidthEnabled) {
         if (!FollowSize(s.resizeHeightByPixel, s.resizeHeightValue, H, W, &width)) {
             return false;
         }
@@ -96,12 +137,31 @@ bool ResizeTarget(const ProcessingSettings& s, int W, int H, int* newWidth, int*
             return false;
         }
     }
+    if (s.resizeShrinkOnly && W >= 1 && H >= 1) {
+        // No side grows: a picture the rule would not make smaller keeps its size, and with
+        // width and height set apart a side that would grow keeps its own.
+        width = std::min<int64_t>(width, W);
+        height = std::min<int64_t>(height, H);
+    }
     if (!(width >= 1 && width <= kMaxNewSize && height >= 1 && height <= kMaxNewSize)) {
         return false;
     }
     *newWidth = int(width);
     *newHeight = int(height);
     return true;
+}
+
+bool ResizeChangesPicture(const ProcessingSettings& s, int W, int H) {
+    if (!ResizeEnabled(s)) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    if (!ResizeTarget(s, W, H, &width, &height)) {
+        return true; // it fails, which is no pass
+    }
+    const bool sameSize = width == W && height == H;
+    return !(sameSize && (s.resizeMode != kWidthHeight || s.resizeShrinkOnly));
 }
 
 } // namespace StageSizes

@@ -25,9 +25,17 @@ bool CutMargins(const ProcessingSettings& settings, int width, int height, Margi
 // the input left in both directions. The cut's own rule, which every path that cuts follows.
 bool CutLeavesPicture(const ProcessingSettings& settings, int width, int height, Margins* margins);
 
-// The new size for an input of width x height. False when it is not a number or outside
-// 1..20000 (a follower of an empty input divides by zero).
+// The new size for an input of width x height, by the sizing mode and "only shrink" (a
+// picture kept at its size has its own size here). False when it is not a number or outside
+// 1..20000 (a follower of an empty input divides by zero). The one rule for the pipeline,
+// the preview's sampler, the chained step and the reduced load.
 bool ResizeTarget(const ProcessingSettings& settings, int width, int height, int* newWidth,
                   int* newHeight);
+
+// Whether the resize changes an input of width x height at all. It does not when it is off,
+// or when its target is the input's own size in a mode that keeps the ratio or with "only
+// shrink"; the stage then passes its input on as it is. Width and height by their own
+// values resample even to the same size, as they always have (their bytes stay the same).
+bool ResizeChangesPicture(const ProcessingSettings& settings, int width, int height);
 
 } // namespace StageSizes

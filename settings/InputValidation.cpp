@@ -14,6 +14,23 @@ std::string BoundMessage(int bound) {
     return text;
 }
 
+std::string RangeMessage(int least, int bound) {
+    char text[80];
+    std::snprintf(text, sizeof text, "Please input a value between %d and %d.", least, bound);
+    return text;
+}
+
+Unit TakeUnit(std::string* text) {
+    if (!text->empty() && text->back() == '%') {
+        text->pop_back();
+        return Unit::Percent;
+    }
+    if (text->size() >= 2 && text->compare(text->size() - 2, 2, "px") == 0) {
+        text->resize(text->size() - 2);
+    }
+    return Unit::Pixels;
+}
+
 Verdict CheckValueText(const std::string& text, int bound, int* value) {
     int64_t number = 0;
     bool tooLarge = false;

@@ -34,4 +34,13 @@ Verdict CheckQualityText(const std::string& text, int* quality);
 // The message for a refused text, empty when accepted.
 std::string MessageFor(Verdict verdict, int bound);
 
+// "Please input a value between %d and %d." for a value that must be at least `least`.
+std::string RangeMessage(int least, int bound);
+
+// The unit of a value typed on a command line: a plain number or "Npx" counts pixels,
+// "N%" a percentage. The suffix is taken off `text`; what is left is checked as the form
+// checks its edits.
+enum class Unit { Pixels, Percent };
+Unit TakeUnit(std::string* text);
+
 } // namespace InputValidation

@@ -38,6 +38,14 @@ struct ProcessingSettings {
     int resizeHeightValue = 100;
     // 1: filter while resizing (no false patterns when shrinking); 0: plain bilinear.
     int resizeSmooth = 0;
+    // Sizing by the picture's edges, by pixels, the ratio kept (the unit flags above do not
+    // apply): 0 width and height as above; 1 the long edge and 2 the short edge, both to
+    // resizeWidthValue; 3 fit within resizeWidthValue x resizeHeightValue. Any mode but 0
+    // asks for the resize by itself.
+    int resizeMode = 0;
+    // 1: a picture the size rule would not make smaller keeps its size (no enlargement; the
+    // resize leaves it as it is).
+    int resizeShrinkOnly = 0;
     int overwriteOriginal = 1;
     // The user's home folder: the folder that receives processed files when
     // overwriteOriginal is 0. It may or may not end in a separator.

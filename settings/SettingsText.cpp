@@ -104,6 +104,8 @@ const std::vector<Field>& Table() {
         Flag("resize.height.pixels", &S::resizeHeightByPixel),
         Number("resize.height.value", &S::resizeHeightValue, 0, kPixelBound),
         Flag("resize.smooth", &S::resizeSmooth),
+        Number("resize.mode", &S::resizeMode, 0, 3),
+        Flag("resize.shrink-only", &S::resizeShrinkOnly),
         Flag("export.overwrite", &S::overwriteOriginal),
         {"export.folder", [](const S& s) { return s.exportFolder; },
          [](S* s, const std::string& text) {

@@ -37,18 +37,22 @@ const std::map<std::string, ValueTarget>& ValueOptions() {
     return options;
 }
 
-// "N" counts pixels, "N%" a percentage.
+// "N" and "Npx" count pixels, "N%" a percentage. A size of 0 is refused here: the run
+// would refuse it for every file.
 bool ApplyValue(const ValueTarget& target, std::string text, ProcessingSettings* settings,
                 std::string* message) {
-    const bool percent = !text.empty() && text.back() == '%';
-    if (percent) {
-        text.pop_back();
-    }
+    const bool percent = InputValidation::TakeUnit(&text) == InputValidation::Unit::Percent;
     const int bound = percent ? target.percentBound : InputValidation::kPixelBound;
+    const bool size = target.value == &ProcessingSettings::resizeWidthValue ||
+                      target.value == &ProcessingSettings::resizeHeightValue;
     int value = 0;
     const Verdict verdict = InputValidation::CheckValueText(text, bound, &value);
-    if (verdict != Verdict::Accepted) {
+    if (verdict == Verdict::NotDigits || (verdict != Verdict::Accepted && !size)) {
         *message = InputValidation::MessageFor(verdict, bound);
+        return false;
+    }
+    if (size && (verdict != Verdict::Accepted || value < 1)) {
+        *message = InputValidation::RangeMessage(1, bound);
         return false;
     }
     settings->*target.enabled = 1;
@@ -105,6 +109,54 @@ bool ApplyChoice(const std::vector<Choice>& choices, const std::string& text,
     return false;
 }
 
+// A size by pixels only, 1 to 20000 ("N" or "Npx").
+bool PixelSize(std::string text, int* value, std::string* message) {
+    if (InputValidation::TakeUnit(&text) == InputValidation::Unit::Percent) {
+        *message = "by pixels only (a plain number)";
+        return false;
+    }
+    const Verdict verdict =
+        InputValidation::CheckValueText(text, InputValidation::kPixelBound, value);
+    if (verdict == Verdict::NotDigits) {
+        *message = InputValidation::kPleaseInputDigits;
+        return false;
+    }
+    if (verdict != Verdict::Accepted || *value < 1) {
+        *message = InputValidation::RangeMessage(1, InputValidation::kPixelBound);
+        return false;
+    }
+    return true;
+}
+
+// Percent margins that meet or cross leave no picture: every file would fail.
+bool MarginsLeavePicture(const ProcessingSettings& s, std::string* error) {
+    const struct {
+        int ProcessingSettings::*enabledA, ProcessingSettings::*byPixelA,
+            ProcessingSettings::*valueA;
+        int ProcessingSettings::*enabledB, ProcessingSettings::*byPixelB,
+            ProcessingSettings::*valueB;
+        const char* names;
+    } pairs[] = {
+        {&ProcessingSettings::cutLeftEnabled, &ProcessingSettings::cutLeftByPixel,
+         &ProcessingSettings::cutLeftValue, &ProcessingSettings::cutRightEnabled,
+         &ProcessingSettings::cutRightByPixel, &ProcessingSettings::cutRightValue,
+         "--cut-left, --cut-right"},
+        {&ProcessingSettings::cutTopEnabled, &ProcessingSettings::cutTopByPixel,
+         &ProcessingSettings::cutTopValue, &ProcessingSettings::cutBottomEnabled,
+         &ProcessingSettings::cutBottomByPixel, &ProcessingSettings::cutBottomValue,
+         "--cut-top, --cut-bottom"},
+    };
+    for (const auto& p : pairs) {
+        const int a = s.*p.enabledA && !(s.*p.byPixelA) ? s.*p.valueA : 0;
+        const int b = s.*p.enabledB && !(s.*p.byPixelB) ? s.*p.valueB : 0;
+        if (a + b >= 100) {
+            *error = std::string(p.names) + ": the margins leave nothing of the picture";
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchOptions* options,
@@ -129,6 +181,8 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
         break;
     }
     bool onlyFiles = false;
+    // The sizing options given (--width, --height, --long-edge, --short-edge, --fit).
+    std::vector<std::string> sizeOptions;
     for (size_t n = 0; n < arguments.size(); ++n) {
         std::string argument = arguments[n];
         if (onlyFiles || argument.size() < 2 || argument[0] != '-') {
@@ -157,6 +211,17 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
                 return false;
             }
             *out = arguments[++n];
+            return true;
+        };
+        // "--width 50 %": a lone unit right after the number belongs to it.
+        auto takeValueWithUnit = [&](std::string* out) {
+            if (!takeValue(out)) {
+                return false;
+            }
+            if (n + 1 < arguments.size() && (arguments[n + 1] == "%" || arguments[n + 1] == "px") &&
+                !out->empty() && out->find_first_not_of("0123456789") == std::string::npos) {
+                *out += arguments[++n];
+            }
             return true;
         };
         auto noValue = [&] {
@@ -251,8 +316,12 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
                    found != ValueOptions().end()) {
             std::string text;
             std::string message;
-            if (!takeValue(&text)) {
+            if (!takeValueWithUnit(&text)) {
                 return ParseOutcome::Error;
+            }
+            if (found->second.value == &ProcessingSettings::resizeWidthValue ||
+                found->second.value == &ProcessingSettings::resizeHeightValue) {
+                sizeOptions.push_back(argument);
             }
             if (!ApplyValue(found->second, text, &settings, &message)) {
                 *error = argument + ": " + message;
@@ -293,6 +362,47 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
                 return ParseOutcome::Error;
             }
             settings.losslessWhenPossible = 0;
+        } else if (argument == "--long-edge" || argument == "--short-edge") {
+            std::string text;
+            std::string message;
+            int edge = 0;
+            if (!takeValueWithUnit(&text)) {
+                return ParseOutcome::Error;
+            }
+            if (!PixelSize(text, &edge, &message)) {
+                *error = argument + ": " + message;
+                return ParseOutcome::Error;
+            }
+            sizeOptions.push_back(argument);
+            settings.resizeMode = argument == "--long-edge" ? 1 : 2;
+            settings.resizeWidthValue = edge;
+        } else if (argument == "--fit") {
+            std::string text;
+            if (!takeValue(&text)) {
+                return ParseOutcome::Error;
+            }
+            const size_t x = text.find_first_of("xX");
+            std::string message;
+            int boxWidth = 0;
+            int boxHeight = 0;
+            if (x == std::string::npos) {
+                *error = argument + ": give the box as WIDTHxHEIGHT, such as 1920x1080";
+                return ParseOutcome::Error;
+            }
+            if (!PixelSize(text.substr(0, x), &boxWidth, &message) ||
+                !PixelSize(text.substr(x + 1), &boxHeight, &message)) {
+                *error = argument + ": " + message;
+                return ParseOutcome::Error;
+            }
+            sizeOptions.push_back(argument);
+            settings.resizeMode = 3;
+            settings.resizeWidthValue = boxWidth;
+            settings.resizeHeightValue = boxHeight;
+        } else if (argument == "--shrink-only") {
+            if (!noValue()) {
+                return ParseOutcome::Error;
+            }
+            settings.resizeShrinkOnly = 1;
         } else if (argument == "--output-folder") {
             std::string folder;
             if (!takeValue(&folder)) {
@@ -308,6 +418,15 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
             *error = "unknown option " + argument;
             return ParseOutcome::Error;
         }
+    }
+    // One sizing rule at a time: a mode uses both value fields of its own, and --width with
+    // --height is the one pair that goes together.
+    if (settings.resizeMode != 0 && sizeOptions.size() > 1) {
+        *error = sizeOptions[0] + ", " + sizeOptions[1] + ": give one way of sizing";
+        return ParseOutcome::Error;
+    }
+    if (!MarginsLeavePicture(settings, error)) {
+        return ParseOutcome::Error;
     }
     if (!options->savePreset.empty()) {
         return ParseOutcome::SavePreset;
@@ -369,12 +488,23 @@ OPTIONS
     --flip-vertical          enable the flip stage and mirror top to bottom
     --rotate DEGREES         enable the rotate stage (0 to 360, decimals allowed)
     --counter-clockwise      turn counter-clockwise (default clockwise)
+    A plain number is pixels ("1920", also "1920px"); N% is percent ("50%", also
+    "50 %").
     --cut-left N | N%        enable the left cut, by pixels (0..20000) or percent (0..100)
     --cut-right, --cut-top, --cut-bottom   the same for the other sides
-    --width N | N%           enable the width, by pixels (0..20000) or percent (0..2000)
+    --width N | N%           enable the width, by pixels (1..20000) or percent (1..2000)
     --height N | N%          the same for the height
                              With only one of --width and --height the other side
-                             follows, keeping the proportions.
+                             follows, keeping the proportions; with both, the
+                             picture takes that size (stretched if need be).
+    --long-edge N            resize so that the longer side is N pixels, keeping
+                             the proportions
+    --short-edge N           the same for the shorter side
+    --fit WxH                resize to fit within W x H pixels, keeping the
+                             proportions
+    --shrink-only            leave a picture the size would not make smaller at
+                             its size (no enlargement); with nothing else to do,
+                             the file is copied as it is (or left alone)
     --preset NAME            start from the settings of preset NAME (saved from the
                              window's Presets menu or with --save-preset); the
                              other options given change them
@@ -446,6 +576,7 @@ EXIT STATUS
 
 EXAMPLES
     quillmar-batch --rotate 90 --width 50% *.jpg
+    quillmar-batch --long-edge 1920 --shrink-only --output-folder web *.jpg
     find photos -name '*.jpg' -print0 |
         quillmar-batch --width 50% --output-folder small --files-from - -0
     quillmar-batch --cut-top 10% --cut-bottom 10% --output-folder out scans/*.tif

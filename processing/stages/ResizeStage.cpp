@@ -6,7 +6,10 @@
 #include "settings/ProcessingSettings.h"
 
 // Scales to a new width and height, by pixels or by percent, one side following the other
-// when only one is given; bilinear, or filtered when smoothing is chosen.
+// when only one is given, or by the long edge, the short edge or a box; bilinear, or
+// filtered when smoothing is chosen. A picture the sizing leaves at its size (see
+// StageSizes::ResizeChangesPicture) passes through as it is, in the full run and in the
+// sampler alike, so the preview never shows a resampled copy the result does not have.
 namespace {
 
 bool Enabled(const ProcessingSettings& s) {
@@ -28,6 +31,9 @@ bool ResultSize(const ProcessingSettings& s, int width, int height, int64_t* new
 bool Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target, CancelToken cancel) {
     int w = 0;
     int h = 0;
+    if (!StageSizes::ResizeChangesPicture(s, source->Width(), source->Height())) {
+        return target->CopyFrom(source);
+    }
     return StageSizes::ResizeTarget(s, source->Width(), source->Height(), &w, &h) &&
            (s.resizeSmooth ? TwTool::ResizeSmooth(source, target, w, h, cancel)
                            : TwTool::Resize(source, target, w, h, cancel));
@@ -38,6 +44,9 @@ SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
     int h = 0;
     if (!StageSizes::ResizeTarget(s, chain->Width(), chain->Height(), &w, &h)) {
         return SampleStep::StageFails;
+    }
+    if (!StageSizes::ResizeChangesPicture(s, chain->Width(), chain->Height())) {
+        return SampleStep::Added; // the chain already gives the input, which is the result
     }
     chain->source = s.resizeSmooth ? ToolSamples::ResizeSmooth(chain->Take(), w, h)
                                    : ToolSamples::Resize(chain->Take(), w, h);

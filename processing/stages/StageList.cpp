@@ -1,5 +1,6 @@
 #include "Stage.h"
 #include "StageCache.h"
+#include "StageSizes.h"
 #include "image/ToolSamples.h"
 #include "image/TwDIB.h"
 
@@ -49,6 +50,18 @@ int OrderOf(const Stage& stage) {
 bool AnyStageEnabled(const ProcessingSettings& settings) {
     for (const Stage* stage : kStages) {
         if (stage->enabled(settings)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AnyStageChanges(const ProcessingSettings& settings, int width, int height) {
+    for (const Stage* stage : kStages) {
+        // The resize is the last stage, so a picture no earlier stage touched reaches it
+        // at its loaded size.
+        if (stage->enabled(settings) &&
+            (stage != &kResizeStage || StageSizes::ResizeChangesPicture(settings, width, height))) {
             return true;
         }
     }

@@ -62,7 +62,7 @@ const std::vector<TemplateControl>& Template() {
         {1039, Kind::Icon, "", 24, 66, 21, 21, Picture::VerticalArrow},
         {-1, Kind::Group, "Rotate", 132, 12, 120, 102, none},
         {-1, Kind::Group, "Cut", 264, 12, 216, 186, none},
-        {-1, Kind::Group, "Resize", 492, 12, 114, 198, none},
+        {-1, Kind::Group, "Resize", 492, 12, 114, 236, none},
         {1037, Kind::Icon, "", 24, 30, 21, 21, Picture::CircleX},
         {1040, Kind::Icon, "", 144, 30, 21, 21, Picture::CircleX},
         {1045, Kind::Icon, "", 276, 30, 21, 21, Picture::CircleX},
@@ -133,6 +133,10 @@ const std::vector<TemplateControl>& Template() {
         {1111, Kind::Check, "Lossless when possible", 630, 156, 114, 10, none},
         {1112, Kind::Label, "Metadata:", 624, 170, 40, 8, none},
         {1113, Kind::Choice, "", 666, 168, 86, 12, none},
+        // The sizing modes, "only shrink" and the result for the shown photo.
+        {1095, Kind::Combo, "", 504, 200, 96, 60, none},
+        {1096, Kind::Check, "Only shrink", 504, 218, 96, 10, none},
+        {1097, Kind::Label, "", 504, 232, 98, 10, none},
     };
     return controls;
 }
@@ -176,6 +180,7 @@ const std::vector<Switch>& Switches() {
         {1036, &S::resizeWidthEnabled, {1047, 1048, 1050, 1049}, Step::ReSize},
         {1091, &S::resizeHeightEnabled, {1083, 1084, 1085, 1086}, Step::ReSize},
         {1094, &S::resizeSmooth, {}, Step::ReSize},
+        {1096, &S::resizeShrinkOnly, {}, Step::ReSize},
     };
     return switches;
 }
@@ -189,7 +194,8 @@ struct Value {
     TwConfigView::Step step;
 
     int Bound(const S& s) const {
-        if (s.*byPixel) {
+        // The sizing modes count pixels whatever the unit buttons say.
+        if (s.*byPixel || (!margin && s.resizeMode != 0)) {
             return InputValidation::kPixelBound;
         }
         return margin ? InputValidation::kMarginPercentBound : InputValidation::kSizePercentBound;
@@ -250,7 +256,7 @@ void TwConfigView::BuildForm() {
         return QRect(int(std::lround(x * ux)), int(std::lround(y * uy)), int(std::lround(w * ux)),
                      int(std::lround(h * uy)));
     };
-    form->setFixedSize(toPixels(0, 0, 764, 226).size());
+    form->setFixedSize(toPixels(0, 0, 764, 264).size());
     std::vector<QWidget*> groupBoxes;
     QButtonGroup* pendingGroup = nullptr;
     for (const TemplateControl& entry : Template()) {
@@ -300,6 +306,12 @@ void TwConfigView::BuildForm() {
         }
         case Kind::Combo: {
             auto* combo = new QComboBox(form);
+            if (entry.id == 1095) {
+                combo->addItems({"Width / height", "Long edge", "Short edge", "Fit within W x H"});
+                rect.setHeight(combo->sizeHint().height());
+                widget = combo;
+                break;
+            }
             combo->setEditable(true);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setCompleter(nullptr);
@@ -351,6 +363,12 @@ void TwConfigView::BuildForm() {
     for (QWidget* box : groupBoxes) {
         box->lower();
     }
+    controls[1095]->setToolTip(
+        "Width / height: each side by its own value. Long edge, Short edge: that side "
+        "becomes the Width value in pixels, the other follows. Fit within W x H: the "
+        "picture keeps its ratio and fits inside Width x Height pixels.");
+    controls[1096]->setToolTip("A picture already small enough keeps its size: it is never "
+                               "enlarged, and a file with nothing else to do is copied as it is.");
     controls[1094]->setToolTip(
         "Resize with a filter that averages every pixel under each new pixel, so fine detail "
         "(fences, fabrics, foliage) does not turn into false patterns when shrinking. "
@@ -480,6 +498,56 @@ void TwConfigView::ApplySaveEnableRules() {
     for (const int id : {1112, 1113}) {
         Control(id)->setEnabled(format != F::Bmp && format != F::Gif);
     }
+    connect(ModeBox(), qOverload<int>(&QComboBox::activated), this, &TwConfigView::OnModeChosen);
+}
+
+QComboBox* TwConfigView::ModeBox() const {
+    return qobject_cast<QComboBox*>(Control(1095));
+}
+
+void TwConfigView::OnModeChosen(int index) {
+    settings.resizeMode = index;
+    ApplyEnableRules();
+    for (const Value& v : Values()) {
+        if (v.margin) {
+            continue;
+        }
+        // A value beyond the bound of its unit comes back within it.
+        UpDown(v.upDownId)->SetRange(0, v.Bound(settings));
+        if (settings.*v.value > v.Bound(settings)) {
+            RestoreText(Edit(v.editId), QString::number(v.Bound(settings)));
+        }
+    }
+    NotifyStageChanged(Step::ReSize);
+}
+
+void TwConfigView::SetShownPhotoSize(int width, int height) {
+    shownWidth = width;
+    shownHeight = height;
+    UpdateResultLine();
+}
+
+void TwConfigView::UpdateResultLine() {
+    auto* line = qobject_cast<QLabel*>(Control(1097));
+    int width = 0;
+    int height = 0;
+    if (shownWidth < 1 || shownHeight < 1 || !sizeRule ||
+        !sizeRule(settings, shownWidth, shownHeight, &width, &height)) {
+        line->clear();
+        return;
+    }
+    QString text =
+        QString("%1 x %2 -> %3 x %4").arg(shownWidth).arg(shownHeight).arg(width).arg(height);
+    // Width and height by their own values may stretch: say by how much.
+    if (settings.resizeMode == 0 && settings.resizeWidthEnabled && settings.resizeHeightEnabled) {
+        const double before = double(shownWidth) / shownHeight;
+        const double after = double(width) / height;
+        text += std::abs(after / before - 1) < 0.005
+                    ? QString(", ratio kept")
+                    : QString(", ratio %1 -> %2").arg(before, 0, 'f', 2).arg(after, 0, 'f', 2);
+    }
+    line->setText(text);
+    line->setToolTip(text);
 }
 
 void TwConfigView::OnInitialUpdate() {
@@ -522,6 +590,8 @@ void TwConfigView::ShowSettings() {
         UpDown(v.upDownId)->SetRange(0, v.Bound(settings));
     }
     Button(1094)->setChecked(settings.resizeSmooth);
+    ModeBox()->setCurrentIndex(settings.resizeMode);
+    Button(1096)->setChecked(settings.resizeShrinkOnly);
     Button(1057)->setChecked(settings.overwriteOriginal);
     Button(1053)->setChecked(!settings.overwriteOriginal);
     Edit(1056)->setText(QString::fromStdString(settings.exportFolder));
@@ -546,6 +616,34 @@ void TwConfigView::ApplyEnableRules() {
     Control(1056)->setEnabled(!settings.overwriteOriginal);
     Control(1029)->setEnabled(!settings.overwriteOriginal);
     ApplySaveEnableRules();
+    ApplySizingModeRules();
+}
+
+void TwConfigView::ApplySizingModeRules() {
+    // A mode sizes by pixels from the value edits alone: the width's (the edge, or the
+    // box's width) and, to fit, the height's.
+    const int mode = settings.resizeMode;
+    if (mode == 0) {
+        for (const int id : {1036, 1091}) {
+            Control(id)->setEnabled(true);
+        }
+        for (const int id : {1047, 1048, 1050, 1049}) {
+            Control(id)->setEnabled(settings.resizeWidthEnabled);
+        }
+        for (const int id : {1083, 1084, 1085, 1086}) {
+            Control(id)->setEnabled(settings.resizeHeightEnabled);
+        }
+        return;
+    }
+    for (const int id : {1036, 1091, 1047, 1048, 1083, 1084}) {
+        Control(id)->setEnabled(false);
+    }
+    for (const int id : {1050, 1049}) {
+        Control(id)->setEnabled(true);
+    }
+    for (const int id : {1085, 1086}) {
+        Control(id)->setEnabled(mode == 3);
+    }
 }
 
 void TwConfigView::OnSwitch(int checkId) {
@@ -557,6 +655,7 @@ void TwConfigView::OnSwitch(int checkId) {
         for (const int id : s.dependents) {
             Control(id)->setEnabled(settings.*s.field);
         }
+        ApplySizingModeRules();
         NotifyStageChanged(s.step);
         return;
     }
@@ -651,5 +750,8 @@ void TwConfigView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TwConfigView::NotifyStageChanged(Step step) {
+    if (step == Step::ReSize || step == Step::Cutting || step == Step::Rotate) {
+        UpdateResultLine();
+    }
     emit stageChanged(step);
 }

@@ -54,6 +54,17 @@ public:
     // The folder chooser; tests replace it. An empty result means cancelled.
     std::function<QString(QWidget* owner, const QString& current)> chooseFolder;
 
+    // The resize's size rule (the processing library's, which the form cannot see): the new
+    // size for a picture, false when no resize would run. Set by the frame; null shows no
+    // result line.
+    std::function<bool(const ProcessingSettings& settings, int width, int height, int* newWidth,
+                       int* newHeight)>
+        sizeRule;
+    QComboBox* ModeBox() const;
+    // The size of the photo the preview shows (0 x 0: none), for the line under the resize
+    // fields that shows what the resize makes of it.
+    void SetShownPhotoSize(int width, int height);
+
     // Tells whoever shows the preview that the settings of this step changed.
     void NotifyStageChanged(TwConfigView::Step step);
 
@@ -81,6 +92,9 @@ private:
     void ConnectSaveHandlers();
     void ApplySaveEnableRules();
     void OnQualityEdit();
+    void ApplySizingModeRules();
+    void OnModeChosen(int index);
+    void UpdateResultLine();
     // Writes a value edit's text the way the form does: always through the edit's check.
     void RestoreText(QLineEdit* edit, const QString& text);
 
@@ -88,4 +102,6 @@ private:
     std::map<int, QWidget*> controls;
     std::map<int, TwUpDown*> upDowns;
     std::vector<QWidget*> ordered;
+    int shownWidth = 0;
+    int shownHeight = 0;
 };

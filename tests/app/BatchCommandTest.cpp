@@ -123,6 +123,24 @@ TEST(BatchCommand, PresetsSavedAndApplied) {
     }
 }
 
+// Web copies by the long edge: a photo already small enough is copied as it is, byte for
+// byte, and reported OK like the one that was made smaller.
+TEST(BatchCommand, ShrinkOnlyCopiesSmallPhotosAsTheyAre) {
+    TempDir dir;
+    Picture(dir, "small.jpg", 12, 30);
+    Picture(dir, "large.jpg", 80, 40);
+    ASSERT_EQ(mkdir(dir.File("web").c_str(), 0755), 0);
+    const RunResult run = RunBatch(dir, {"--long-edge", "40px", "--shrink-only", "--output-folder",
+                                         "web", "small.jpg", "large.jpg"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "OK\tsmall.jpg\nOK\tlarge.jpg\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("web/small.jpg")), ReadFileBytes(dir.File("small.jpg")));
+    TwDIB result;
+    ASSERT_TRUE(LoadImageFile(dir.File("web/large.jpg"), &result));
+    EXPECT_EQ(result.Width(), 40);
+    EXPECT_EQ(result.Height(), 20);
+}
+
 // A folder that cannot take the results refuses the whole command line before any file is
 // read; the window program, which tests nothing beforehand, still reports it per file.
 TEST(BatchCommand, AMissingOrUnwritableOutputFolderIsRefusedBeforeAnyFile) {
@@ -189,8 +207,24 @@ struct RefusedCase {
 TEST(BatchCommand, RefusedCommandLinesTouchNothing) {
     const RefusedCase cases[] = {
         {{"--width", "-5", "a.png"}, "--width: Please input digits."},
-        {{"--width", "2001%", "a.png"}, "--width: Please input a value between 0 and 2000."},
-        {{"--height=20001", "a.png"}, "--height: Please input a value between 0 and 20000."},
+        {{"--width", "2001%", "a.png"}, "--width: Please input a value between 1 and 2000."},
+        {{"--height=20001", "a.png"}, "--height: Please input a value between 1 and 20000."},
+        // Values every file would fail with are refused before any file.
+        {{"--width", "0", "a.png"}, "--width: Please input a value between 1 and 20000."},
+        {{"--height", "0", "%", "a.png"}, "--height: Please input a value between 1 and 2000."},
+        {{"--long-edge", "0px", "a.png"}, "--long-edge: Please input a value between 1 and 20000."},
+        {{"--short-edge", "50%", "a.png"}, "--short-edge: by pixels only (a plain number)"},
+        {{"--fit", "1920", "a.png"}, "--fit: give the box as WIDTHxHEIGHT, such as 1920x1080"},
+        {{"--fit", "1920x0", "a.png"}, "--fit: Please input a value between 1 and 20000."},
+        {{"--fit", "axb", "a.png"}, "--fit: Please input digits."},
+        {{"--long-edge", "100", "--width", "50%", "a.png"},
+         "--long-edge, --width: give one way of sizing"},
+        {{"--cut-left", "60%", "--cut-right", "40%", "a.png"},
+         "--cut-left, --cut-right: the margins leave nothing of the picture"},
+        {{"--cut-top", "100%", "a.png"},
+         "--cut-top, --cut-bottom: the margins leave nothing of the picture"},
+        {{"--width", "1920pixels", "a.png"}, "--width: Please input digits."},
+        {{"--shrink-only", "a.png"}, "nothing to do: give an operation or --output-folder"},
         {{"--cut-left", "101%", "a.png"}, "--cut-left: Please input a value between 0 and 100."},
         {{"--cut-top", "5.0", "a.png"}, "--cut-top: Please input digits."},
         {{"--rotate", "360.5", "a.png"}, "--rotate: Please input a value between 0 and 360."},
@@ -447,6 +481,36 @@ TEST(BatchOptions, SetTheSettingsLikeTheForm) {
              return s.resizeWidthEnabled && s.resizeSmooth && !s.resizeHeightEnabled;
          }},
         {{"--width", "50%", "f"}, [](const ProcessingSettings& s) { return !s.resizeSmooth; }},
+        // What people type: a unit of pixels, a percent sign apart from its number.
+        {{"--width", "1920px", "f"},
+         [](const ProcessingSettings& s) {
+             return s.resizeWidthEnabled && s.resizeWidthByPixel && s.resizeWidthValue == 1920;
+         }},
+        {{"--width", "50", "%", "f"},
+         [](const ProcessingSettings& s) {
+             return s.resizeWidthEnabled && !s.resizeWidthByPixel && s.resizeWidthValue == 50;
+         }},
+        {{"--height=75", "%", "f"},
+         [](const ProcessingSettings& s) {
+             return s.resizeHeightEnabled && !s.resizeHeightByPixel && s.resizeHeightValue == 75;
+         }},
+        {{"--long-edge", "1920", "px", "--shrink-only", "f"},
+         [](const ProcessingSettings& s) {
+             return s.resizeMode == 1 && s.resizeWidthValue == 1920 && s.resizeShrinkOnly &&
+                    !s.resizeWidthEnabled;
+         }},
+        {{"--short-edge=1080", "f"},
+         [](const ProcessingSettings& s) {
+             return s.resizeMode == 2 && s.resizeWidthValue == 1080 && !s.resizeShrinkOnly;
+         }},
+        {{"--fit", "1920X1080px", "f"},
+         [](const ProcessingSettings& s) {
+             return s.resizeMode == 3 && s.resizeWidthValue == 1920 && s.resizeHeightValue == 1080;
+         }},
+        {{"--width", "1920", "--height", "1080", "f"},
+         [](const ProcessingSettings& s) {
+             return s.resizeMode == 0 && s.resizeWidthEnabled && s.resizeHeightEnabled;
+         }},
         {{"--output-folder", "/x", "--", "--width"},
          [](const ProcessingSettings& s) {
              return !s.overwriteOriginal && s.exportFolder == "/x" && !s.resizeWidthEnabled;

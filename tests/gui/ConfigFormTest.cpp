@@ -2,11 +2,13 @@
 #include "GuiFixture.h"
 #include "preview/PreviewController.h"
 #include "processing/ImageLock.h"
+#include "processing/StageSizes.h"
 #include "settings/gui/TwConfigView.h"
 #include "settings/gui/TwUpDown.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <set>
 
@@ -32,7 +34,9 @@ protected:
 };
 
 TEST_F(ConfigForm, StartStateOfEveryControl) {
-    EXPECT_EQ(Form().ControlsInOrder().size(), 92u);
+    EXPECT_EQ(Form().ControlsInOrder().size(), 95u);
+    EXPECT_EQ(Form().ModeBox()->currentText(), "Width / height");
+    EXPECT_FALSE(Checked(1096));
     for (const int id : {1030, 1031, 1032, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1002, 1010,
                          1014, 1018, 1022, 1047, 1083, 1053, 1094}) {
         EXPECT_FALSE(Checked(id)) << id;
@@ -63,6 +67,46 @@ TEST_F(ConfigForm, StartStateOfEveryControl) {
     EXPECT_EQ(items, (QStringList{"0", "90", "180", "270"}));
     EXPECT_EQ(Form().UpDown(1011)->Upper(), 20000);
     EXPECT_EQ(Form().UpDown(1049)->Upper(), 2000);
+}
+
+// The sizing modes reuse the value edits by pixels; the line under them tells what the
+// resize makes of the shown photo.
+TEST_F(ConfigForm, SizingModesUseTheValueEditsByPixelsAndShowTheResult) {
+    Form().sizeRule = [](const ProcessingSettings& s, int w, int h, int* nw, int* nh) {
+        return StageSizes::ResizeEnabled(s) && StageSizes::ResizeTarget(s, w, h, nw, nh);
+    };
+    Form().SetShownPhotoSize(3000, 4000);
+    auto* line = qobject_cast<QLabel*>(Form().Control(1097));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "");
+    Form().ModeBox()->setCurrentIndex(1);
+    emit Form().ModeBox()->activated(1);
+    EXPECT_EQ(Form().settings.resizeMode, 1);
+    EXPECT_TRUE(Enabled(1050));
+    EXPECT_FALSE(Enabled(1085));
+    EXPECT_FALSE(Enabled(1036));
+    EXPECT_FALSE(Enabled(1048));
+    Type(1050, "1920"); // pixels, beyond the 2000 % of the unit shown
+    EXPECT_EQ(Form().settings.resizeWidthValue, 1920);
+    EXPECT_EQ(line->text(), "3000 x 4000 -> 1440 x 1920");
+    Click(1096);
+    EXPECT_EQ(Form().settings.resizeShrinkOnly, 1);
+    Form().SetShownPhotoSize(640, 480);
+    EXPECT_EQ(line->text(), "640 x 480 -> 640 x 480");
+    Form().ModeBox()->setCurrentIndex(3);
+    emit Form().ModeBox()->activated(3);
+    EXPECT_TRUE(Enabled(1085));
+    // Back to width and height: the value stays, within the percent unit's bound.
+    Form().ModeBox()->setCurrentIndex(0);
+    emit Form().ModeBox()->activated(0);
+    EXPECT_EQ(Form().settings.resizeWidthValue, 1920);
+    EXPECT_FALSE(Enabled(1050));
+    Click(1096);
+    Click(1036);
+    Click(1091);
+    Type(1050, "50");
+    Form().SetShownPhotoSize(400, 300);
+    EXPECT_EQ(line->text(), "400 x 300 -> 200 x 300, ratio 1.33 -> 0.67");
 }
 
 struct SwitchCase {

@@ -1,7 +1,8 @@
 // The window's presets and its check of the export folder before a batch.
+#include "settings/Presets.h"
+
 #include "GuiFixture.h"
 #include "app/PresetsMenu.h"
-#include "settings/Presets.h"
 #include "settings/SettingsText.h"
 #include "settings/gui/TwConfigPane.h"
 #include "ui/CommandIds.h"
@@ -22,9 +23,7 @@ protected:
         hadOld = old != nullptr;
         saved = hadOld ? old : "";
         setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
-        Menu().warn = [this](QWidget*, const QString& problem) {
-            warnings << problem;
-        };
+        Menu().warn = [this](QWidget*, const QString& problem) { warnings << problem; };
         Menu().confirm = [this](QWidget*, const QString&) { return answer; };
     }
     void TearDown() override {
@@ -56,7 +55,8 @@ TEST_F(PresetsTest, TheMenuSitsBeforeHelpAndListsThePresets) {
     for (const QAction* action : Menu().actions()) {
         texts << (action->isSeparator() ? "" : action->text());
     }
-    EXPECT_EQ(texts, (QStringList{"&Save preset ...", "", "from the command line", "&Delete preset"}));
+    EXPECT_EQ(texts,
+              (QStringList{"&Save preset ...", "", "from the command line", "&Delete preset"}));
 }
 
 // Saved from the form, changed, applied again: the form shows the preset, and the stages

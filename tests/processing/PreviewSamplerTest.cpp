@@ -87,6 +87,37 @@ const Case kCases[] = {
          s.resizeHeightValue = 40;
          s.resizeSmooth = 1;
      }},
+    // The sizing modes on the 41 x 29 pattern; "only shrink" on a picture already small
+    // enough passes the input through, which the sampler must show as it is.
+    {"longEdge20AfterTurn",
+     [](ProcessingSettings& s) {
+         Turn(s, 90, true);
+         s.resizeMode = 1;
+         s.resizeWidthValue = 20;
+     }},
+    {"fitWithin30x30Smooth",
+     [](ProcessingSettings& s) {
+         s.resizeMode = 3;
+         s.resizeWidthValue = s.resizeHeightValue = 30;
+         s.resizeSmooth = 1;
+     }},
+    {"shrinkOnlyShortEdge64KeepsTurnedAndCut",
+     [](ProcessingSettings& s) {
+         Turn(s, 20, false);
+         s.cutTopEnabled = 1;
+         s.cutTopValue = 3;
+         s.resizeMode = 2;
+         s.resizeWidthValue = 64;
+         s.resizeShrinkOnly = 1;
+     }},
+    {"shrinkOnlyWidthTwiceKeepsFlipped",
+     [](ProcessingSettings& s) {
+         Flip(s, true, false);
+         s.resizeWidthEnabled = 1;
+         s.resizeWidthValue = 200;
+         s.resizeShrinkOnly = 1;
+         s.resizeSmooth = 1;
+     }},
 };
 
 struct Placement {

@@ -26,6 +26,8 @@ ProcessingSettings Unusual() {
     s.resizeWidthValue = 1920;
     s.resizeHeightValue = 150;
     s.resizeSmooth = 1;
+    s.resizeMode = 3;
+    s.resizeShrinkOnly = 1;
     s.overwriteOriginal = 0;
     s.exportFolder = "/srv/web copies";
     s.saveFormat = ProcessingSettings::SaveFormat::Png;
