@@ -5,11 +5,16 @@
 #include "ProcessRequest.h"
 #include "ProgressState.h"
 #include "StageCache.h"
+#include "Trash.h"
 #include "UserMessages.h"
 #include "image/ImageCodec.h"
 #include "image/MemoryBudget.h"
 #include "image/SaveOptions.h"
+#include "settings/NamePattern.h"
 #include "settings/ProcessingSettings.h"
+
+#include <cerrno>
+#include <sys/stat.h>
 
 SaveOptions SaveOptionsFor(const ProcessingSettings& settings) {
     (void)settings; // no setting chooses how a result is encoded yet
@@ -27,6 +32,91 @@ std::string ExportPathFor(const ProcessingSettings& settings, const std::string&
         path += '/';
     }
     return path + name;
+}
+
+std::string ExportPathFor(const ProcessingSettings& settings, const std::string& filePath,
+                          const ExportNaming& naming) {
+    if (settings.overwriteOriginal) {
+        return filePath;
+    }
+    const size_t slash = filePath.rfind('/');
+    const std::string sourceName =
+        slash == std::string::npos ? filePath : filePath.substr(slash + 1);
+    NamePattern::Fields fields;
+    NamePattern::SplitName(sourceName, &fields.name, &fields.ext);
+    fields.position = naming.position;
+    fields.width = naming.width;
+    fields.height = naming.height;
+    fields.date = naming.date;
+    const std::string& pattern = settings.exportNamePattern.empty()
+                                     ? std::string(NamePattern::kDefault)
+                                     : settings.exportNamePattern;
+    const std::string name = NamePattern::FileName(pattern, fields);
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        return {};
+    }
+    std::string path = settings.exportFolder;
+    if (path.empty() || path.back() != '/') {
+        path += '/';
+    }
+    // The folders between the root the file was added with and the file itself.
+    std::string root = naming.root;
+    while (root.size() > 1 && root.back() == '/') {
+        root.pop_back();
+    }
+    if (!root.empty() && slash != std::string::npos && filePath.size() > root.size() + 1 &&
+        filePath.compare(0, root.size(), root) == 0 && filePath[root.size()] == '/') {
+        const std::string below = filePath.substr(root.size() + 1, slash - root.size());
+        // Only plain folder names: "." and ".." parts would lead out of the export folder.
+        bool plain = true;
+        size_t start = 0;
+        while (start < below.size()) {
+            const size_t end = below.find('/', start);
+            const std::string part = below.substr(start, end - start);
+            if (part == "." || part == ".." || part.empty()) {
+                plain = false;
+            }
+            start = end == std::string::npos ? below.size() : end + 1;
+        }
+        if (plain) {
+            path += below;
+        }
+    }
+    return path + name;
+}
+
+bool MakeExportSubfolders(const ProcessingSettings& settings, const std::string& output,
+                          FailureReason* reason) {
+    if (settings.overwriteOriginal) {
+        return true;
+    }
+    std::string base = settings.exportFolder;
+    if (base.empty() || base.back() != '/') {
+        base += '/';
+    }
+    if (output.compare(0, base.size(), base) != 0) {
+        return true;
+    }
+    size_t at = base.size();
+    for (;;) {
+        const size_t slash = output.find('/', at);
+        if (slash == std::string::npos) {
+            return true;
+        }
+        const std::string folder = output.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0777) != 0) {
+            const int error = errno;
+            struct stat st {};
+            if (error != EEXIST || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                FailureReason why = error == EEXIST ? FailureReason::Of(FileFailure::NotAFile)
+                                                    : FailureReason::FromErrno(error);
+                why.note = "The folder " + folder + " cannot be made.";
+                SetFailure(reason, std::move(why));
+                return false;
+            }
+        }
+        at = slash + 1;
+    }
 }
 
 namespace {
@@ -108,8 +198,26 @@ RunResult Process(const ProcessRequest& request, PreviewView* view, PipelineCont
 RunResult Write(const ProcessRequest& request, PreviewView* view, const std::string& output,
                 bool viewIsShown) {
     return Guarded(request, output, [&] {
+        const ProcessingSettings& settings = request.configView->settings;
         bool saved = false;
         FailureReason reason;
+        if (!MakeExportSubfolders(settings, output, &reason)) {
+            return ExportFailed(request, output, std::move(reason));
+        }
+        // Overwriting with the Trash on: the original goes to the Trash first and the result
+        // takes its name; when the move fails nothing is replaced, and when the write fails
+        // the original is put back.
+        Trash::Moved trashed;
+        bool inTrash = false;
+        struct stat original {};
+        if (settings.overwriteOriginal && settings.moveOriginalsToTrash &&
+            ::lstat(output.c_str(), &original) == 0) {
+            std::string error;
+            if (!Trash::MoveToTrash(output, &trashed, &error)) {
+                return ExportFailed(request, output, {FileFailure::System, 0, error});
+            }
+            inTrash = true;
+        }
         {
             std::unique_lock lock(imageLock, std::defer_lock);
             if (viewIsShown) {
@@ -120,10 +228,20 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const std::str
                                   SaveOptionsFor(request.configView->settings));
         }
         if (!saved) {
+            if (inTrash && !Trash::Restore(trashed, output)) {
+                reason.note += (reason.note.empty() ? "" : " ") +
+                               std::string("The original is in ") + trashed.trashedFile + ".";
+            }
             return ExportFailed(request, output, std::move(reason));
         }
+        if (inTrash && S_ISREG(original.st_mode)) {
+            // The result is a new file: it takes the permissions the original had.
+            ::chmod(output.c_str(), original.st_mode & 07777);
+        }
         ReportEnd(request);
-        return RunResult::Done();
+        RunResult done = RunResult::Done();
+        done.originalTrashed = inTrash;
+        return done;
     });
 }
 

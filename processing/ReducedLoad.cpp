@@ -6,8 +6,8 @@ namespace ReducedLoad {
 
 LoadReduction For(const ProcessingSettings& settings) {
     LoadReduction load;
-    if (!settings.resizeSmooth || !StageSizes::ResizeEnabled(settings) ||
-        settings.rotateEnabled || StageSizes::CutEnabled(settings)) {
+    if (!settings.resizeSmooth || !StageSizes::ResizeEnabled(settings) || settings.rotateEnabled ||
+        StageSizes::CutEnabled(settings)) {
         return load;
     }
     load.smallestWanted = [settings](int fullWidth, int fullHeight, int* leastWidth,

@@ -19,8 +19,9 @@ void MakePhotoLike(TwDIB* image, int width, int height) {
             uint8_t* p = image->Row(row) + 3 * x;
             const double gradient = 60 + 120.0 * x / width + 40.0 * row / height;
             const double texture = 12 * std::sin(x * 0.9) * std::cos(row * 0.7);
-            const bool disc = (x - width / 3) * (x - width / 3) + (row - height / 2) * (row - height / 2) <
-                              (height / 4) * (height / 4);
+            const bool disc =
+                (x - width / 3) * (x - width / 3) + (row - height / 2) * (row - height / 2) <
+                (height / 4) * (height / 4);
             const double v = gradient + texture + (disc ? 50 : 0);
             p[0] = uint8_t(std::clamp(v, 0.0, 255.0));
             p[1] = uint8_t(std::clamp(v * 0.8 + 20, 0.0, 255.0));
@@ -62,8 +63,8 @@ TEST(ReducedLoad, CloseToTheFullDecodingFilteredTheSameWay) {
         int reducedWidth; // what the decoder is expected to deliver
     };
     // At least twice the result: 1/2 for 25 %, 1/4 for 12 %, 1/8 for 6 %, none for 40 %.
-    for (const Case c : {Case{300, 199, 602}, Case{144, 96, 301}, Case{72, 48, 151},
-                         Case{481, 319, 1203}}) {
+    for (const Case c :
+         {Case{300, 199, 602}, Case{144, 96, 301}, Case{72, 48, 151}, Case{481, 319, 1203}}) {
         LoadReduction reduction;
         reduction.smallestWanted = [&](int fullWidth, int fullHeight, int* w, int* h) {
             EXPECT_EQ(fullWidth, 1203);
