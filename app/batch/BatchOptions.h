@@ -13,6 +13,9 @@ struct BatchOptions {
     int jobs = 0;              // --jobs: files under way at once; 0 as many as help
     std::string filesFrom;     // --files-from: a file listing more files ("-" standard input)
     bool filesFromNul = false; // -0: that list is NUL-separated
+    // -r: a folder given gives the images of its subfolders too (a folder always gives
+    // those directly inside it); their results keep the subfolders under --output-folder.
+    bool recursive = false;
 };
 
 enum class ParseOutcome { Run, Help, Version, Error };

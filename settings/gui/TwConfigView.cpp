@@ -3,6 +3,7 @@
 #include "FormIcons.h"
 #include "TwUpDown.h"
 #include "settings/InputValidation.h"
+#include "settings/NamePattern.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -117,6 +118,10 @@ const std::vector<TemplateControl>& Template() {
         {1089, Kind::Icon, "", 504, 150, 21, 21, Picture::Percent},
         {1087, Kind::Icon, "", 504, 168, 21, 21, Picture::Dimension},
         {1094, Kind::Check, "Smooth (anti-aliased)", 504, 186, 100, 10, none},
+        // Below the export folder: the name pattern of exported results, and in overwrite
+        // mode whether the originals go to the Trash first.
+        {1095, Kind::Edit, "", 630, 84, 108, 14, none},
+        {1096, Kind::Check, "Move originals to the Trash", 630, 100, 116, 10, none},
     };
     return controls;
 }
@@ -197,6 +202,8 @@ QString ChooseFolderWithDialog(QWidget* owner, const QString& current) {
 TwConfigView::TwConfigView(QWidget* parent) : QScrollArea(parent) {
     setObjectName("TwConfigView");
     chooseFolder = ChooseFolderWithDialog;
+    // The window keeps replaced originals in the Trash unless told otherwise.
+    settings.moveOriginalsToTrash = 1;
     form = new QWidget;
     form->setObjectName("ConfigForm");
     BuildForm();
@@ -307,6 +314,14 @@ void TwConfigView::BuildForm() {
         "Resize with a filter that averages every pixel under each new pixel, so fine detail "
         "(fences, fabrics, foliage) does not turn into false patterns when shrinking. "
         "Slower than the plain resize.");
+    Edit(1095)->setPlaceholderText(NamePattern::kDefault);
+    controls[1095]->setToolTip(
+        "Name of each exported file, before its extension: {name} the source's name, {ext} "
+        "its extension, {n} the position in the run ({n:3} zero-padded), {width} {height} the "
+        "result's size, {date} the capture date. Files added with their folder keep their "
+        "subfolders in the export folder.");
+    controls[1096]->setToolTip("Before a result replaces its source, move the original to the "
+                               "Trash, where the desktop can restore it.");
 }
 
 QWidget* TwConfigView::Control(int id) const {
@@ -363,6 +378,9 @@ void TwConfigView::ConnectHandlers() {
         connect(Button(id), &QAbstractButton::clicked, this, &TwConfigView::OnExportMode);
     }
     connect(Button(1029), &QAbstractButton::clicked, this, &TwConfigView::OnChooseFolder);
+    connect(Edit(1095), &QLineEdit::textEdited, this, &TwConfigView::OnNamePatternEdited);
+    connect(Button(1096), &QAbstractButton::clicked, this,
+            [this] { settings.moveOriginalsToTrash = Button(1096)->isChecked() ? 1 : 0; });
 }
 
 void TwConfigView::OnInitialUpdate() {
@@ -394,6 +412,8 @@ void TwConfigView::OnInitialUpdate() {
     Button(1057)->setChecked(settings.overwriteOriginal);
     Button(1053)->setChecked(!settings.overwriteOriginal);
     Edit(1056)->setText(QString::fromStdString(settings.exportFolder));
+    Edit(1095)->setText(QString::fromStdString(settings.exportNamePattern));
+    Button(1096)->setChecked(settings.moveOriginalsToTrash);
     ApplyEnableRules();
 }
 
@@ -405,6 +425,8 @@ void TwConfigView::ApplyEnableRules() {
     }
     Control(1056)->setEnabled(!settings.overwriteOriginal);
     Control(1029)->setEnabled(!settings.overwriteOriginal);
+    Control(1095)->setEnabled(!settings.overwriteOriginal);
+    Control(1096)->setEnabled(settings.overwriteOriginal);
 }
 
 void TwConfigView::OnSwitch(int checkId) {
@@ -493,6 +515,20 @@ void TwConfigView::OnExportMode() {
     Button(1053)->setChecked(!settings.overwriteOriginal);
     Control(1056)->setEnabled(!settings.overwriteOriginal);
     Control(1029)->setEnabled(!settings.overwriteOriginal);
+    Control(1095)->setEnabled(!settings.overwriteOriginal);
+    Control(1096)->setEnabled(settings.overwriteOriginal);
+}
+
+void TwConfigView::OnNamePatternEdited() {
+    const std::string pattern = Edit(1095)->text().toStdString();
+    const std::string refused = NamePattern::Check(pattern);
+    if (refused.empty()) {
+        settings.exportNamePattern = pattern;
+        return;
+    }
+    // As every rejected input: the old value back first, then the message.
+    Edit(1095)->setText(QString::fromStdString(settings.exportNamePattern));
+    emit inputRejected(refused);
 }
 
 void TwConfigView::OnChooseFolder() {

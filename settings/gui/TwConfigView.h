@@ -69,6 +69,7 @@ private:
     void OnAngleChosen(int index);
     void OnExportMode();
     void OnChooseFolder();
+    void OnNamePatternEdited();
     void ApplyEnableRules();
     // Writes a value edit's text the way the form does: always through the edit's check.
     void RestoreText(QLineEdit* edit, const QString& text);
