@@ -71,15 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"one/IMG_1.jpg", "two/IMG_1.jpg"},
                  {"one", "two"},
                  {"IMG_1.jpg", "!"}},
-        TreeCase{"MixedRootedAndLoose",
-                 {"in/a/p.png", "loose/p.png"},
-                 {"in", ""},
-                 {"a/p.png", "p.png"}},
+        TreeCase{
+            "MixedRootedAndLoose", {"in/a/p.png", "loose/p.png"}, {"in", ""}, {"a/p.png", "p.png"}},
         // A root that is not a folder above the file changes nothing.
-        TreeCase{"RootNotAboveTheFile",
-                 {"in/a/p.png"},
-                 {"elsewhere"},
-                 {"p.png"}}),
+        TreeCase{"RootNotAboveTheFile", {"in/a/p.png"}, {"elsewhere"}, {"p.png"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Trees, OverwritingIgnoresTheRoot) {
@@ -147,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TokenCase{"{date} {name}", "/in/a.jpg", "2021-06-30 a.jpg"},
                       TokenCase{"web", "/in/a.gif", "web.gif"},
                       // Nothing is left of the name: refused, never a file called "" or "."
-                      TokenCase{"{ext}", "/in/noext", ""},
-                      TokenCase{".{ext}", "/in/noext", ""}));
+                      TokenCase{"{ext}", "/in/noext", ""}, TokenCase{".{ext}", "/in/noext", ""}));
 
 // A TIFF-structured EXIF block: IFD0 with the Exif pointer, the Exif IFD with
 // DateTimeOriginal stored after it.
@@ -220,7 +214,7 @@ TEST(CaptureDate, PlanningTakesSizeAndFileDateWithoutExif) {
     TempDir dir;
     const std::string source = WritePicture(dir, "p.png", 40, 30);
     // A file date well away from today: 2001-02-03 at noon, local time.
-    std::tm when {};
+    std::tm when{};
     when.tm_year = 101;
     when.tm_mon = 1;
     when.tm_mday = 3;

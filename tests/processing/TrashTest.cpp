@@ -50,7 +50,7 @@ std::string InfoValue(const std::string& info, const std::string& key) {
 
 // A deletion date as the info file holds it, in local time, within a minute of now.
 bool NearNow(const std::string& text) {
-    std::tm parsed {};
+    std::tm parsed{};
     if (::strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &parsed) == nullptr || text.size() != 19) {
         return false;
     }
@@ -140,8 +140,8 @@ TEST_P(TrashFailures, LeaveEverythingAsItWas) {
     WriteFileBytes(source, "keep me");
     auto snapshot = [&] {
         std::string all;
-        for (const char* folder : {"", "/data", "/data/Trash", "/data/Trash/info",
-                                   "/data/Trash/files", "/elsewhere"}) {
+        for (const char* folder :
+             {"", "/data", "/data/Trash", "/data/Trash/info", "/data/Trash/files", "/elsewhere"}) {
             all += std::string(folder) + ": " + ListFolder(dir.Path() + folder) + "\n";
         }
         return all;
@@ -158,22 +158,23 @@ TEST_P(TrashFailures, LeaveEverythingAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrashFailures,
-    ::testing::Values(
-        FailureCase{"TrashIsAFile",
-                    [](const TempDir& dir) { WriteFileBytes(dir.File("data/Trash"), "x"); }},
-        FailureCase{"FilesIsAFile",
-                    [](const TempDir& dir) {
-                        ::mkdir(dir.File("data/Trash").c_str(), 0700);
-                        ::mkdir(dir.File("data/Trash/info").c_str(), 0700);
-                        WriteFileBytes(dir.File("data/Trash/files"), "x");
-                    }},
-        FailureCase{"InfoIsALinkElsewhere",
-                    [](const TempDir& dir) {
-                        ::mkdir(dir.File("data/Trash").c_str(), 0700);
-                        ::mkdir(dir.File("elsewhere").c_str(), 0700);
-                        ::symlink(dir.File("elsewhere").c_str(),
-                                  dir.File("data/Trash/info").c_str());
-                    }}),
+    ::testing::Values(FailureCase{"TrashIsAFile",
+                                  [](const TempDir& dir) {
+                                      WriteFileBytes(dir.File("data/Trash"), "x");
+                                  }},
+                      FailureCase{"FilesIsAFile",
+                                  [](const TempDir& dir) {
+                                      ::mkdir(dir.File("data/Trash").c_str(), 0700);
+                                      ::mkdir(dir.File("data/Trash/info").c_str(), 0700);
+                                      WriteFileBytes(dir.File("data/Trash/files"), "x");
+                                  }},
+                      FailureCase{"InfoIsALinkElsewhere",
+                                  [](const TempDir& dir) {
+                                      ::mkdir(dir.File("data/Trash").c_str(), 0700);
+                                      ::mkdir(dir.File("elsewhere").c_str(), 0700);
+                                      ::symlink(dir.File("elsewhere").c_str(),
+                                                dir.File("data/Trash/info").c_str());
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Trash, MissingFileFailsAndMakesNothing) {
