@@ -37,7 +37,8 @@ TEST(BatchTree, RecursiveFolderKeepsItsTreeUnderTheOutputFolder) {
     Picture(dir, "in/b/IMG_1.png", 10, 4, 2);
     Picture(dir, "in/b/deep/c.bmp", 6, 6, 3);
     WriteFileBytes(dir.File("in/notes.txt"), "not a picture");
-    const BatchRun run = RunBatchProgram(dir, {"-r", "--width", "50%", "--output-folder", "out", "in"});
+    const BatchRun run =
+        RunBatchProgram(dir, {"-r", "--width", "50%", "--output-folder", "out", "in"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Width(dir.File("out/a/IMG_1.png")), 4);
     EXPECT_EQ(Width(dir.File("out/b/IMG_1.png")), 5);
@@ -73,13 +74,12 @@ TEST(BatchTree, NamePatternNamesEachResult) {
     Folders(dir, {"in", "in/x", "out"});
     Picture(dir, "in/a.png", 8, 6);
     Picture(dir, "in/x/b.png", 4, 10);
-    const BatchRun run = RunBatchProgram(
-        dir, {"-r", "--width", "50%", "--name", "{n:3}_{name}_{width}x{height}.{ext}",
-              "--output-folder", "out", "in"});
+    const BatchRun run = RunBatchProgram(dir, {"-r", "--width", "50%", "--name",
+                                               "{n:3}_{name}_{width}x{height}.{ext}",
+                                               "--output-folder", "out", "in"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(FileExists(dir.File("out/001_a_4x3.png.png"))) << ListFolder(dir.File("out"));
-    EXPECT_TRUE(FileExists(dir.File("out/x/002_b_2x5.png.png")))
-        << ListFolder(dir.File("out/x"));
+    EXPECT_TRUE(FileExists(dir.File("out/x/002_b_2x5.png.png"))) << ListFolder(dir.File("out/x"));
 }
 
 // Refused patterns: exit 2, the message names the option, nothing is touched.
