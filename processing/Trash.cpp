@@ -10,6 +10,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Trash {
 
@@ -45,22 +46,36 @@ bool AbsoluteEntryPath(const std::string& path, std::string* out) {
     return true;
 }
 
+// The folders one move made, taken away again (when still empty) if the move fails, so a
+// failed move leaves the file system as it was.
+struct MadeFolders {
+    std::vector<std::string> paths;
+    void Undo() {
+        for (auto at = paths.rbegin(); at != paths.rend(); ++at) {
+            ::rmdir(at->c_str());
+        }
+        paths.clear();
+    }
+};
+
 // A folder made when missing; an existing one must be a real folder (not a link).
-bool EnsureFolder(const std::string& path, mode_t mode, std::string* error) {
+bool EnsureFolder(const std::string& path, mode_t mode, MadeFolders* made, std::string* error) {
     if (::mkdir(path.c_str(), mode) == 0) {
+        made->paths.push_back(path);
         return true;
     }
-    const int made = errno;
+    const int failure = errno;
     struct stat st {};
-    if (made == EEXIST && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (failure == EEXIST && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         return true;
     }
     *error = "Cannot make the Trash folder " + path + ": " +
-             (made == EEXIST ? std::string("it is not a folder") : SystemText(made)) + ".";
+             (failure == EEXIST ? std::string("it is not a folder") : SystemText(failure)) + ".";
     return false;
 }
 
-bool EnsureTrash(const std::string& trash, bool makeParents, std::string* error) {
+bool EnsureTrash(const std::string& trash, bool makeParents, MadeFolders* made,
+                 std::string* error) {
     if (makeParents) {
         // The home Trash's parents ($HOME/.local/share) may be missing on a fresh account.
         std::string part;
@@ -71,15 +86,18 @@ bool EnsureTrash(const std::string& trash, bool makeParents, std::string* error)
                 break;
             }
             part = trash.substr(0, end);
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            if (::mkdir(part.c_str(), 0700) == 0) {
+                made->paths.push_back(part);
+            } else if (errno != EEXIST) {
                 *error = "Cannot make the Trash folder " + part + ": " + SystemText(errno) + ".";
                 return false;
             }
             start = end + 1;
         }
     }
-    return EnsureFolder(trash, 0700, error) && EnsureFolder(trash + "/files", 0700, error) &&
-           EnsureFolder(trash + "/info", 0700, error);
+    return EnsureFolder(trash, 0700, made, error) &&
+           EnsureFolder(trash + "/files", 0700, made, error) &&
+           EnsureFolder(trash + "/info", 0700, made, error);
 }
 
 // The top of the filesystem that holds `folder`: the last parent on the same device.
@@ -171,7 +189,9 @@ bool MoveToTrash(const std::string& path, Moved* moved, std::string* error) {
         const std::string top = MountTop(FolderOf(absolute), source.st_dev);
         trash = (top == "/" ? "" : top) + "/.Trash-" + std::to_string(unsigned(::getuid()));
     }
-    if (!EnsureTrash(trash, home, error)) {
+    MadeFolders made;
+    if (!EnsureTrash(trash, home, &made, error)) {
+        made.Undo();
         return false;
     }
     const std::string name = NameOf(absolute);
@@ -196,6 +216,7 @@ bool MoveToTrash(const std::string& path, Moved* moved, std::string* error) {
                 continue;
             }
             *error = "Cannot write into the Trash " + trash + ": " + SystemText(errno) + ".";
+            made.Undo();
             return false;
         }
         struct stat taken {};
@@ -210,6 +231,7 @@ bool MoveToTrash(const std::string& path, Moved* moved, std::string* error) {
         if (!written) {
             ::unlink(infoPath.c_str());
             *error = "Cannot write into the Trash " + trash + ": " + SystemText(writeError) + ".";
+            made.Undo();
             return false;
         }
         if (::rename(absolute.c_str(), filesPath.c_str()) != 0) {
@@ -217,6 +239,7 @@ bool MoveToTrash(const std::string& path, Moved* moved, std::string* error) {
             ::unlink(infoPath.c_str());
             *error = "Cannot move " + path + " to the Trash " + trash + ": " +
                      SystemText(renameError) + ".";
+            made.Undo();
             return false;
         }
         if (moved != nullptr) {
@@ -226,6 +249,7 @@ bool MoveToTrash(const std::string& path, Moved* moved, std::string* error) {
         return true;
     }
     *error = "Cannot move " + path + " to the Trash: no free name for it in " + trash + ".";
+    made.Undo();
     return false;
 }
 

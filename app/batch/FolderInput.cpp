@@ -71,7 +71,13 @@ std::vector<BatchInputFile> ExpandBatchFolders(const std::vector<std::string>& p
         while (folder.size() > 1 && folder.back() == '/') {
             folder.pop_back();
         }
+        const size_t before = out.size();
         AddFolder(folder, folder, recursive, &out);
+        if (out.size() == before) {
+            // A folder without a picture is not quietly nothing: it stays an item, which
+            // fails as a path that names no file.
+            out.push_back({path, ""});
+        }
     }
     return out;
 }

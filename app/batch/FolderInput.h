@@ -8,7 +8,8 @@
 // `recursive` also those of its subfolders, after its own files, subfolders sorted by name.
 // Hidden entries and symbolic links to folders are passed over, so a link loop cannot recurse
 // forever. A file found in a folder remembers that folder as its root: exported, it keeps its
-// subfolders under the output folder. Anything else is passed on as it was given.
+// subfolders under the output folder. Anything else, and a folder that gives no image file,
+// is passed on as it was given (the latter then fails as a path that is no file).
 //
 // Threading: no shared state; any thread.
 struct BatchInputFile {
