@@ -14,6 +14,8 @@
 #include "settings/ProcessingSettings.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
 
 SaveOptions SaveOptionsFor(const ProcessingSettings& settings) {
@@ -210,10 +212,17 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const std::str
         Trash::Moved trashed;
         bool inTrash = false;
         struct stat original {};
+        // Through a symbolic link the file it leads to is the original (the writer replaces
+        // that file and keeps the link).
+        std::string originalPath = output;
+        if (char* real = ::realpath(output.c_str(), nullptr)) {
+            originalPath = real;
+            std::free(real);
+        }
         if (settings.overwriteOriginal && settings.moveOriginalsToTrash &&
-            ::lstat(output.c_str(), &original) == 0) {
+            ::stat(originalPath.c_str(), &original) == 0) {
             std::string error;
-            if (!Trash::MoveToTrash(output, &trashed, &error)) {
+            if (!Trash::MoveToTrash(originalPath, &trashed, &error)) {
                 return ExportFailed(request, output, {FileFailure::System, 0, error});
             }
             inTrash = true;
@@ -228,7 +237,7 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const std::str
                                   SaveOptionsFor(request.configView->settings));
         }
         if (!saved) {
-            if (inTrash && !Trash::Restore(trashed, output)) {
+            if (inTrash && !Trash::Restore(trashed, originalPath)) {
                 reason.note += (reason.note.empty() ? "" : " ") +
                                std::string("The original is in ") + trashed.trashedFile + ".";
             }
@@ -236,7 +245,7 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const std::str
         }
         if (inTrash && S_ISREG(original.st_mode)) {
             // The result is a new file: it takes the permissions the original had.
-            ::chmod(output.c_str(), original.st_mode & 07777);
+            ::chmod(originalPath.c_str(), original.st_mode & 07777);
         }
         ReportEnd(request);
         RunResult done = RunResult::Done();

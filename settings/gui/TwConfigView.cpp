@@ -378,7 +378,12 @@ void TwConfigView::ConnectHandlers() {
         connect(Button(id), &QAbstractButton::clicked, this, &TwConfigView::OnExportMode);
     }
     connect(Button(1029), &QAbstractButton::clicked, this, &TwConfigView::OnChooseFolder);
-    connect(Edit(1095), &QLineEdit::textEdited, this, &TwConfigView::OnNamePatternEdited);
+    connect(Edit(1095), &QLineEdit::textEdited, this, [this] { OnNamePatternEdited(false); });
+    connect(Edit(1095), &QLineEdit::editingFinished, this, [this] {
+        if (Edit(1095)->text().toStdString() != settings.exportNamePattern) {
+            OnNamePatternEdited(true);
+        }
+    });
     connect(Button(1096), &QAbstractButton::clicked, this,
             [this] { settings.moveOriginalsToTrash = Button(1096)->isChecked() ? 1 : 0; });
 }
@@ -519,11 +524,18 @@ void TwConfigView::OnExportMode() {
     Control(1096)->setEnabled(settings.overwriteOriginal);
 }
 
-void TwConfigView::OnNamePatternEdited() {
+void TwConfigView::OnNamePatternEdited(bool finished) {
     const std::string pattern = Edit(1095)->text().toStdString();
     const std::string refused = NamePattern::Check(pattern);
     if (refused.empty()) {
         settings.exportNamePattern = pattern;
+        return;
+    }
+    // A token is typed one key at a time ("{", "{d", ...): only a character that no name
+    // may hold is refused at once; the rest is judged when the edit is left.
+    const bool neverValid =
+        pattern.find('/') != std::string::npos || pattern.find('\0') != std::string::npos;
+    if (!finished && !neverValid) {
         return;
     }
     // As every rejected input: the old value back first, then the message.

@@ -69,7 +69,8 @@ private:
     void OnAngleChosen(int index);
     void OnExportMode();
     void OnChooseFolder();
-    void OnNamePatternEdited();
+    // A typed pattern; `finished`: the user left the edit, so an unfinished one is refused.
+    void OnNamePatternEdited(bool finished);
     void ApplyEnableRules();
     // Writes a value edit's text the way the form does: always through the edit's check.
     void RestoreText(QLineEdit* edit, const QString& text);

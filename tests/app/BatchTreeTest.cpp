@@ -135,6 +135,24 @@ TEST(BatchTrash, AFailedMoveFailsTheFileAndReplacesNothing) {
     EXPECT_EQ(ReadFileBytes(dir.File("a.png")), before);
 }
 
+TEST(BatchTrash, ThroughALinkTheFileItLeadsToGoesAndTheLinkStays) {
+    TempDir dir;
+    DataHome home(dir.File("data"));
+    Picture(dir, "real.png", 8, 4);
+    const std::string before = ReadFileBytes(dir.File("real.png"));
+    ASSERT_EQ(::symlink("real.png", dir.File("link.png").c_str()), 0);
+    const BatchRun run = RunBatchProgram(dir, {"--trash", "--width", "50%", "link.png"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.File("link.png").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Width(dir.File("real.png")), 4);
+    EXPECT_EQ(ReadFileBytes(dir.File("data/Trash/files/real.png")), before);
+    EXPECT_NE(ReadFileBytes(dir.File("data/Trash/info/real.png.trashinfo"))
+                  .find("Path=" + dir.File("real.png") + "\n"),
+              std::string::npos);
+}
+
 TEST(BatchTrash, WithoutTheOptionNothingGoesToTheTrash) {
     TempDir dir;
     DataHome home(dir.File("data"));

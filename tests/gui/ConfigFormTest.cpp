@@ -260,6 +260,12 @@ TEST_F(ConfigForm, NamePatternsAreCheckedAndTheOldTextComesBackBeforeTheMessage)
     };
     std::vector<QString> textWhenShown;
     recorder.onMessage = [&](const std::string&) { textWhenShown.push_back(Text(1095)); };
+    // Typed key by key: the unfinished tokens on the way are no fault.
+    for (const char* step : {"{", "{d", "{date", "{date}", "{date}_{n:", "{date}_{n:3}"}) {
+        typePattern(step);
+    }
+    EXPECT_EQ(Settings().exportNamePattern, "{date}_{n:3}");
+    EXPECT_TRUE(recorder.Messages().empty());
     typePattern("{date}_{n:3}");
     EXPECT_EQ(Settings().exportNamePattern, "{date}_{n:3}");
     EXPECT_TRUE(recorder.Messages().empty());
@@ -274,12 +280,18 @@ TEST_F(ConfigForm, NamePatternsAreCheckedAndTheOldTextComesBackBeforeTheMessage)
     for (const auto& c : refused) {
         const size_t before = recorder.Messages().size();
         typePattern(c.typed);
+        emit edit->editingFinished(); // the user leaves the edit
         EXPECT_EQ(Settings().exportNamePattern, "{date}_{n:3}") << c.typed;
         EXPECT_EQ(Text(1095), "{date}_{n:3}") << c.typed;
         ASSERT_EQ(recorder.Messages().size(), before + 1) << c.typed;
         EXPECT_EQ(recorder.Messages().back(), c.message);
         EXPECT_EQ(textWhenShown.back(), "{date}_{n:3}");
     }
+    // A "/" is refused at the keystroke, without waiting.
+    const size_t before = recorder.Messages().size();
+    typePattern("{name}/");
+    EXPECT_EQ(recorder.Messages().size(), before + 1);
+    EXPECT_EQ(Text(1095), "{date}_{n:3}");
 }
 
 // With a processed image shown, each accepted keystroke refreshes the preview, and the
