@@ -85,6 +85,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         },
         this);
     refresher = preview->Refresher();
+    runner->batchReport = [this](const std::string& line) {
+        statusBar()->showMessage(QString::fromStdString(line), 10000);
+    };
     OnCreate();
     WirePanes();
     ConnectDesktopInput();

@@ -3,6 +3,7 @@
 #include "processing/BatchRunner.h"
 #include "processing/Pipeline.h"
 #include "processing/StageCache.h"
+#include "settings/ProcessingSettings.h"
 #include "ui/TwProgressDlg.h"
 
 #include <QCoreApplication>
@@ -51,8 +52,9 @@ int WorkRunner::Run(const ProcessRequest& work) {
     dialog->workerRunning.store(true);
     dialog->cancelRequested.store(false);
     workerFinished.store(false);
-    worker = std::thread([this] {
-        WorkerProc(&request);
+    BatchResult counts;
+    worker = std::thread([this, &counts] {
+        WorkerProc(&request, &counts);
         workerFinished.store(true);
     });
     const int result = dialog->DoModal();
@@ -62,10 +64,18 @@ int WorkRunner::Run(const ProcessRequest& work) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     worker.join();
+    const ProcessingSettings* settings =
+        request.configView != nullptr ? &request.configView->settings : nullptr;
+    if (request.requestMode != kRequestPreview && batchReport && settings != nullptr &&
+        settings->overwriteOriginal && settings->moveOriginalsToTrash) {
+        batchReport(std::to_string(counts.trashed) +
+                    (counts.trashed == 1 ? " original" : " originals") + " moved to the Trash.");
+    }
     return result;
 }
 
-int WorkRunner::WorkerProc(ProcessRequest* request) {
+int WorkRunner::WorkerProc(ProcessRequest* request, BatchResult* batch) {
+    BatchResult counts;
     if (request->mainFrame != nullptr) {
         request->mainFrame->EnableMainWindow(false);
     }
@@ -74,13 +84,16 @@ int WorkRunner::WorkerProc(ProcessRequest* request) {
         RunPipeline(*request, request->childView);
         break;
     case kRequestSelected:
-        RunBatchSelected(*request, request->fileListView);
+        counts = RunBatchSelected(*request, request->fileListView);
         break;
     case kRequestAll:
-        RunBatchAll(*request, request->fileListView);
+        counts = RunBatchAll(*request, request->fileListView);
         break;
     default:
         break;
+    }
+    if (batch != nullptr) {
+        *batch = counts;
     }
     request->progressDlg->workerRunning.store(false);
     if (request->mainFrame != nullptr) {

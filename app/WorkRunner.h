@@ -4,10 +4,12 @@
 
 #include <QMetaObject>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
 class TwProgressDlg;
+struct BatchResult;
 
 // Runs every request of the window the same way: one worker thread for the request, the
 // main window disabled while it works, and the user-interface thread waiting in the
@@ -36,8 +38,12 @@ public:
     // nothing, while the dialog is already up (QDialog::Accepted otherwise).
     int Run(const ProcessRequest& work);
 
-    // The worker thread's function.
-    static int WorkerProc(ProcessRequest* request);
+    // The worker thread's function; a batch's counts go to `batch` when given.
+    static int WorkerProc(ProcessRequest* request, BatchResult* batch = nullptr);
+
+    // Told, on the user-interface thread after a batch that overwrote with the Trash on,
+    // a line for the status bar ("3 originals moved to the Trash.").
+    std::function<void(const std::string& line)> batchReport;
 
 private:
     TwProgressDlg* dialog;

@@ -53,6 +53,7 @@ void AddFolder(const QString& folder, bool recursive, QStringList* files) {
 PathExpansion ExpandPaths(const QStringList& paths, bool recursive) {
     PathExpansion result;
     QStringList candidates;
+    QStringList candidateRoots;
     for (const QString& path : paths) {
         if (path.isEmpty()) {
             continue;
@@ -66,21 +67,27 @@ PathExpansion ExpandPaths(const QStringList& paths, bool recursive) {
                 result.foldersWithoutImages << absolute;
             }
             candidates << inside;
+            for (qsizetype k = 0; k < inside.size(); ++k) {
+                candidateRoots << absolute;
+            }
         } else if (!info.exists()) {
             result.missing << absolute;
         } else if (!ImageFileTypes::IsImageFileName(info.fileName())) {
             result.notImages << absolute;
         } else {
             candidates << absolute;
+            candidateRoots << QString();
         }
     }
     // A file named twice (given and inside a given folder) is queued once, where it
     // first appears.
     QSet<QString> seen;
-    for (const QString& file : candidates) {
+    for (qsizetype k = 0; k < candidates.size(); ++k) {
+        const QString& file = candidates[k];
         if (!seen.contains(file)) {
             seen.insert(file);
             result.files << file;
+            result.roots << candidateRoots[k];
         }
     }
     return result;

@@ -14,7 +14,10 @@
 //
 // Threading: no shared state; any thread.
 struct PathExpansion {
-    QStringList files;                // image files to queue, in order, each once
+    QStringList files; // image files to queue, in order, each once
+    // For each of `files`, the folder given that it was found in (its subfolders are kept
+    // when it is exported), or empty for a file given itself.
+    QStringList roots;
     QStringList missing;              // neither a file nor a folder
     QStringList notImages;            // files without an image extension
     QStringList foldersWithoutImages; // folders that gave no image file

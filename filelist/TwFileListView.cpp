@@ -64,7 +64,7 @@ QStringList TwFileListView::FileFilters() {
     return ImageFileTypes::FilterStrings();
 }
 
-bool TwFileListView::AddFile(const QString& path) {
+bool TwFileListView::AddFile(const QString& path, const QString& root) {
     for (int i = 0; i < topLevelItemCount(); ++i) {
         if (topLevelItem(i)->text(kPathColumn) == path) {
             return false;
@@ -78,6 +78,7 @@ bool TwFileListView::AddFile(const QString& path) {
     item->setText(kTypeColumn, mime.comment());
     item->setText(kStatusColumn, "Ready");
     item->setText(kPathColumn, path);
+    item->setData(kPathColumn, Qt::UserRole, root);
     // The columns cut long names and paths off; the tooltip shows the whole path.
     item->setToolTip(kNameColumn, path);
     item->setToolTip(kPathColumn, path);
@@ -87,8 +88,8 @@ bool TwFileListView::AddFile(const QString& path) {
 PathExpansion TwFileListView::AddPaths(const QStringList& paths, bool recursive) {
     const PathExpansion expansion = ExpandPaths(paths, recursive);
     int added = 0;
-    for (const QString& file : expansion.files) {
-        added += AddFile(file) ? 1 : 0;
+    for (qsizetype k = 0; k < expansion.files.size(); ++k) {
+        added += AddFile(expansion.files[k], expansion.roots.value(k)) ? 1 : 0;
     }
     QString report =
         QString("%1 added").arg(added == 1 ? "1 file" : QString("%1 files").arg(added));
@@ -235,6 +236,16 @@ void TwFileListView::SetItemText(int item, int column, const std::string& text) 
             entry->setText(column, QString::fromStdString(text));
         }
     });
+}
+
+std::string TwFileListView::ItemRoot(int item) {
+    std::string root;
+    RunOnUiThread(this, [&] {
+        if (QTreeWidgetItem* entry = topLevelItem(item)) {
+            root = entry->data(kPathColumn, Qt::UserRole).toString().toStdString();
+        }
+    });
+    return root;
 }
 
 void TwFileListView::RepaintNow() {

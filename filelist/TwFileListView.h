@@ -24,7 +24,8 @@ public:
     explicit TwFileListView(QWidget* parent = nullptr);
 
     // Appends one file unless its path is listed already (exact, case-sensitive match).
-    bool AddFile(const QString& path);
+    // `root`: the folder it was added with, whose subfolders its result keeps.
+    bool AddFile(const QString& path, const QString& root = QString());
 
     // Queues files and folders handed over at once (command line, a drop), by the rules
     // of ExpandPaths, each file through AddFile. Tells the frame what happened through
@@ -54,6 +55,7 @@ public:
     int NextSelectedItem(int after) override;
     std::string ItemText(int item, int column) override;
     void SetItemText(int item, int column, const std::string& text) override;
+    std::string ItemRoot(int item) override;
     void RepaintNow() override;
 
 signals:

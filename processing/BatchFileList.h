@@ -20,6 +20,12 @@ public:
     virtual int NextSelectedItem(int after) = 0;
     virtual std::string ItemText(int item, int column) = 0;
     virtual void SetItemText(int item, int column, const std::string& text) = 0;
+    // The folder the item was added with (its subfolders are kept under the export folder),
+    // or empty for a file added on its own.
+    virtual std::string ItemRoot(int item) {
+        (void)item;
+        return {};
+    }
     // Repaints the list at once.
     virtual void RepaintNow() = 0;
 };

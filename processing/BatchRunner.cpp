@@ -23,6 +23,7 @@ public:
     void FileDone(int listItem, const RunResult& result) override {
         to->FileDone(listItem, result);
         ++(result ? counts->succeeded : counts->failed);
+        counts->trashed += result.originalTrashed ? 1 : 0;
     }
 
 private:
@@ -72,11 +73,13 @@ void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool sele
     std::vector<BatchItem> taken;
     taken.reserve(items.size());
     bool allPathsKnown = true;
+    std::vector<std::string> roots;
     for (const int item : items) {
         BatchItem entry;
         entry.listItem = item;
         try {
             entry.filePath = list->ItemText(item, BatchFileList::kPathColumn);
+            roots.push_back(list->ItemRoot(item));
         } catch (const std::exception&) {
             // No memory for the path now: the file reads it at its turn.
             allPathsKnown = false;
@@ -93,7 +96,7 @@ void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool sele
             sources.push_back(entry.filePath);
         }
         const std::vector<BatchTarget> targets =
-            PlanBatchTargets(sources, request.configView->settings);
+            PlanBatchTargets(sources, roots, request.configView->settings);
         for (size_t k = 0; k < taken.size(); ++k) {
             taken[k].outputPath = targets[k].outputPath;
             if (targets[k].refused) {

@@ -11,6 +11,7 @@ struct BatchResult {
     int taken = 0;
     int succeeded = 0;
     int failed = 0;
+    int trashed = 0; // originals moved to the Trash before their results replaced them
 
     int Undone() const { return taken - succeeded - failed; }
 };

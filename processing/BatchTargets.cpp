@@ -1,11 +1,17 @@
 #include "BatchTargets.h"
 
 #include "Export.h"
+#include "Stage.h"
+#include "image/ImageCodec.h"
+#include "image/TwDIB.h"
+#include "image/metadata/PhotoMetadata.h"
+#include "settings/NamePattern.h"
 #include "settings/ProcessingSettings.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -102,6 +108,137 @@ std::string AbsolutePathAsGiven(const std::string& path) {
 
 std::vector<BatchTarget> PlanBatchTargets(const std::vector<std::string>& sources,
                                           const ProcessingSettings& settings) {
+    return PlanBatchTargets(sources, {}, settings);
+}
+
+std::string ExifCaptureDate(const uint8_t* exif, size_t size) {
+    if (exif == nullptr || size < 8) {
+        return {};
+    }
+    const bool little = exif[0] == 'I' && exif[1] == 'I';
+    if (!little && !(exif[0] == 'M' && exif[1] == 'M')) {
+        return {};
+    }
+    auto u16 = [&](size_t at) -> uint32_t {
+        return little ? uint32_t(exif[at] | exif[at + 1] << 8)
+                      : uint32_t(exif[at] << 8 | exif[at + 1]);
+    };
+    auto u32 = [&](size_t at) -> uint32_t {
+        return little ? (u16(at) | u16(at + 2) << 16) : (u16(at) << 16 | u16(at + 2));
+    };
+    // The entry of `tag` in the IFD at `ifd`: its offset in the block, or 0.
+    auto find = [&](uint32_t ifd, uint32_t tag) -> size_t {
+        if (ifd < 8 || size_t(ifd) + 2 > size) {
+            return 0;
+        }
+        const uint32_t count = u16(ifd);
+        for (uint32_t k = 0; k < count; ++k) {
+            const size_t entry = size_t(ifd) + 2 + size_t(k) * 12;
+            if (entry + 12 > size) {
+                return 0;
+            }
+            if (u16(entry) == tag) {
+                return entry;
+            }
+        }
+        return 0;
+    };
+    const size_t pointer = find(u32(4), 0x8769);
+    if (pointer == 0 || u16(pointer + 2) != 4) {
+        return {};
+    }
+    const size_t entry = find(u32(pointer + 8), 0x9003);
+    if (entry == 0 || u16(entry + 2) != 2 || u32(entry + 4) < 10) {
+        return {};
+    }
+    const uint32_t count = u32(entry + 4);
+    const size_t at = count <= 4 ? entry + 8 : size_t(u32(entry + 8));
+    if (at + 10 > size) {
+        return {};
+    }
+    // "YYYY:MM:DD hh:mm:ss"
+    std::string date(reinterpret_cast<const char*>(exif + at), 10);
+    for (size_t k = 0; k < 10; ++k) {
+        const bool separator = k == 4 || k == 7;
+        if (separator ? date[k] != ':' && date[k] != '-' : date[k] < '0' || date[k] > '9') {
+            return {};
+        }
+    }
+    if (date == "0000:00:00") {
+        return {};
+    }
+    date[4] = '-';
+    date[7] = '-';
+    return date;
+}
+
+namespace {
+
+// The date of the file's last change, YYYY-MM-DD in local time.
+std::string FileDate(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return {};
+    }
+    std::tm local{};
+    ::localtime_r(&st.st_mtime, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+// The result's size and the capture date, for a pattern that names them.
+bool ReadNamingFacts(const std::string& source, const ProcessingSettings& settings, bool wantsSize,
+                     bool wantsDate, ExportNaming* naming) {
+    TwDIB picture;
+    PhotoMetadata metadata;
+    LoadReduction reduction;
+    // Only the size and the metadata are wanted: the smallest picture the decoder gives.
+    reduction.smallestWanted = [](int, int, int* w, int* h) {
+        *w = 1;
+        *h = 1;
+        return true;
+    };
+    if (!LoadImageFile(source, &picture, &metadata, nullptr, &reduction)) {
+        return false;
+    }
+    if (wantsSize) {
+        int64_t width = reduction.fullWidth;
+        int64_t height = reduction.fullHeight;
+        for (const Stage* stage : Stages()) {
+            if (!stage->enabled(settings)) {
+                continue;
+            }
+            int64_t w = 0;
+            int64_t h = 0;
+            if (!stage->resultSize(settings, int(width), int(height), &w, &h)) {
+                return false; // the stage fails for this file at its turn
+            }
+            width = w;
+            height = h;
+        }
+        naming->width = int(width);
+        naming->height = int(height);
+    }
+    if (wantsDate) {
+        naming->date = ExifCaptureDate(metadata.exif.data(), metadata.exif.size());
+        if (naming->date.empty()) {
+            naming->date = FileDate(source);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<BatchTarget> PlanBatchTargets(const std::vector<std::string>& sources,
+                                          const std::vector<std::string>& roots,
+                                          const ProcessingSettings& settings) {
+    const std::string& pattern = settings.exportNamePattern;
+    const bool exporting = !settings.overwriteOriginal;
+    const bool wantsSize =
+        exporting && (NamePattern::Uses(pattern, "width") || NamePattern::Uses(pattern, "height"));
+    const bool wantsDate = exporting && NamePattern::Uses(pattern, "date");
     std::vector<BatchTarget> plan(sources.size());
     std::vector<std::string> sourceKeys;
     // Every file the run reads, with the first item that reads it.
@@ -114,7 +251,21 @@ std::vector<BatchTarget> PlanBatchTargets(const std::vector<std::string>& source
     std::map<std::string, size_t> writtenBy;
     for (size_t i = 0; i < sources.size(); ++i) {
         BatchTarget& target = plan[i];
-        target.outputPath = ExportPathFor(settings, sources[i]);
+        ExportNaming naming;
+        naming.root = i < roots.size() ? roots[i] : std::string();
+        naming.position = int(i + 1);
+        const bool known = !(wantsSize || wantsDate) ||
+                           ReadNamingFacts(sources[i], settings, wantsSize, wantsDate, &naming);
+        target.outputPath = ExportPathFor(settings, sources[i], naming);
+        if (target.outputPath.empty()) {
+            target.outputPath = ExportPathFor(settings, sources[i]);
+            target.refused = true;
+            target.reason = {FileFailure::None, 0, "The name pattern leaves no file name for it."};
+            continue;
+        }
+        if (!known) {
+            continue; // its load fails at its turn; it claims nothing
+        }
         const std::string key = ResolvedFileKey(target.outputPath);
         const auto reader = readBy.find(key);
         if (key != sourceKeys[i] && reader != readBy.end()) {

@@ -2,6 +2,8 @@
 
 #include "image/FailureReason.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,22 @@ struct BatchTarget {
 // One entry per source, in the same order.
 std::vector<BatchTarget> PlanBatchTargets(const std::vector<std::string>& sources,
                                           const ProcessingSettings& settings);
+
+// The same for files of which some were added with their folder: `roots[i]` is that folder
+// for sources[i] (empty, or a missing entry, for a file added on its own), whose subfolders
+// the result keeps under the export folder. The export name pattern is applied with each
+// file's position in the run; when it names the result's size or the capture date, each
+// file is read for them here (a JPEG only as far as its reduced form, 1/8 of its size), and
+// the size is what the stages' own size rules give for it. A file that cannot be read
+// for them claims no target: its load fails at its turn. A source whose pattern leaves no
+// name is refused.
+std::vector<BatchTarget> PlanBatchTargets(const std::vector<std::string>& sources,
+                                          const std::vector<std::string>& roots,
+                                          const ProcessingSettings& settings);
+
+// The capture date (YYYY-MM-DD) that an EXIF block (TIFF-structured, byte order mark first)
+// gives in DateTimeOriginal; empty when it has none or the block is damaged.
+std::string ExifCaptureDate(const uint8_t* exif, size_t size);
 
 // For the command line, which skips a file given twice as the window's list does: for each
 // path, the index of the earlier path that names the same file, or -1 when it is the first.

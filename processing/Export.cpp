@@ -7,6 +7,7 @@
 #include "Stage.h"
 #include "StageCache.h"
 #include "StageSizes.h"
+#include "Trash.h"
 #include "UserMessages.h"
 #include "image/FormatTable.h"
 #include "image/ImageCodec.h"
@@ -14,13 +15,18 @@
 #include "image/MemoryBudget.h"
 #include "image/SaveOptions.h"
 #include "image/codecs/SafeFileWriter.h"
+#include "settings/NamePattern.h"
 #include "settings/ProcessingSettings.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 SaveOptions SaveOptionsFor(const ProcessingSettings& settings) {
@@ -171,6 +177,100 @@ std::optional<JpegTurn> LosslessTurnFor(const ProcessingSettings& settings) {
     return turn;
 }
 
+std::string ExportPathFor(const ProcessingSettings& settings, const std::string& filePath,
+                          const ExportNaming& naming) {
+    if (settings.overwriteOriginal) {
+        return ExportPathFor(settings, filePath); // beside the source, converted or not
+    }
+    const size_t slash = filePath.rfind('/');
+    const std::string sourceName =
+        slash == std::string::npos ? filePath : filePath.substr(slash + 1);
+    NamePattern::Fields fields;
+    NamePattern::SplitName(sourceName, &fields.name, &fields.ext);
+    fields.position = naming.position;
+    fields.width = naming.width;
+    fields.height = naming.height;
+    fields.date = naming.date;
+    const std::string& pattern = settings.exportNamePattern.empty()
+                                     ? std::string(NamePattern::kDefault)
+                                     : settings.exportNamePattern;
+    std::string name = NamePattern::FileName(pattern, fields);
+    // A converted result takes its format's usual extension in place of the source's, as
+    // without a pattern ({ext} still names the source's).
+    if (const ImageFormat* format = ChosenSaveFormat(settings);
+        format != nullptr && FormatTable::OfExtension(fields.ext) != format) {
+        if (!fields.ext.empty()) {
+            name.resize(name.size() - fields.ext.size() - 1);
+        }
+        name += "." + std::string(format->extensions[0]);
+    }
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        return {};
+    }
+    std::string path = settings.exportFolder;
+    if (path.empty() || path.back() != '/') {
+        path += '/';
+    }
+    // The folders between the root the file was added with and the file itself.
+    std::string root = naming.root;
+    while (root.size() > 1 && root.back() == '/') {
+        root.pop_back();
+    }
+    if (!root.empty() && slash != std::string::npos && filePath.size() > root.size() + 1 &&
+        filePath.compare(0, root.size(), root) == 0 && filePath[root.size()] == '/') {
+        const std::string below = filePath.substr(root.size() + 1, slash - root.size());
+        // Only plain folder names: "." and ".." parts would lead out of the export folder.
+        bool plain = true;
+        size_t start = 0;
+        while (start < below.size()) {
+            const size_t end = below.find('/', start);
+            const std::string part = below.substr(start, end - start);
+            if (part == "." || part == ".." || part.empty()) {
+                plain = false;
+            }
+            start = end == std::string::npos ? below.size() : end + 1;
+        }
+        if (plain) {
+            path += below;
+        }
+    }
+    return path + name;
+}
+
+bool MakeExportSubfolders(const ProcessingSettings& settings, const std::string& output,
+                          FailureReason* reason) {
+    if (settings.overwriteOriginal) {
+        return true;
+    }
+    std::string base = settings.exportFolder;
+    if (base.empty() || base.back() != '/') {
+        base += '/';
+    }
+    if (output.compare(0, base.size(), base) != 0) {
+        return true;
+    }
+    size_t at = base.size();
+    for (;;) {
+        const size_t slash = output.find('/', at);
+        if (slash == std::string::npos) {
+            return true;
+        }
+        const std::string folder = output.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0777) != 0) {
+            const int error = errno;
+            struct stat st {};
+            if (error != EEXIST || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+                FailureReason why = error == EEXIST ? FailureReason::Of(FileFailure::NotAFile)
+                                                    : FailureReason::FromErrno(error);
+                why.note = "The folder " + folder + " cannot be made.";
+                SetFailure(reason, std::move(why));
+                return false;
+            }
+        }
+        at = slash + 1;
+    }
+}
+
 namespace {
 
 bool DefaultSaveOptions(const SaveOptions& options) {
@@ -291,8 +391,12 @@ RunResult Process(const ProcessRequest& request, PreviewView* view, PipelineCont
 RunResult Write(const ProcessRequest& request, PreviewView* view, const std::string& output,
                 bool viewIsShown) {
     return Guarded(request, output, [&] {
+        const ProcessingSettings& settings = request.configView->settings;
         bool saved = false;
         FailureReason reason;
+        if (!MakeExportSubfolders(settings, output, &reason)) {
+            return ExportFailed(request, output, std::move(reason));
+        }
         const TwDIB& loaded = view->originalImage;
         if (!view->originalReduced && !loaded.IsEmpty() &&
             WouldSaveAsSource(request.configView->settings, request.filePath, output,
@@ -304,6 +408,27 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const std::str
             }
             ReportEnd(request);
             return RunResult::Done();
+        }
+        // Overwriting with the Trash on: the original goes to the Trash first and the result
+        // takes its name; when the move fails nothing is replaced, and when the write fails
+        // the original is put back.
+        Trash::Moved trashed;
+        bool inTrash = false;
+        struct stat original {};
+        // Through a symbolic link the file it leads to is the original (the writer replaces
+        // that file and keeps the link).
+        std::string originalPath = output;
+        if (char* real = ::realpath(output.c_str(), nullptr)) {
+            originalPath = real;
+            std::free(real);
+        }
+        if (settings.overwriteOriginal && settings.moveOriginalsToTrash &&
+            ::stat(originalPath.c_str(), &original) == 0) {
+            std::string error;
+            if (!Trash::MoveToTrash(originalPath, &trashed, &error)) {
+                return ExportFailed(request, output, {FileFailure::System, 0, error});
+            }
+            inTrash = true;
         }
         {
             std::unique_lock lock(imageLock, std::defer_lock);
@@ -349,10 +474,20 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const std::str
             }
         }
         if (!saved) {
+            if (inTrash && !Trash::Restore(trashed, originalPath)) {
+                reason.note += (reason.note.empty() ? "" : " ") +
+                               std::string("The original is in ") + trashed.trashedFile + ".";
+            }
             return ExportFailed(request, output, std::move(reason));
         }
+        if (inTrash && S_ISREG(original.st_mode)) {
+            // The result is a new file: it takes the permissions the original had.
+            ::chmod(originalPath.c_str(), original.st_mode & 07777);
+        }
         ReportEnd(request);
-        return RunResult::Done();
+        RunResult done = RunResult::Done();
+        done.originalTrashed = inTrash;
+        return done;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RunResult.h"
+#include "image/FailureReason.h"
 #include "image/SaveOptions.h"
 
 #include <string>
@@ -41,6 +42,29 @@ std::string ExportPathFor(const ProcessingSettings& settings, const std::string&
 // operation, in the source's format and as files are written by default. Such a batch loses
 // quality for nothing; the window and quillmar-batch refuse it before starting.
 bool OnlySavesAgain(const ProcessingSettings& settings);
+
+// What a result's path is made of beyond the source: the folder it was added with (empty
+// for a file added on its own) and the name pattern's fields that the source's name does
+// not give (its position in the run, the result's size, the capture date).
+struct ExportNaming {
+    std::string root;
+    int position = 1;
+    int width = 0;
+    int height = 0;
+    std::string date;
+};
+
+// As above, with the export name pattern applied and, for a file under `naming.root`, its
+// folders below that root kept under the export folder. Overwriting ignores both. Empty
+// when the pattern leaves no usable name for this source (nothing, "." or "..").
+std::string ExportPathFor(const ProcessingSettings& settings, const std::string& filePath,
+                          const ExportNaming& naming);
+
+// Makes the folders between the export folder and `output` (a result's planned path), each
+// a real folder: an existing entry that is no folder, or a symbolic link, is refused, so no
+// result lands outside the export folder. True when there is nothing to make.
+bool MakeExportSubfolders(const ProcessingSettings& settings, const std::string& output,
+                          FailureReason* reason);
 
 // The three steps of ProcessAndExport, for a batch that runs the steps of different files
 // on different threads. Run one after the other they report, show and return exactly what

@@ -17,6 +17,8 @@ struct RunResult {
     std::string stage;
     std::string message;  // the message shown, with the path in it
     FailureReason reason; // why, where known (a file's reading or writing)
+    // Done, and the source it replaced was first moved to the user's Trash.
+    bool originalTrashed = false;
 
     static constexpr const char* kExportStep = "Export";
 

@@ -50,6 +50,14 @@ struct ProcessingSettings {
     // The user's home folder: the folder that receives processed files when
     // overwriteOriginal is 0. It may or may not end in a separator.
     std::string exportFolder = DefaultExportFolder();
+    // Export names and replaced originals. A file added with its folder keeps its place
+    // under that folder inside the export folder (processing/BatchTargets.h).
+    // The name of each result before its extension (settings/NamePattern.h); the default
+    // gives the source's own name.
+    std::string exportNamePattern = "{name}";
+    // 1: when a result replaces its source, the source is first moved to the user's Trash.
+    // Off here (scripts and tests overwrite as before); the window's form turns it on.
+    int moveOriginalsToTrash = 0;
 
     // How a result is written. The defaults write what the program has always written: the
     // source's format, JPEG at quality 75 with 4:2:0 colour, PNG at zlib's default level,

@@ -1,6 +1,7 @@
 #include "SettingsText.h"
 
 #include "InputValidation.h"
+#include "NamePattern.h"
 
 #include <charconv>
 #include <cmath>
@@ -112,6 +113,15 @@ const std::vector<Field>& Table() {
              s->exportFolder = text;
              return true;
          }},
+        {"export.name", [](const S& s) { return s.exportNamePattern; },
+         [](S* s, const std::string& text) {
+             if (!text.empty() && !NamePattern::Check(text).empty()) {
+                 return false;
+             }
+             s->exportNamePattern = text;
+             return true;
+         }},
+        Flag("export.trash", &S::moveOriginalsToTrash),
         Choice("save.format", &S::saveFormat, kFormats),
         Number("save.jpeg.quality", &S::jpegQuality, 1, kQualityBound),
         Flag("save.jpeg.quality-from-source", &S::jpegQualityFromSource),

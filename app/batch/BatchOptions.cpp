@@ -4,6 +4,7 @@
 #include "processing/Export.h"
 #include "processing/Stage.h"
 #include "settings/InputValidation.h"
+#include "settings/NamePattern.h"
 #include "settings/Presets.h"
 
 #include <functional>
@@ -403,6 +404,26 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
                 return ParseOutcome::Error;
             }
             settings.resizeShrinkOnly = 1;
+        } else if (argument == "--recursive" || argument == "-r") {
+            if (!noValue()) {
+                return ParseOutcome::Error;
+            }
+            options->recursive = true;
+        } else if (argument == "--name") {
+            std::string pattern;
+            if (!takeValue(&pattern)) {
+                return ParseOutcome::Error;
+            }
+            if (const std::string refused = NamePattern::Check(pattern); !refused.empty()) {
+                *error = argument + ": " + refused;
+                return ParseOutcome::Error;
+            }
+            settings.exportNamePattern = pattern;
+        } else if (argument == "--trash") {
+            if (!noValue()) {
+                return ParseOutcome::Error;
+            }
+            settings.moveOriginalsToTrash = 1;
         } else if (argument == "--output-folder") {
             std::string folder;
             if (!takeValue(&folder)) {
@@ -471,7 +492,7 @@ std::string BatchHelpText() {
     quillmar-batch - prepare many photographs at once
 
 SYNOPSIS
-    quillmar-batch [OPTION]... FILE...
+    quillmar-batch [OPTION]... FILE|FOLDER...
     quillmar-batch [OPTION]... --files-from LIST [FILE]...
 
 DESCRIPTION
@@ -538,6 +559,21 @@ OPTIONS
                              JPEG that is only turned by quarter turns, mirrored
                              and cut on whole blocks, saved as JPEG, is
                              rearranged without any loss
+    -r, --recursive          a FOLDER also gives the images of its subfolders (a
+                             FOLDER always gives the images directly inside it);
+                             with --output-folder each result keeps its place
+                             below FOLDER, subfolders made as needed
+    --name PATTERN           the name of each result in --output-folder, before
+                             its extension: {name} the source's name (default),
+                             {ext} its extension, {n} the position in the run
+                             ({n:3} zero-padded to 3), {width} {height} the
+                             result's size, {date} the capture date (YYYY-MM-DD,
+                             from EXIF; else the file's date). "/" is refused
+    --trash                  when overwriting, move each original to the Trash
+                             before its result replaces it (the freedesktop
+                             Trash, restorable from the desktop); a file whose
+                             original cannot be moved fails and is left as it
+                             was. The count is printed at the end
     --files-from LIST        also take the files named in LIST, one path a line
                              (after the FILEs of the command line); "-" reads
                              standard input
@@ -580,5 +616,6 @@ EXAMPLES
     find photos -name '*.jpg' -print0 |
         quillmar-batch --width 50% --output-folder small --files-from - -0
     quillmar-batch --cut-top 10% --cut-bottom 10% --output-folder out scans/*.tif
+    quillmar-batch -r --width 50% --name '{date}-{n:3}' --output-folder web photos
 )";
 }

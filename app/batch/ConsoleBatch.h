@@ -45,6 +45,7 @@ public:
         std::string fullPath;  // absolute, for the pipeline
         std::string status;
         bool done = false; // processed and written
+        std::string root;  // the folder it was found in (absolute), or empty
     };
 
     ConsoleFileList(std::vector<Item> items, ConsoleOutput* output)
@@ -55,6 +56,7 @@ public:
     std::string ItemText(int item, int column) override;
     void SetItemText(int item, int column, const std::string& text) override;
     void RepaintNow() override {}
+    std::string ItemRoot(int item) override { return items.at(size_t(item)).root; }
 
     void FileDone(int listItem, const RunResult& result) override;
 

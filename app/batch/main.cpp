@@ -2,6 +2,7 @@
 #include "BatchOptions.h"
 #include "ConsoleBatch.h"
 #include "FileListInput.h"
+#include "FolderInput.h"
 #include "QuillmarBuildInfo.h"
 #include "TerminalText.h"
 #include "image/codecs/SafeFileWriter.h"
@@ -107,6 +108,15 @@ int main(int argc, char** argv) {
     SetMessagePresenter(&output);
     std::vector<ConsoleFileList::Item> items;
     std::vector<std::string> fullPaths;
+    std::vector<std::string> roots;
+    {
+        std::vector<std::string> given = std::move(options.files);
+        options.files.clear();
+        for (BatchInputFile& file : ExpandBatchFolders(given, options.recursive)) {
+            options.files.push_back(std::move(file.path));
+            roots.push_back(file.root.empty() ? std::string() : AbsolutePathAsGiven(file.root));
+        }
+    }
     for (const std::string& file : options.files) {
         // Never normalised as text: "link/../a.png" is the file the system opens for it.
         fullPaths.push_back(AbsolutePathAsGiven(file));
@@ -120,7 +130,7 @@ int main(int argc, char** argv) {
                                options.files[size_t(earlier[i])] + ")");
             continue;
         }
-        items.push_back({options.files[i], fullPaths[i], ""});
+        items.push_back({options.files[i], fullPaths[i], "", false, roots[i]});
     }
     ConsoleFileList list(std::move(items), &output);
     ConsolePreview preview;
@@ -157,7 +167,7 @@ int main(int argc, char** argv) {
             finished.wait_for(lock, std::chrono::milliseconds(100));
         }
     });
-    RunBatchAll(request, &list, &list);
+    const BatchResult counts = RunBatchAll(request, &list, &list);
     {
         std::lock_guard lock(waitMutex);
         progress.workerRunning.store(false);
@@ -166,6 +176,10 @@ int main(int argc, char** argv) {
     painter.join();
     output.ClearProgress();
     SetMessagePresenter(nullptr);
+    if (options.settings.overwriteOriginal && options.settings.moveOriginalsToTrash) {
+        std::fprintf(stderr, "%d %s moved to the Trash.\n", counts.trashed,
+                     counts.trashed == 1 ? "original" : "originals");
+    }
 
     if (progress.cancelRequested.load()) {
         return 130;

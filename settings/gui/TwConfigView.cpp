@@ -3,6 +3,7 @@
 #include "FormIcons.h"
 #include "TwUpDown.h"
 #include "settings/InputValidation.h"
+#include "settings/NamePattern.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -76,7 +77,7 @@ const std::vector<TemplateControl>& Template() {
         {-1, Kind::Group, "Flip", 12, 12, 108, 102, none},
         {1046, Kind::Icon, "", 276, 48, 21, 21, Picture::Chequerboard},
         {1051, Kind::Icon, "", 276, 66, 21, 21, Picture::Percent},
-        {-1, Kind::Group, "Export", 618, 12, 140, 186, none},
+        {-1, Kind::Group, "Export", 618, 12, 140, 206, none},
         {1034, Kind::Combo, "", 162, 84, 78, 30, none},
         {1035, Kind::Check, "Left", 294, 30, 68, 10, none},
         {1036, Kind::Check, "Width", 522, 30, 68, 10, none},
@@ -137,6 +138,11 @@ const std::vector<TemplateControl>& Template() {
         {1095, Kind::Combo, "", 504, 200, 96, 60, none},
         {1096, Kind::Check, "Only shrink", 504, 218, 96, 10, none},
         {1097, Kind::Label, "", 504, 232, 98, 10, none},
+        // Below the export folder: the name pattern of exported results, and in overwrite
+        // mode whether the originals go to the Trash first.
+        {1116, Kind::Label, "Name:", 624, 186, 40, 8, none},
+        {1114, Kind::Edit, "", 666, 184, 86, 14, none},
+        {1115, Kind::Check, "Move originals to the Trash", 630, 202, 116, 10, none},
     };
     return controls;
 }
@@ -237,6 +243,8 @@ QString ChooseFolderWithDialog(QWidget* owner, const QString& current) {
 TwConfigView::TwConfigView(QWidget* parent) : QScrollArea(parent) {
     setObjectName("TwConfigView");
     chooseFolder = ChooseFolderWithDialog;
+    // The window keeps replaced originals in the Trash unless told otherwise.
+    settings.moveOriginalsToTrash = 1;
     form = new QWidget;
     form->setObjectName("ConfigForm");
     BuildForm();
@@ -373,6 +381,14 @@ void TwConfigView::BuildForm() {
         "Resize with a filter that averages every pixel under each new pixel, so fine detail "
         "(fences, fabrics, foliage) does not turn into false patterns when shrinking. "
         "Slower than the plain resize.");
+    Edit(1114)->setPlaceholderText(NamePattern::kDefault);
+    controls[1114]->setToolTip(
+        "Name of each exported file, before its extension: {name} the source's name, {ext} "
+        "its extension, {n} the position in the run ({n:3} zero-padded), {width} {height} the "
+        "result's size, {date} the capture date. Files added with their folder keep their "
+        "subfolders in the export folder.");
+    controls[1115]->setToolTip("Before a result replaces its source, move the original to the "
+                               "Trash, where the desktop can restore it.");
 }
 
 QWidget* TwConfigView::Control(int id) const {
@@ -433,6 +449,14 @@ void TwConfigView::ConnectHandlers() {
     connect(Edit(1056), &QLineEdit::textEdited, this,
             [this](const QString& text) { settings.exportFolder = text.toStdString(); });
     ConnectSaveHandlers();
+    connect(Edit(1114), &QLineEdit::textEdited, this, [this] { OnNamePatternEdited(false); });
+    connect(Edit(1114), &QLineEdit::editingFinished, this, [this] {
+        if (Edit(1114)->text().toStdString() != settings.exportNamePattern) {
+            OnNamePatternEdited(true);
+        }
+    });
+    connect(Button(1115), &QAbstractButton::clicked, this,
+            [this] { settings.moveOriginalsToTrash = Button(1115)->isChecked() ? 1 : 0; });
 }
 
 QComboBox* TwConfigView::Choice(int id) const {
@@ -604,6 +628,8 @@ void TwConfigView::ShowSettings() {
     Choice(1110)->setCurrentIndex(int(settings.tiffCompression));
     Button(1111)->setChecked(settings.losslessWhenPossible);
     Choice(1113)->setCurrentIndex(int(settings.metadata));
+    Edit(1114)->setText(QString::fromStdString(settings.exportNamePattern));
+    Button(1115)->setChecked(settings.moveOriginalsToTrash);
     ApplyEnableRules();
 }
 
@@ -615,6 +641,8 @@ void TwConfigView::ApplyEnableRules() {
     }
     Control(1056)->setEnabled(!settings.overwriteOriginal);
     Control(1029)->setEnabled(!settings.overwriteOriginal);
+    Control(1114)->setEnabled(!settings.overwriteOriginal);
+    Control(1115)->setEnabled(settings.overwriteOriginal);
     ApplySaveEnableRules();
     ApplySizingModeRules();
 }
@@ -733,6 +761,27 @@ void TwConfigView::OnExportMode() {
     Button(1053)->setChecked(!settings.overwriteOriginal);
     Control(1056)->setEnabled(!settings.overwriteOriginal);
     Control(1029)->setEnabled(!settings.overwriteOriginal);
+    Control(1114)->setEnabled(!settings.overwriteOriginal);
+    Control(1115)->setEnabled(settings.overwriteOriginal);
+}
+
+void TwConfigView::OnNamePatternEdited(bool finished) {
+    const std::string pattern = Edit(1114)->text().toStdString();
+    const std::string refused = NamePattern::Check(pattern);
+    if (refused.empty()) {
+        settings.exportNamePattern = pattern;
+        return;
+    }
+    // A token is typed one key at a time ("{", "{d", ...): only a character that no name
+    // may hold is refused at once; the rest is judged when the edit is left.
+    const bool neverValid =
+        pattern.find('/') != std::string::npos || pattern.find('\0') != std::string::npos;
+    if (!finished && !neverValid) {
+        return;
+    }
+    // As every rejected input: the old value back first, then the message.
+    Edit(1114)->setText(QString::fromStdString(settings.exportNamePattern));
+    emit inputRejected(refused);
 }
 
 void TwConfigView::OnChooseFolder() {

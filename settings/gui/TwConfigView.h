@@ -86,6 +86,8 @@ private:
     void OnAngleChosen(int index);
     void OnExportMode();
     void OnChooseFolder();
+    // A typed pattern; `finished`: the user left the edit, so an unfinished one is refused.
+    void OnNamePatternEdited(bool finished);
     void ApplyEnableRules();
     void ShowSettings();
     // How a result is saved: only the chosen format's controls are enabled.

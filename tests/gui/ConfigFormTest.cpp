@@ -34,14 +34,15 @@ protected:
 };
 
 TEST_F(ConfigForm, StartStateOfEveryControl) {
-    EXPECT_EQ(Form().ControlsInOrder().size(), 95u);
+    // The template's controls, then the export's name pattern and Trash check box.
+    EXPECT_EQ(Form().ControlsInOrder().size(), 98u);
     EXPECT_EQ(Form().ModeBox()->currentText(), "Width / height");
     EXPECT_FALSE(Checked(1096));
     for (const int id : {1030, 1031, 1032, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1002, 1010,
                          1014, 1018, 1022, 1047, 1083, 1053, 1094}) {
         EXPECT_FALSE(Checked(id)) << id;
     }
-    for (const int id : {1001, 1009, 1013, 1017, 1021, 1048, 1084, 1057}) {
+    for (const int id : {1001, 1009, 1013, 1017, 1021, 1048, 1084, 1057, 1115}) {
         EXPECT_TRUE(Checked(id)) << id;
     }
     EXPECT_EQ(Form().AngleBox()->currentText(), "0.00");
@@ -51,13 +52,14 @@ TEST_F(ConfigForm, StartStateOfEveryControl) {
     EXPECT_EQ(Text(1050), "100");
     EXPECT_EQ(Text(1085), "100");
     EXPECT_EQ(Text(1056).toStdString(), ProcessingSettings::DefaultExportFolder());
-    // Enabled are only the eight operation switches, the two export choices and the
-    // resize's smoothing, which can be chosen before a size is.
-    const std::set<int> enabled{1030, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1057, 1053, 1094};
-    for (const int id :
-         {1030, 1031, 1032, 1033, 1001, 1002, 1034, 1035, 1009, 1010, 1012, 1011, 1067, 1013,
-          1014, 1015, 1016, 1074, 1017, 1018, 1019, 1020, 1081, 1021, 1022, 1023, 1024, 1036,
-          1047, 1048, 1050, 1049, 1091, 1083, 1084, 1085, 1086, 1057, 1053, 1056, 1029, 1094}) {
+    // Enabled are only the eight operation switches, the two export choices, the resize's
+    // smoothing, which can be chosen before a size is, and the overwrite's Trash check box.
+    const std::set<int> enabled{1030, 1033, 1035, 1067, 1074, 1081, 1036,
+                                1091, 1057, 1053, 1094, 1095, 1096, 1115};
+    for (const int id : {1030, 1031, 1032, 1033, 1001, 1002, 1034, 1035, 1009, 1010, 1012, 1011,
+                         1067, 1013, 1014, 1015, 1016, 1074, 1017, 1018, 1019, 1020, 1081, 1021,
+                         1022, 1023, 1024, 1036, 1047, 1048, 1050, 1049, 1091, 1083, 1084, 1085,
+                         1086, 1057, 1053, 1056, 1029, 1094, 1095, 1096, 1114, 1115}) {
         EXPECT_EQ(Enabled(id), enabled.count(id) == 1) << id;
     }
     QStringList items;
@@ -277,6 +279,63 @@ TEST_F(ConfigForm, ExportModeEnablesTheFolderWithoutRefreshing) {
     Click(1057);
     EXPECT_FALSE(Enabled(1056));
     EXPECT_FALSE(Enabled(1029));
+}
+
+TEST_F(ConfigForm, TrashCheckAndNamePatternFollowTheExportMode) {
+    // Overwriting: the Trash check box is on and usable, the name pattern is not.
+    EXPECT_TRUE(Checked(1115));
+    EXPECT_EQ(Settings().moveOriginalsToTrash, 1);
+    EXPECT_TRUE(Enabled(1115));
+    EXPECT_FALSE(Enabled(1114));
+    EXPECT_EQ(Text(1114), "{name}");
+    Click(1115);
+    EXPECT_EQ(Settings().moveOriginalsToTrash, 0);
+    Click(1053);
+    EXPECT_FALSE(Enabled(1115));
+    EXPECT_TRUE(Enabled(1114));
+}
+
+TEST_F(ConfigForm, NamePatternsAreCheckedAndTheOldTextComesBackBeforeTheMessage) {
+    Click(1053);
+    QLineEdit* edit = Form().Edit(1114);
+    auto typePattern = [&](const QString& text) {
+        edit->selectAll();
+        edit->insert(text); // an edit by the user, as typing
+    };
+    std::vector<QString> textWhenShown;
+    recorder.onMessage = [&](const std::string&) { textWhenShown.push_back(Text(1114)); };
+    // Typed key by key: the unfinished tokens on the way are no fault.
+    for (const char* step : {"{", "{d", "{date", "{date}", "{date}_{n:", "{date}_{n:3}"}) {
+        typePattern(step);
+    }
+    EXPECT_EQ(Settings().exportNamePattern, "{date}_{n:3}");
+    EXPECT_TRUE(recorder.Messages().empty());
+    typePattern("{date}_{n:3}");
+    EXPECT_EQ(Settings().exportNamePattern, "{date}_{n:3}");
+    EXPECT_TRUE(recorder.Messages().empty());
+    const struct {
+        const char* typed;
+        const char* message;
+    } refused[] = {{"a/b", "A file name cannot contain \"/\" or NUL."},
+                   {"..", "A file name cannot be \".\" or \"..\"."},
+                   {"", "Please input a name pattern, such as {name}."},
+                   {"{size}", "Unknown name field {size}. Use {name}, {ext}, {n}, {n:3}, "
+                              "{width}, {height} or {date}."}};
+    for (const auto& c : refused) {
+        const size_t before = recorder.Messages().size();
+        typePattern(c.typed);
+        emit edit->editingFinished(); // the user leaves the edit
+        EXPECT_EQ(Settings().exportNamePattern, "{date}_{n:3}") << c.typed;
+        EXPECT_EQ(Text(1114), "{date}_{n:3}") << c.typed;
+        ASSERT_EQ(recorder.Messages().size(), before + 1) << c.typed;
+        EXPECT_EQ(recorder.Messages().back(), c.message);
+        EXPECT_EQ(textWhenShown.back(), "{date}_{n:3}");
+    }
+    // A "/" is refused at the keystroke, without waiting.
+    const size_t before = recorder.Messages().size();
+    typePattern("{name}/");
+    EXPECT_EQ(recorder.Messages().size(), before + 1);
+    EXPECT_EQ(Text(1114), "{date}_{n:3}");
 }
 
 // With a processed image shown, each accepted keystroke refreshes the preview, and the

@@ -12,7 +12,10 @@
 
 #include <QDir>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTimer>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -155,6 +158,51 @@ TEST_F(GuiTest, BatchSetsStatusesAndEscStopsBeforeTheNextFile) {
     EXPECT_EQ(Statuses(List()), (QStringList{"OK", "Error", "OK", "OK"}));
     TwDIB written;
     ASSERT_TRUE(LoadImageFile(dir.File("4.png"), &written));
+    EXPECT_EQ(written.Width(), 4);
+}
+
+TEST_F(GuiTest, AFolderAddedWithItsSubfoldersIsExportedAsATree) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir.File("in/a"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir.File("in/b"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir.File("out"))));
+    Picture("in/a/IMG_1.png", 8, 6);
+    Picture("in/b/IMG_1.png", 6, 4);
+    Picture("loose.png", 4, 4);
+    List().AddPaths({QString::fromStdString(dir.File("in"))}, true);
+    List().AddFile(QString::fromStdString(dir.File("loose.png")));
+    ProcessingSettings& settings = frame->configPane->view->settings;
+    settings.overwriteOriginal = 0;
+    settings.exportFolder = dir.File("out");
+    settings.resizeWidthEnabled = 1;
+    settings.resizeWidthValue = 50;
+    frame->OnCmdMsg(CommandIds::kResize);
+    EXPECT_EQ(Statuses(List()), (QStringList{"OK", "OK", "OK"}));
+    TwDIB written;
+    ASSERT_TRUE(LoadImageFile(dir.File("out/a/IMG_1.png"), &written));
+    EXPECT_EQ(written.Width(), 4);
+    ASSERT_TRUE(LoadImageFile(dir.File("out/b/IMG_1.png"), &written));
+    EXPECT_EQ(written.Width(), 3);
+    EXPECT_TRUE(FileExists(dir.File("out/loose.png")));
+}
+
+TEST_F(GuiTest, OverwritingMovesOriginalsToTheTrashAndTheStatusBarCountsThem) {
+    const std::string a = Picture("a.png", 8, 6);
+    const std::string before = ReadFileBytes(a);
+    List().AddFile(QString::fromStdString(a));
+    frame->configPane->view->settings.resizeWidthEnabled = 1;
+    frame->configPane->view->settings.resizeWidthValue = 50;
+    frame->OnCmdMsg(CommandIds::kResize);
+    EXPECT_EQ(Statuses(List()), (QStringList{"OK"}));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), "1 original moved to the Trash.");
+    const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash";
+    // The trashed copy is this test's original (other tests may have trashed an a.png too).
+    bool found = false;
+    for (const auto& entry : std::filesystem::directory_iterator(trash + "/files")) {
+        found = found || ReadFileBytes(entry.path().string()) == before;
+    }
+    EXPECT_TRUE(found);
+    TwDIB written;
+    ASSERT_TRUE(LoadImageFile(a, &written));
     EXPECT_EQ(written.Width(), 4);
 }
 

@@ -30,6 +30,8 @@ ProcessingSettings Unusual() {
     s.resizeShrinkOnly = 1;
     s.overwriteOriginal = 0;
     s.exportFolder = "/srv/web copies";
+    s.exportNamePattern = "{date}_{n:3}";
+    s.moveOriginalsToTrash = 1;
     s.saveFormat = ProcessingSettings::SaveFormat::Png;
     s.jpegQuality = 91;
     s.jpegFullColour = 1;
@@ -65,6 +67,7 @@ TEST(SettingsText, BadLinesAreNamedAndChangeNothing) {
         {"rotate.angle = 361", "rotate.angle: cannot take \"361\""},
         {"save.format = webp", "save.format: cannot take \"webp\""},
         {"save.jpeg.quality = 0", "save.jpeg.quality: cannot take \"0\""},
+        {"export.name = a/{name}", "export.name: cannot take \"a/{name}\""},
         {"colour = red", "unknown setting \"colour\""},
         {"just words", "unknown setting \"just words\""},
         // Percent by default: 5000 % is beyond the size's bound.
