@@ -11,6 +11,7 @@ packages=(
     xvfb xauth imagemagick xdg-utils
     desktop-file-utils appstream
     zlib1g-dev qemu-user clang-format
+    parallel
 )
 
 missing=()
