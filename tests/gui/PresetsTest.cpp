@@ -115,7 +115,13 @@ TEST_F(PresetsTest, TheExportFolderIsCheckedBeforeABatch) {
     yes = true;
     frame->OnCmdMsg(CommandIds::kResize);
     EXPECT_TRUE(FileExists(dir.File("new/deeper/a.png")));
+}
 
+TEST_F(PresetsTest, AnExportFolderThatCannotBeWrittenIntoIsRefusedBeforeABatch) {
+    List().AddFile(QString::fromStdString(Picture("a.png", 12, 8)));
+    Settings().flipEnabled = 1;
+    Settings().flipHorizontal = 1;
+    Settings().overwriteOriginal = 0;
     ASSERT_EQ(mkdir(dir.File("locked").c_str(), 0555), 0);
     Settings().exportFolder = dir.File("locked");
     const size_t before = recorder.Messages().size();
@@ -123,6 +129,7 @@ TEST_F(PresetsTest, TheExportFolderIsCheckedBeforeABatch) {
         GTEST_SKIP() << "running as root: every folder can be written into";
     }
     frame->OnCmdMsg(CommandIds::kResize);
+    EXPECT_FALSE(FileExists(dir.File("locked/a.png")));
     ASSERT_EQ(recorder.Messages().size(), before + 1);
     EXPECT_NE(recorder.Messages().back().find("cannot be written into"), std::string::npos);
 }
