@@ -1,6 +1,7 @@
 #include "BatchTargets.h"
 
 #include "Export.h"
+#include "PathParts.h"
 #include "Stage.h"
 #include "image/ImageCodec.h"
 #include "image/TwDIB.h"
@@ -19,18 +20,8 @@
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using PathParts::FolderOf;
+using PathParts::NameOf;
 
 bool RealPath(const std::string& path, std::string* real) {
     std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),

@@ -1,5 +1,7 @@
 #include "Trash.h"
 
+#include "PathParts.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -16,18 +18,8 @@ namespace Trash {
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using PathParts::FolderOf;
+using PathParts::NameOf;
 
 std::string SystemText(int error) {
     return std::strerror(error);

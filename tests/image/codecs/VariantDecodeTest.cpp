@@ -21,7 +21,7 @@ namespace {
 
 // The TIFF a test writes: its samples given row by row from the top, pixel by pixel,
 // as 8-bit values or 32-bit floats.
-struct TiffSpec {
+struct TiffFixture {
     uint32_t width = 0;
     uint32_t height = 0;
     uint16_t photometric = PHOTOMETRIC_RGB;
@@ -35,7 +35,7 @@ struct TiffSpec {
     std::vector<uint8_t> byteSamples;
 };
 
-std::string WriteTiff(const TempDir& dir, const TiffSpec& s) {
+std::string WriteTiff(const TempDir& dir, const TiffFixture& s) {
     const std::string path = dir.File("fixture.tif");
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     EXPECT_NE(tif, nullptr);
@@ -166,8 +166,8 @@ TEST_P(Variant, ReadsAsItsValuesMean) {
 
 const float kNan = std::numeric_limits<float>::quiet_NaN();
 
-TiffSpec FloatRgb(bool separate, uint16_t orientation, uint16_t compression) {
-    TiffSpec s;
+TiffFixture FloatRgb(bool separate, uint16_t orientation, uint16_t compression) {
+    TiffFixture s;
     s.width = 3;
     s.height = 2;
     s.floats = true;
@@ -184,8 +184,8 @@ TiffSpec FloatRgb(bool separate, uint16_t orientation, uint16_t compression) {
 const std::vector<Bgr> kFloatRgbStored = {{255, 128, 0}, {64, 0, 255},  {77, 51, 26},
                                           {191, 229, 0}, {128, 250, 5}, {255, 255, 255}};
 
-TiffSpec CmykAlpha(uint16_t extra) {
-    TiffSpec s;
+TiffFixture CmykAlpha(uint16_t extra) {
+    TiffFixture s;
     s.width = 2;
     s.height = 2;
     s.photometric = PHOTOMETRIC_SEPARATED;
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0},
         VariantCase{"FloatGreyWithUnassociatedAlpha",
                     [](const TempDir& d) {
-                        TiffSpec s;
+                        TiffFixture s;
                         s.width = 2;
                         s.height = 1;
                         s.photometric = PHOTOMETRIC_MINISBLACK;
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                     0},
         VariantCase{"FloatGrey",
                     [](const TempDir& d) {
-                        TiffSpec s;
+                        TiffFixture s;
                         s.width = 4;
                         s.height = 1;
                         s.photometric = PHOTOMETRIC_MINISBLACK;
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
             kCmykAlphaOverBlack, 1},
         VariantCase{"CmykAlphaInPlanes",
                     [](const TempDir& d) {
-                        TiffSpec s = CmykAlpha(EXTRASAMPLE_UNASSALPHA);
+                        TiffFixture s = CmykAlpha(EXTRASAMPLE_UNASSALPHA);
                         s.separate = true;
                         return WriteTiff(d, s);
                     },
@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
 // before anything is allocated for it.
 TEST(Variant, FloatTiffPastThePixelLimitIsTooLarge) {
     TempDir dir;
-    TiffSpec s = FloatRgb(false, 1, COMPRESSION_NONE);
+    TiffFixture s = FloatRgb(false, 1, COMPRESSION_NONE);
     const std::string path = WriteTiff(dir, s);
     const uint64_t before = DecodeLimits::MaxPixels();
     DecodeLimits::SetMaxPixels(5);
