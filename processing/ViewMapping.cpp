@@ -65,6 +65,12 @@ int Nearest(int d, int n, int first, int m) {
     return first + int((int64_t(2) * d + 1) * m / (int64_t(2) * n));
 }
 
+// Whether the placement shows any of the picture at all.
+bool Draws(const Params& p, const Layout& l) {
+    return p.imageWidth > 0 && p.imageHeight > 0 && p.zoom > 0 && l.targetWidth > 0 &&
+           l.targetHeight > 0 && l.sourceRight > l.sourceLeft && l.sourceBottom > l.sourceTop;
+}
+
 } // namespace
 
 Samples Map(const Params& p) {
@@ -73,8 +79,7 @@ Samples Map(const Params& p) {
     const Layout& l = s.layout;
     const int sw = l.sourceRight - l.sourceLeft;
     const int sh = l.sourceBottom - l.sourceTop;
-    if (p.imageWidth <= 0 || p.imageHeight <= 0 || !(p.zoom > 0) || l.targetWidth <= 0 ||
-        l.targetHeight <= 0 || sw <= 0 || sh <= 0) {
+    if (!Draws(p, l)) {
         return s;
     }
     s.columns.resize(size_t(l.targetWidth));
@@ -97,8 +102,7 @@ Spans Areas(const Params& p) {
     const Layout& l = s.layout;
     const int sw = l.sourceRight - l.sourceLeft;
     const int sh = l.sourceBottom - l.sourceTop;
-    if (p.imageWidth <= 0 || p.imageHeight <= 0 || !(p.zoom > 0) || l.targetWidth <= 0 ||
-        l.targetHeight <= 0 || sw <= 0 || sh <= 0) {
+    if (!Draws(p, l)) {
         return s;
     }
     // Span k of n over [first, first + size): [first + k * size / n, first + (k+1) * size / n),
