@@ -3,9 +3,12 @@
 #include "CMainFrame.h"
 #include "CommandIcons.h"
 #include "QuillmarBuildInfo.h"
+#include "Translations.h"
 #include "TwSplashWnd.h"
+#include "text/TextCatalogue.h"
 #include "ui/GuiMessagePresenter.h"
 
+#include <QLocale>
 #include <QScreen>
 
 CQuillmarApp::CQuillmarApp(int& argc, char** argv) : QApplication(argc, argv) {
@@ -15,6 +18,8 @@ CQuillmarApp::CQuillmarApp(int& argc, char** argv) : QApplication(argc, argv) {
     // The desktop entry's name: window managers match the window to its entry and icon.
     setDesktopFileName(QUILLMAR_APP_ID);
     setWindowIcon(CommandIcons::Application());
+    // Before any window or message is made: every text is translated as it is created.
+    Translations::Install(this, QLocale::system().uiLanguages());
 }
 
 CQuillmarApp::~CQuillmarApp() {
@@ -52,5 +57,7 @@ int CQuillmarApp::ExitInstance() {
     SetMessagePresenter(nullptr);
     mainFrame.reset();
     messages.reset();
+    // The library texts' translator reads this application's catalogues.
+    InstallTextTranslator(nullptr);
     return 0;
 }

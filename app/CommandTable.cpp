@@ -2,7 +2,7 @@
 
 #include "ui/CommandIds.h"
 
-#include <Qt>
+#include <QtGlobal>
 
 namespace CommandTable {
 
@@ -11,23 +11,46 @@ namespace {
 using namespace CommandIds;
 
 const Command kCommands[] = {
-    {kAddFiles, "&Add files ...", "Add image files to list.", "Add files"},
-    {kDelete, "&Delete all files", "Delete all image files from list.", "Delete all files"},
-    {kExit, "E&xit", "Quit the application.", "Exit"},
-    {kResize, "&Resize all files", "Start to resize all files.", "Resize all files"},
-    {kViewOriginal, "View o&riginal", "View the original image.", "View original"},
-    {kPreviewProcessed, "Preview &processed", "Preview the processed image.", "Preview processed"},
-    {kZoomIn, "Zoom &in", "Zoom in the photo.", "Zoom in"},
-    {kZoomOut, "Zoom &out", "Zoom out the photo.", "Zoom out"},
-    {kActualSize, "&Actual size", "Unzoom the photo,actual size.", "Actual size"},
-    {kFitView, "&Fit view", "Zoom the photo to fit view.", "Fit view"},
-    {kSmoothZoomedOut, "&Smooth zoomed-out view",
-     "Average the pixels of a zoomed-out photo, so fine detail is shown as it is.", ""},
-    {kToggleToolBar, "&ToolBar", "", ""},
-    {kToggleFileListBar, "&FileListBar", "", ""},
-    {kToggleConfigBar, "&ConfigBar", "", ""},
-    {kAbout, "&About ...", "", ""},
-    {kOnline, "&Online ...", "", ""},
+    {kAddFiles, QT_TRANSLATE_NOOP("CommandTable", "&Add files ..."),
+     QT_TRANSLATE_NOOP("CommandTable", "Add image files to list."),
+     QT_TRANSLATE_NOOP("CommandTable", "Add files")},
+    {kDelete, QT_TRANSLATE_NOOP("CommandTable", "&Delete all files"),
+     QT_TRANSLATE_NOOP("CommandTable", "Delete all image files from list."),
+     QT_TRANSLATE_NOOP("CommandTable", "Delete all files")},
+    {kExit, QT_TRANSLATE_NOOP("CommandTable", "E&xit"),
+     QT_TRANSLATE_NOOP("CommandTable", "Quit the application."),
+     QT_TRANSLATE_NOOP("CommandTable", "Exit")},
+    {kResize, QT_TRANSLATE_NOOP("CommandTable", "&Resize all files"),
+     QT_TRANSLATE_NOOP("CommandTable", "Start to resize all files."),
+     QT_TRANSLATE_NOOP("CommandTable", "Resize all files")},
+    {kViewOriginal, QT_TRANSLATE_NOOP("CommandTable", "View o&riginal"),
+     QT_TRANSLATE_NOOP("CommandTable", "View the original image."),
+     QT_TRANSLATE_NOOP("CommandTable", "View original")},
+    {kPreviewProcessed, QT_TRANSLATE_NOOP("CommandTable", "Preview &processed"),
+     QT_TRANSLATE_NOOP("CommandTable", "Preview the processed image."),
+     QT_TRANSLATE_NOOP("CommandTable", "Preview processed")},
+    {kZoomIn, QT_TRANSLATE_NOOP("CommandTable", "Zoom &in"),
+     QT_TRANSLATE_NOOP("CommandTable", "Zoom in the photo."),
+     QT_TRANSLATE_NOOP("CommandTable", "Zoom in")},
+    {kZoomOut, QT_TRANSLATE_NOOP("CommandTable", "Zoom &out"),
+     QT_TRANSLATE_NOOP("CommandTable", "Zoom out the photo."),
+     QT_TRANSLATE_NOOP("CommandTable", "Zoom out")},
+    {kActualSize, QT_TRANSLATE_NOOP("CommandTable", "&Actual size"),
+     QT_TRANSLATE_NOOP("CommandTable", "Unzoom the photo,actual size."),
+     QT_TRANSLATE_NOOP("CommandTable", "Actual size")},
+    {kFitView, QT_TRANSLATE_NOOP("CommandTable", "&Fit view"),
+     QT_TRANSLATE_NOOP("CommandTable", "Zoom the photo to fit view."),
+     QT_TRANSLATE_NOOP("CommandTable", "Fit view")},
+    {kSmoothZoomedOut, QT_TRANSLATE_NOOP("CommandTable", "&Smooth zoomed-out view"),
+     QT_TRANSLATE_NOOP(
+         "CommandTable",
+         "Average the pixels of a zoomed-out photo, so fine detail is shown as it is."),
+     ""},
+    {kToggleToolBar, QT_TRANSLATE_NOOP("CommandTable", "&ToolBar"), "", ""},
+    {kToggleFileListBar, QT_TRANSLATE_NOOP("CommandTable", "&FileListBar"), "", ""},
+    {kToggleConfigBar, QT_TRANSLATE_NOOP("CommandTable", "&ConfigBar"), "", ""},
+    {kAbout, QT_TRANSLATE_NOOP("CommandTable", "&About ..."), "", ""},
+    {kOnline, QT_TRANSLATE_NOOP("CommandTable", "&Online ..."), "", ""},
 };
 
 } // namespace
@@ -43,12 +66,12 @@ const Command* Find(int id) {
 
 const std::vector<Popup>& Menu() {
     static const std::vector<Popup> menu = {
-        {"&File", {kAddFiles, kDelete, 0, kExit}},
-        {"&Resize", {kResize}},
-        {"&View",
+        {QT_TRANSLATE_NOOP("CommandTable", "&File"), {kAddFiles, kDelete, 0, kExit}},
+        {QT_TRANSLATE_NOOP("CommandTable", "&Resize"), {kResize}},
+        {QT_TRANSLATE_NOOP("CommandTable", "&View"),
          {kViewOriginal, kPreviewProcessed, 0, kZoomIn, kZoomOut, kActualSize, kFitView,
           kSmoothZoomedOut, 0, kToggleToolBar, kToggleFileListBar, kToggleConfigBar}},
-        {"&Help", {kAbout, kOnline}},
+        {QT_TRANSLATE_NOOP("CommandTable", "&Help"), {kAbout, kOnline}},
     };
     return menu;
 }

@@ -10,21 +10,22 @@
 namespace {
 
 QString AskNameWithDialog(QWidget* owner) {
-    return QInputDialog::getText(owner, "Save preset", "Name of the preset:");
+    return QInputDialog::getText(owner, PresetsMenu::tr("Save preset"),
+                                 PresetsMenu::tr("Name of the preset:"));
 }
 
 bool ConfirmWithDialog(QWidget* owner, const QString& question) {
-    return QMessageBox::question(owner, "Presets", question) == QMessageBox::Yes;
+    return QMessageBox::question(owner, PresetsMenu::tr("Presets"), question) == QMessageBox::Yes;
 }
 
 void WarnWithDialog(QWidget* owner, const QString& problem) {
-    QMessageBox::warning(owner, "Presets", problem);
+    QMessageBox::warning(owner, PresetsMenu::tr("Presets"), problem);
 }
 
 } // namespace
 
 PresetsMenu::PresetsMenu(TwConfigView* form, QWidget* parent)
-    : QMenu("&Presets", parent), askName(AskNameWithDialog), confirm(ConfirmWithDialog),
+    : QMenu(tr("&Presets"), parent), askName(AskNameWithDialog), confirm(ConfirmWithDialog),
       warn(WarnWithDialog), form(form) {
     setObjectName("PresetsMenu");
     connect(this, &QMenu::aboutToShow, this, &PresetsMenu::Rebuild);
@@ -33,7 +34,7 @@ PresetsMenu::PresetsMenu(TwConfigView* form, QWidget* parent)
 
 void PresetsMenu::Rebuild() {
     clear();
-    addAction("&Save preset ...", this, [this] {
+    addAction(tr("&Save preset ..."), this, [this] {
         const QString name = askName(parentWidget()).trimmed();
         if (!name.isEmpty()) {
             SavePreset(name);
@@ -49,11 +50,11 @@ void PresetsMenu::Rebuild() {
         // "&" would underline the next letter instead of showing itself.
         addAction(QString(text).replace("&", "&&"), this, [this, text] { ApplyPreset(text); });
     }
-    QMenu* deleting = addMenu("&Delete preset");
+    QMenu* deleting = addMenu(tr("&Delete preset"));
     for (const std::string& name : names) {
         const QString text = QString::fromStdString(name);
         deleting->addAction(QString(text).replace("&", "&&"), this, [this, text] {
-            if (confirm(parentWidget(), "Delete the preset \"" + text + "\"?")) {
+            if (confirm(parentWidget(), tr("Delete the preset \"%1\"?").arg(text))) {
                 DeletePreset(text);
             }
         });
@@ -69,7 +70,7 @@ bool PresetsMenu::SavePreset(const QString& name) {
     }
     const std::vector<std::string> names = Presets::Names();
     if (std::find(names.begin(), names.end(), key) != names.end() &&
-        !confirm(parentWidget(), "Replace the preset \"" + name + "\"?")) {
+        !confirm(parentWidget(), tr("Replace the preset \"%1\"?").arg(name))) {
         return false;
     }
     if (!Presets::Save(key, form->settings, &problem)) {
@@ -84,8 +85,9 @@ bool PresetsMenu::ApplyPreset(const QString& name) {
     // then take their defaults, not what the form happened to hold.
     ProcessingSettings settings;
     std::string problem;
-    const bool whole = Presets::Load(name.toStdString(), &settings, &problem);
-    if (!whole && problem.rfind("preset \"", 0) != 0) {
+    bool partly = false;
+    const bool whole = Presets::Load(name.toStdString(), &settings, &problem, &partly);
+    if (!whole && !partly) {
         Warn(problem); // there is no such preset (any more)
         return false;
     }

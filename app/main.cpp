@@ -68,17 +68,19 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &app, [&app, &start] {
             const PathExpansion expansion =
                 app.MainFrame()->fileListPane->view->OpenPaths(start.paths, start.recursive);
-            const auto tell = [](const QStringList& paths, const char* what) {
+            const auto tell = [](const QStringList& paths, const QString& what) {
                 for (const QString& path : paths) {
                     std::fprintf(stderr, "quillmar: %s: %s\n", path.toLocal8Bit().constData(),
-                                 what);
+                                 what.toLocal8Bit().constData());
                 }
             };
-            tell(expansion.missing, "no such file or folder");
-            static const std::string notImage =
-                "not an image file (" + FormatTable::Descriptions(" or ") + ")";
-            tell(expansion.notImages, notImage.c_str());
-            tell(expansion.foldersWithoutImages, "no image files in this folder");
+            tell(expansion.missing, QCoreApplication::translate("main", "no such file or folder"));
+            const std::string formats = FormatTable::Descriptions(
+                QCoreApplication::translate("main", " or ").toStdString());
+            tell(expansion.notImages, QCoreApplication::translate("main", "not an image file (%1)")
+                                          .arg(QString::fromStdString(formats)));
+            tell(expansion.foldersWithoutImages,
+                 QCoreApplication::translate("main", "no image files in this folder"));
         });
     }
     const int result = app.exec();

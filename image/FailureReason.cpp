@@ -1,58 +1,61 @@
 #include "FailureReason.h"
 
 #include "FormatTable.h"
+#include "text/TextCatalogue.h"
 
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
-const char* Sentence(FileFailure kind) {
+std::string Sentence(FileFailure kind) {
     switch (kind) {
     case FileFailure::None:
         return "";
     case FileFailure::Missing:
-        return "The file, or a folder of its path, does not exist.";
+        return TrText("FailureReason", "The file, or a folder of its path, does not exist.");
     case FileFailure::PermissionDenied:
-        return "Permission denied.";
+        return TrText("FailureReason", "Permission denied.");
     case FileFailure::NotAFile:
-        return "The path names a folder or a device, not a file.";
+        return TrText("FailureReason", "The path names a folder or a device, not a file.");
     case FileFailure::Empty:
-        return "The file is empty.";
+        return TrText("FailureReason", "The file is empty.");
     case FileFailure::UnknownFormat: {
         // The formats in the order a file's first bytes are tested in.
-        static const std::string text =
-            "Not a picture in a known format (" +
-            FormatTable::Descriptions(" or ", &ImageFormat::recognitionPosition) + ").";
-        return text.c_str();
+        // "JPEG, PNG, GIF, TIFF or BMP": the last separator is a word of the language.
+        const std::string formats = FormatTable::Descriptions(TrText("FailureReason", " or "),
+                                                              &ImageFormat::recognitionPosition);
+        return FillText(TrText("FailureReason", "Not a picture in a known format (%1)."),
+                        {formats});
     }
     case FileFailure::NoEncoder: {
         // The extensions in the encoder list's order.
-        static const std::string text =
-            "No picture format can be written under this extension (" +
-            FormatTable::Extensions("", ", ", &ImageFormat::encoderPosition) + ").";
-        return text.c_str();
+        const std::string extensions =
+            FormatTable::Extensions("", ", ", &ImageFormat::encoderPosition);
+        return FillText(
+            TrText("FailureReason", "No picture format can be written under this extension (%1)."),
+            {extensions});
     }
     case FileFailure::Damaged:
-        return "The picture is damaged or incomplete (truncated).";
+        return TrText("FailureReason", "The picture is damaged or incomplete (truncated).");
     case FileFailure::TooLarge:
-        return "The picture or the file is too large.";
+        return TrText("FailureReason", "The picture or the file is too large.");
     case FileFailure::OutOfMemory:
-        return "Not enough memory for the picture.";
+        return TrText("FailureReason", "Not enough memory for the picture.");
     case FileFailure::DiskFull:
-        return "No space left on the device.";
+        return TrText("FailureReason", "No space left on the device.");
     case FileFailure::ReadOnlySystem:
-        return "The filesystem is read-only.";
+        return TrText("FailureReason", "The filesystem is read-only.");
     case FileFailure::ReadOnlyFile:
-        return "The file is read-only.";
+        return TrText("FailureReason", "The file is read-only.");
     case FileFailure::EncodeFailed:
-        return "The picture could not be encoded in the file's format.";
+        return TrText("FailureReason", "The picture could not be encoded in the file's format.");
     case FileFailure::NothingToWrite:
-        return "There is no picture to write.";
+        return TrText("FailureReason", "There is no picture to write.");
     case FileFailure::TargetInUse:
-        return "Another file of this run uses this file.";
+        return TrText("FailureReason", "Another file of this run uses this file.");
     case FileFailure::System:
-        return "The system reported an error:";
+        return TrText("FailureReason", "The system reported an error:");
     }
     return "";
 }

@@ -101,7 +101,8 @@ void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool sele
             taken[k].outputPath = targets[k].outputPath;
             if (targets[k].refused) {
                 taken[k].refusal =
-                    FormatUserMessage("Export file error : %s", targets[k].outputPath);
+                    FormatUserMessage(QUILLMAR_TEXT_NOOP("UserMessages", "Export file error : %1"),
+                                      targets[k].outputPath);
                 taken[k].refusalDetails = targets[k].reason.Text();
                 taken[k].refusalReason = targets[k].reason;
             }

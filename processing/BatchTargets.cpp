@@ -8,6 +8,7 @@
 #include "image/metadata/PhotoMetadata.h"
 #include "settings/NamePattern.h"
 #include "settings/ProcessingSettings.h"
+#include "text/TextCatalogue.h"
 
 #include <cerrno>
 #include <climits>
@@ -251,7 +252,9 @@ std::vector<BatchTarget> PlanBatchTargets(const std::vector<std::string>& source
         if (target.outputPath.empty()) {
             target.outputPath = ExportPathFor(settings, sources[i]);
             target.refused = true;
-            target.reason = {FileFailure::None, 0, "The name pattern leaves no file name for it."};
+            target.reason = {
+                FileFailure::None, 0,
+                TrText("BatchTargets", "The name pattern leaves no file name for it.")};
             continue;
         }
         if (!known) {
@@ -262,14 +265,16 @@ std::vector<BatchTarget> PlanBatchTargets(const std::vector<std::string>& source
         if (key != sourceKeys[i] && reader != readBy.end()) {
             target.refused = true;
             target.reason = {FileFailure::TargetInUse, 0,
-                             "It is the source of " + sources[reader->second] + "."};
+                             FillText(TrText("BatchTargets", "It is the source of %1."),
+                                      {sources[reader->second]})};
             continue;
         }
         const auto writer = writtenBy.find(key);
         if (writer != writtenBy.end()) {
             target.refused = true;
             target.reason = {FileFailure::TargetInUse, 0,
-                             "It receives the result of " + sources[writer->second] + "."};
+                             FillText(TrText("BatchTargets", "It receives the result of %1."),
+                                      {sources[writer->second]})};
             continue;
         }
         writtenBy.emplace(key, i);

@@ -262,7 +262,7 @@ bool MakeExportSubfolders(const ProcessingSettings& settings, const std::string&
             if (error != EEXIST || ::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
                 FailureReason why = error == EEXIST ? FailureReason::Of(FileFailure::NotAFile)
                                                     : FailureReason::FromErrno(error);
-                why.note = "The folder " + folder + " cannot be made.";
+                why.note = FillText(TrText("Export", "The folder %1 cannot be made."), {folder});
                 SetFailure(reason, std::move(why));
                 return false;
             }
@@ -304,7 +304,8 @@ bool CopyFileSafely(const std::string& source, const std::string& output, Failur
                                reason);
 }
 
-constexpr const char* kExportFileError = "Export file error : %s";
+constexpr const char* kExportFileError =
+    QUILLMAR_TEXT_NOOP("UserMessages", "Export file error : %1");
 
 void Report(const ProcessRequest& request, double percent) {
     if (request.progressDlg != nullptr) {
@@ -475,8 +476,11 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const std::str
         }
         if (!saved) {
             if (inTrash && !Trash::Restore(trashed, originalPath)) {
-                reason.note += (reason.note.empty() ? "" : " ") +
-                               std::string("The original is in ") + trashed.trashedFile + ".";
+                if (!reason.note.empty()) {
+                    reason.note += ' ';
+                }
+                reason.note +=
+                    FillText(TrText("Export", "The original is in %1."), {trashed.trashedFile});
             }
             return ExportFailed(request, output, std::move(reason));
         }

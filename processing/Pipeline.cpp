@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kLoadFileError = "Load file error : %s";
+constexpr const char* kLoadFileError = QUILLMAR_TEXT_NOOP("UserMessages", "Load file error : %1");
 
 RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
                     const Stage** current);

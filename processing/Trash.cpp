@@ -1,6 +1,7 @@
 #include "Trash.h"
 
 #include "PathParts.h"
+#include "text/TextCatalogue.h"
 
 #include <cerrno>
 #include <climits>
@@ -61,8 +62,9 @@ bool EnsureFolder(const std::string& path, mode_t mode, MadeFolders* made, std::
     if (failure == EEXIST && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         return true;
     }
-    *error = "Cannot make the Trash folder " + path + ": " +
-             (failure == EEXIST ? std::string("it is not a folder") : SystemText(failure)) + ".";
+    *error = FillText(
+        TrText("Trash", "Cannot make the Trash folder %1: %2."),
+        {path, failure == EEXIST ? TrText("Trash", "it is not a folder") : SystemText(failure)});
     return false;
 }
 
@@ -81,7 +83,8 @@ bool EnsureTrash(const std::string& trash, bool makeParents, MadeFolders* made,
             if (::mkdir(part.c_str(), 0700) == 0) {
                 made->paths.push_back(part);
             } else if (errno != EEXIST) {
-                *error = "Cannot make the Trash folder " + part + ": " + SystemText(errno) + ".";
+                *error = FillText(TrText("Trash", "Cannot make the Trash folder %1: %2."),
+                                  {part, SystemText(errno)});
                 return false;
             }
             start = end + 1;
@@ -162,7 +165,8 @@ bool MoveToTrash(const std::string& path, Moved* moved, std::string* error) {
     std::string absolute;
     struct stat source {};
     if (!AbsoluteEntryPath(path, &absolute) || ::lstat(absolute.c_str(), &source) != 0) {
-        *error = "Cannot move " + path + " to the Trash: " + SystemText(errno) + ".";
+        *error = FillText(TrText("Trash", "Cannot move %1 to the Trash: %2."),
+                          {path, SystemText(errno)});
         return false;
     }
     // The home Trash when it lies on the file's filesystem, else that filesystem's own.
@@ -207,7 +211,8 @@ bool MoveToTrash(const std::string& path, Moved* moved, std::string* error) {
             if (errno == EEXIST) {
                 continue;
             }
-            *error = "Cannot write into the Trash " + trash + ": " + SystemText(errno) + ".";
+            *error = FillText(TrText("Trash", "Cannot write into the Trash %1: %2."),
+                              {trash, SystemText(errno)});
             made.Undo();
             return false;
         }
@@ -222,15 +227,16 @@ bool MoveToTrash(const std::string& path, Moved* moved, std::string* error) {
         ::close(fd);
         if (!written) {
             ::unlink(infoPath.c_str());
-            *error = "Cannot write into the Trash " + trash + ": " + SystemText(writeError) + ".";
+            *error = FillText(TrText("Trash", "Cannot write into the Trash %1: %2."),
+                              {trash, SystemText(writeError)});
             made.Undo();
             return false;
         }
         if (::rename(absolute.c_str(), filesPath.c_str()) != 0) {
             const int renameError = errno;
             ::unlink(infoPath.c_str());
-            *error = "Cannot move " + path + " to the Trash " + trash + ": " +
-                     SystemText(renameError) + ".";
+            *error = FillText(TrText("Trash", "Cannot move %1 to the Trash %2: %3."),
+                              {path, trash, SystemText(renameError)});
             made.Undo();
             return false;
         }
@@ -240,7 +246,8 @@ bool MoveToTrash(const std::string& path, Moved* moved, std::string* error) {
         }
         return true;
     }
-    *error = "Cannot move " + path + " to the Trash: no free name for it in " + trash + ".";
+    *error = FillText(TrText("Trash", "Cannot move %1 to the Trash: no free name for it in %2."),
+                      {path, trash});
     made.Undo();
     return false;
 }

@@ -29,7 +29,8 @@ void SetMessagePresenter(MessagePresenter* newPresenter) {
     presenter.store(newPresenter);
 }
 
-void ShowUserMessage(const std::string& text) {
+void ShowUserMessage(const std::string& written) {
+    const std::string text = TrText("UserMessages", written.c_str());
     if (captured != nullptr) {
         captured->push_back(text);
         return;
@@ -45,11 +46,12 @@ void ShowUserMessage(const std::string& text) {
     }
 }
 
-void ShowUserMessage(const std::string& text, const std::string& details) {
+void ShowUserMessage(const std::string& written, const std::string& details) {
     if (details.empty() || captured != nullptr) {
-        ShowUserMessage(text);
+        ShowUserMessage(written);
         return;
     }
+    const std::string text = TrText("UserMessages", written.c_str());
     if (redirected != nullptr) {
         redirected->ShowDetailedMessage(text, details);
         return;
@@ -62,7 +64,10 @@ void ShowUserMessage(const std::string& text, const std::string& details) {
 }
 
 std::string FormatUserMessage(const char* format, const std::string& argument) {
-    std::string text = format;
+    std::string text = TrText("UserMessages", format);
+    if (text.find("%1") != std::string::npos) {
+        return FillText(text, {argument});
+    }
     const size_t at = text.find("%s");
     if (at != std::string::npos) {
         text.replace(at, 2, argument);

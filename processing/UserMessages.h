@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/TextCatalogue.h"
+
 #include <string>
 #include <vector>
 
@@ -51,9 +53,12 @@ private:
     MessagePresenter* previous;
 };
 
+// A text marked for the catalogue under "UserMessages" and given as written is shown in the
+// user's language; any other text (already translated, or composed) is shown as it is.
 void ShowUserMessage(const std::string& text);
 // The same with details; empty details show the message alone. A capture keeps the text.
 void ShowUserMessage(const std::string& text, const std::string& details);
 
-// The message template with its "%s" replaced by the argument.
+// The message template, marked for the catalogue under "UserMessages", in the user's language
+// with its "%1" (or, in an older template, its "%s") replaced by the argument.
 std::string FormatUserMessage(const char* format, const std::string& argument);

@@ -3,21 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 namespace InputValidation {
 
 std::string BoundMessage(int bound) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Please input a value between 0 and %d.", bound);
-    return text;
+    return RangeMessage(0, bound);
 }
 
 std::string RangeMessage(int least, int bound) {
-    char text[80];
-    std::snprintf(text, sizeof text, "Please input a value between %d and %d.", least, bound);
-    return text;
+    return FillText(TrText("UserMessages", "Please input a value between %1 and %2."),
+                    {std::to_string(least), std::to_string(bound)});
 }
 
 Unit TakeUnit(std::string* text) {
@@ -107,7 +103,7 @@ std::string MessageFor(Verdict verdict, int bound) {
     case Verdict::Accepted:
         return {};
     case Verdict::NotDigits:
-        return kPleaseInputDigits;
+        return TrText("UserMessages", kPleaseInputDigits);
     case Verdict::OutOfRange:
         return BoundMessage(bound);
     }

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "text/TextCatalogue.h"
+
 #include <string>
 
 // The rules for numbers typed into the settings form, shared with the command-line program
 // so that both accept and refuse the same texts with the same messages.
 namespace InputValidation {
 
-inline constexpr const char* kPleaseInputDigits = "Please input digits.";
-inline constexpr const char* kAngleRange = "Please input a value between 0 and 360.";
+// Marked for the catalogue: MessageFor gives them translated, and a message shown as written
+// is translated on its way to the window.
+inline constexpr const char* kPleaseInputDigits =
+    QUILLMAR_TEXT_NOOP("UserMessages", "Please input digits.");
+inline constexpr const char* kAngleRange =
+    QUILLMAR_TEXT_NOOP("UserMessages", "Please input a value between 0 and 360.");
 // "Please input a value between 0 and %d." with the bound in place of %d.
 std::string BoundMessage(int bound);
 
@@ -28,7 +34,8 @@ Verdict CheckAngleText(const std::string& text, float* angle);
 
 // A JPEG quality: only digits, 1 to 100 (an empty text is 0, and out of range).
 inline constexpr int kQualityBound = 100;
-inline constexpr const char* kQualityRange = "Please input a value between 1 and 100.";
+inline constexpr const char* kQualityRange =
+    QUILLMAR_TEXT_NOOP("UserMessages", "Please input a value between 1 and 100.");
 Verdict CheckQualityText(const std::string& text, int* quality);
 
 // The message for a refused text, empty when accepted.

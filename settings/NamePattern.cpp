@@ -1,5 +1,7 @@
 #include "NamePattern.h"
 
+#include "text/TextCatalogue.h"
+
 #include <cstdio>
 
 namespace NamePattern {
@@ -19,12 +21,12 @@ bool Walk(const std::string& pattern, Literal literal, Token token, std::string*
         }
         literal(pattern.substr(at, open - at));
         if (pattern[open] == '}') {
-            *message = "The name pattern has a \"}\" without its \"{\".";
+            *message = TrText("NamePattern", "The name pattern has a \"}\" without its \"{\".");
             return false;
         }
         const size_t close = pattern.find('}', open);
         if (close == std::string::npos) {
-            *message = "The name pattern has a \"{\" without its \"}\".";
+            *message = TrText("NamePattern", "The name pattern has a \"{\" without its \"}\".");
             return false;
         }
         std::string inside = pattern.substr(open + 1, close - open - 1);
@@ -34,16 +36,19 @@ bool Walk(const std::string& pattern, Literal literal, Token token, std::string*
             inside.resize(colon);
             if (inside != "n" || digits.empty() || digits.size() > 1 || digits[0] < '1' ||
                 digits[0] > '9') {
-                *message = "Unknown name field {" + pattern.substr(open + 1, close - open - 1) +
-                           "}: only {n} takes a width, from 1 to 9 ({n:3}).";
+                *message = FillText(TrText("NamePattern", "Unknown name field {%1}: only {n} "
+                                                          "takes a width, from 1 to 9 ({n:3})."),
+                                    {pattern.substr(open + 1, close - open - 1)});
                 return false;
             }
             width = digits[0] - '0';
         }
         if (inside != "name" && inside != "ext" && inside != "n" && inside != "width" &&
             inside != "height" && inside != "date") {
-            *message = "Unknown name field {" + inside +
-                       "}. Use {name}, {ext}, {n}, {n:3}, {width}, {height} or {date}.";
+            *message = FillText(TrText("NamePattern", "Unknown name field {%1}. Use {name}, "
+                                                      "{ext}, {n}, {n:3}, {width}, {height} or "
+                                                      "{date}."),
+                                {inside});
             return false;
         }
         token(inside, width);
@@ -56,13 +61,13 @@ bool Walk(const std::string& pattern, Literal literal, Token token, std::string*
 
 std::string Check(const std::string& pattern) {
     if (pattern.empty()) {
-        return "Please input a name pattern, such as {name}.";
+        return TrText("NamePattern", "Please input a name pattern, such as {name}.");
     }
     if (pattern.find('/') != std::string::npos || pattern.find('\0') != std::string::npos) {
-        return "A file name cannot contain \"/\" or NUL.";
+        return TrText("NamePattern", "A file name cannot contain \"/\" or NUL.");
     }
     if (pattern == "." || pattern == "..") {
-        return "A file name cannot be \".\" or \"..\".";
+        return TrText("NamePattern", "A file name cannot be \".\" or \"..\".");
     }
     std::string message;
     Walk(

@@ -1,6 +1,7 @@
 #include "Presets.h"
 
 #include "SettingsText.h"
+#include "text/TextCatalogue.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,9 +41,9 @@ bool ValidName(const std::string& name, std::string* problem) {
     if (name.empty() || name.size() > 100 || name.find('/') != std::string::npos ||
         name[0] == '.' || control) {
         if (problem != nullptr) {
-            *problem = "\"" + name +
-                       "\" cannot be a preset's name (1 to 100 characters, no \"/\", not "
-                       "starting with \".\")";
+            *problem = FillText(TrText("Presets", "\"%1\" cannot be a preset's name (1 to 100 "
+                                                  "characters, no \"/\", not starting with \".\")"),
+                                {name});
         }
         return false;
     }
@@ -67,14 +68,19 @@ std::vector<std::string> Names() {
     return names;
 }
 
-bool Load(const std::string& name, ProcessingSettings* settings, std::string* problem) {
+bool Load(const std::string& name, ProcessingSettings* settings, std::string* problem,
+          bool* partly) {
+    if (partly != nullptr) {
+        *partly = false;
+    }
     if (!ValidName(name, problem)) {
         return false;
     }
     std::ifstream file(PathOf(name), std::ios::binary);
     if (!file) {
         if (problem != nullptr) {
-            *problem = "no preset named \"" + name + "\" in " + Folder();
+            *problem =
+                FillText(TrText("Presets", "no preset named \"%1\" in %2"), {name, Folder()});
         }
         return false;
     }
@@ -83,7 +89,10 @@ bool Load(const std::string& name, ProcessingSettings* settings, std::string* pr
     std::string trouble;
     if (!SettingsText::Read(text.str(), settings, &trouble)) {
         if (problem != nullptr) {
-            *problem = "preset \"" + name + "\": " + trouble;
+            *problem = FillText(TrText("Presets", "preset \"%1\": %2"), {name, trouble});
+        }
+        if (partly != nullptr) {
+            *partly = true;
         }
         return false;
     }
@@ -105,7 +114,7 @@ bool Save(const std::string& name, const ProcessingSettings& settings, std::stri
         if (!file) {
             std::remove(temporary.c_str());
             if (problem != nullptr) {
-                *problem = "cannot write " + path;
+                *problem = FillText(TrText("Presets", "cannot write %1"), {path});
             }
             return false;
         }
@@ -113,7 +122,7 @@ bool Save(const std::string& name, const ProcessingSettings& settings, std::stri
     if (std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         if (problem != nullptr) {
-            *problem = "cannot write " + path;
+            *problem = FillText(TrText("Presets", "cannot write %1"), {path});
         }
         return false;
     }
@@ -126,7 +135,7 @@ bool Remove(const std::string& name, std::string* problem) {
     }
     if (std::remove(PathOf(name).c_str()) != 0) {
         if (problem != nullptr) {
-            *problem = "no preset named \"" + name + "\"";
+            *problem = FillText(TrText("Presets", "no preset named \"%1\""), {name});
         }
         return false;
     }

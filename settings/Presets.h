@@ -23,8 +23,9 @@ std::vector<std::string> Names();
 
 // Reads the preset onto `settings` (fields it does not name keep their values). False with
 // a message when there is no such preset or a line of it cannot be used; the fields that
-// could be read are set all the same.
-bool Load(const std::string& name, ProcessingSettings* settings, std::string* problem);
+// could be read are set all the same, and `partly`, when given, tells that case apart.
+bool Load(const std::string& name, ProcessingSettings* settings, std::string* problem,
+          bool* partly = nullptr);
 
 // Writes the preset, replacing one of the same name only once the new file is complete.
 bool Save(const std::string& name, const ProcessingSettings& settings, std::string* problem);

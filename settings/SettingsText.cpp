@@ -2,6 +2,7 @@
 
 #include "InputValidation.h"
 #include "NamePattern.h"
+#include "text/TextCatalogue.h"
 
 #include <charconv>
 #include <cmath>
@@ -173,7 +174,8 @@ void KeepUnitBounds(const S& before, S* s, std::string* problem) {
             s->*v.byPixel = before.*v.byPixel;
             s->*v.value = before.*v.value;
             if (problem != nullptr && problem->empty()) {
-                *problem = std::string(v.name) + ": " + BoundMessage(v.percentBound);
+                *problem = FillText(TrText("SettingsText", "%1: %2"),
+                                    {v.name, BoundMessage(v.percentBound)});
             }
         }
     }
@@ -223,8 +225,10 @@ bool Read(const std::string& text, ProcessingSettings* settings, std::string* pr
             equals == std::string::npos ? std::string() : Trimmed(trimmed.substr(equals + 1));
         if (equals == std::string::npos || !SetField(settings, name, value)) {
             if (first.empty()) {
-                first = Find(name) == nullptr ? "unknown setting \"" + name + "\""
-                                              : name + ": cannot take \"" + value + "\"";
+                first =
+                    Find(name) == nullptr
+                        ? FillText(TrText("SettingsText", "unknown setting \"%1\""), {name})
+                        : FillText(TrText("SettingsText", "%1: cannot take \"%2\""), {name, value});
             }
         }
     }

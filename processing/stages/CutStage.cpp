@@ -4,6 +4,7 @@
 #include "image/TwDIB.h"
 #include "image/TwTool.h"
 #include "settings/ProcessingSettings.h"
+#include "text/TextCatalogue.h"
 
 // Removes margins at the four edges, by pixels or by percent of the input's size.
 namespace {
@@ -41,5 +42,11 @@ SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
 } // namespace
 
 extern const Stage kCutStage = {
-    StageNames::kCutting, "Cut process error : %s", 0.6, Enabled, ResultSize, Apply, Sample,
+    StageNames::kCutting,
+    QUILLMAR_TEXT_NOOP("UserMessages", "Cut process error : %1"),
+    0.6,
+    Enabled,
+    ResultSize,
+    Apply,
+    Sample,
 };

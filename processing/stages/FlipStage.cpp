@@ -2,6 +2,7 @@
 #include "image/TwDIB.h"
 #include "image/TwTool.h"
 #include "settings/ProcessingSettings.h"
+#include "text/TextCatalogue.h"
 
 // Mirrors left to right and/or top to bottom.
 namespace {
@@ -35,5 +36,11 @@ SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
 } // namespace
 
 extern const Stage kFlipStage = {
-    StageNames::kFlip, "Flip process error : %s", 0.2, Enabled, ResultSize, Apply, Sample,
+    StageNames::kFlip,
+    QUILLMAR_TEXT_NOOP("UserMessages", "Flip process error : %1"),
+    0.2,
+    Enabled,
+    ResultSize,
+    Apply,
+    Sample,
 };

@@ -4,6 +4,7 @@
 #include "image/TwDIB.h"
 #include "image/TwTool.h"
 #include "settings/ProcessingSettings.h"
+#include "text/TextCatalogue.h"
 
 // Scales to a new width and height, by pixels or by percent, one side following the other
 // when only one is given, or by the long edge, the short edge or a box; bilinear, or
@@ -56,5 +57,11 @@ SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
 } // namespace
 
 extern const Stage kResizeStage = {
-    StageNames::kReSize, "Resize process error : %s", 0.8, Enabled, ResultSize, Apply, Sample,
+    StageNames::kReSize,
+    QUILLMAR_TEXT_NOOP("UserMessages", "Resize process error : %1"),
+    0.8,
+    Enabled,
+    ResultSize,
+    Apply,
+    Sample,
 };

@@ -3,6 +3,7 @@
 #include "image/TwDIB.h"
 #include "image/TwTool.h"
 #include "settings/ProcessingSettings.h"
+#include "text/TextCatalogue.h"
 
 // Turns by any angle into an image just large enough for the turned picture.
 namespace {
@@ -42,5 +43,11 @@ SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
 } // namespace
 
 extern const Stage kRotateStage = {
-    StageNames::kRotate, "Rotate process error : %s", 0.4, Enabled, ResultSize, Apply, Sample,
+    StageNames::kRotate,
+    QUILLMAR_TEXT_NOOP("UserMessages", "Rotate process error : %1"),
+    0.4,
+    Enabled,
+    ResultSize,
+    Apply,
+    Sample,
 };
