@@ -11,9 +11,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the programs link, found by dpkg-shlibdeps; the browser for Help > Online.
+# The libraries the programs link, found by dpkg-shlibdeps; the browser for Help > Online;
+# Qt's own catalogues, which translate the standard buttons and menus of the window.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")
 string(REGEX REPLACE "/[^/]*$" "/" CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUILLMAR_HOME_PAGE}")
 # The first line of the control file's description is the summary above.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quillmar applies the same operations to a whole queue of photographs: mirror,

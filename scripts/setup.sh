@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libxcb1-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libexiv2-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth imagemagick xdg-utils
