@@ -8,9 +8,12 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTranslator>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -45,7 +48,8 @@ TEST_F(LanguageChoice, TheFirstLanguageWithACatalogueWinsUnlessEnglishComesFirst
         {{}, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Translations::Install(qApp, c.languages), c.chosen) << c.languages.join(':').toStdString();
+        EXPECT_EQ(Translations::Install(qApp, c.languages), c.chosen)
+            << c.languages.join(':').toStdString();
         Uninstall();
     }
 }
@@ -58,11 +62,12 @@ TEST_F(LanguageChoice, EveryLanguageOfTheBuildIsAvailable) {
 
 struct Expected {
     const char* language;
-    const char* cancel;     // Qt's own catalogue
-    const char* fileMenu;   // the program's
-    const char* emptyFile;  // a library's message
-    const char* loadError;  // a template with its place filled in
-    const char* digits;     // a fixed message the form hands over as written
+    const char* cancel;    // Qt's own catalogue
+    const char* undo;      // the text fields' context menu, from Qt's catalogue too
+    const char* fileMenu;  // the program's
+    const char* emptyFile; // a library's message
+    const char* loadError; // a template with its place filled in
+    const char* digits;    // a fixed message the form hands over as written
 };
 
 class InLanguage : public LanguageChoice, public ::testing::WithParamInterface<Expected> {};
@@ -72,11 +77,16 @@ TEST_P(InLanguage, ProgramLibraryAndQtTextsAreTranslated) {
     ASSERT_EQ(Translations::Install(qApp, {e.language}), e.language);
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(e.cancel));
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    ASSERT_FALSE(menu->actions().isEmpty());
+    // "&Undo\tCtrl+Z": the entry, then its key.
+    EXPECT_EQ(menu->actions().first()->text().section('\t', 0, 0), QString::fromUtf8(e.undo));
     EXPECT_EQ(QCoreApplication::translate("CommandTable", "&File"), QString::fromUtf8(e.fileMenu));
     EXPECT_EQ(FailureReason::Of(FileFailure::Empty).Text(), e.emptyFile);
-    EXPECT_EQ(FormatUserMessage(QUILLMAR_TEXT_NOOP("UserMessages", "Load file error : %1"),
-                                "/p/a.png"),
-              e.loadError);
+    EXPECT_EQ(
+        FormatUserMessage(QUILLMAR_TEXT_NOOP("UserMessages", "Load file error : %1"), "/p/a.png"),
+        e.loadError);
     std::vector<std::string> shown;
     {
         ScopedMessageCapture capture(&shown);
@@ -87,10 +97,10 @@ TEST_P(InLanguage, ProgramLibraryAndQtTextsAreTranslated) {
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogues, InLanguage,
-    ::testing::Values(Expected{"de", "Abbrechen", "&Datei", "Die Datei ist leer.",
+    ::testing::Values(Expected{"de", "Abbrechen", "&Rückgängig", "&Datei", "Die Datei ist leer.",
                                "Fehler beim Laden der Datei: /p/a.png",
                                "Bitte geben Sie nur Ziffern ein."},
-                      Expected{"fr", "Annuler", "&Fichier", "Le fichier est vide.",
+                      Expected{"fr", "Annuler", "&Annuler", "&Fichier", "Le fichier est vide.",
                                "Erreur de chargement du fichier : /p/a.png",
                                "Veuillez saisir uniquement des chiffres."}),
     [](const auto& info) { return std::string(info.param.language); });

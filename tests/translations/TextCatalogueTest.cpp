@@ -1,12 +1,13 @@
 // The translation hook of the libraries without Qt: templates filled in whole, texts as
 // written without a translator, and the libraries' messages asked for by their context
 // and their whole template.
+#include "text/TextCatalogue.h"
+
 #include "image/FailureReason.h"
 #include "processing/UserMessages.h"
 #include "settings/InputValidation.h"
 #include "settings/NamePattern.h"
 #include "settings/Presets.h"
-#include "text/TextCatalogue.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -40,7 +41,8 @@ TEST(FillText, PutsEachArgumentInItsPlace) {
         {"%2 ← %1", {"a", "b"}, "b ← a"},
         {"%1 %1", {"x"}, "x x"},
         // An argument is never searched again: a file named "%2" stays "%2".
-        {"Cannot move %1 to the Trash %2: %3.", {"%2", "/t", "full"},
+        {"Cannot move %1 to the Trash %2: %3.",
+         {"%2", "/t", "full"},
          "Cannot move %2 to the Trash /t: full."},
         // Places without an argument, a lone "%", "%0" and "%s" stay as written.
         {"%1 and %2", {"one"}, "one and %2"},
@@ -83,9 +85,9 @@ TEST_F(WithTranslator, MessagesAreTranslatedAsWholeTemplates) {
               "<UserMessages|Please input a value between 1 and 100.>");
     EXPECT_EQ(InputValidation::MessageFor(InputValidation::Verdict::NotDigits, 100),
               "<UserMessages|Please input digits.>");
-    EXPECT_EQ(FormatUserMessage(QUILLMAR_TEXT_NOOP("UserMessages", "Load file error : %1"),
-                                "/p/a.png"),
-              "<UserMessages|Load file error : /p/a.png>");
+    EXPECT_EQ(
+        FormatUserMessage(QUILLMAR_TEXT_NOOP("UserMessages", "Load file error : %1"), "/p/a.png"),
+        "<UserMessages|Load file error : /p/a.png>");
     EXPECT_EQ(NamePattern::Check("{size}"),
               "<NamePattern|Unknown name field {size}. Use {name}, {ext}, {n}, {n:3}, {width}, "
               "{height} or {date}.>");
@@ -105,9 +107,9 @@ TEST_F(WithTranslator, AFixedMessageShownAsWrittenReachesTheUserTranslated) {
         ShowUserMessage(InputValidation::kQualityRange);
         ShowUserMessage(InputValidation::kPleaseInputDigits, "details");
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{
-                         "<UserMessages|Please input a value between 1 and 100.>",
-                         "<UserMessages|Please input digits.>"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"<UserMessages|Please input a value between 1 and 100.>",
+                                        "<UserMessages|Please input digits.>"}));
 }
 
 } // namespace

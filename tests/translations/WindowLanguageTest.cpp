@@ -46,9 +46,9 @@ QString Normal(QString text) {
 }
 
 struct Catalogue {
-    QSet<QString> translations;           // normalised, without places
-    QList<QRegularExpression> templates;  // translations with %1 ... as patterns
-    std::map<QString, QString> sources;   // normalised English source -> its context
+    QSet<QString> translations;          // normalised, without places
+    QList<QRegularExpression> templates; // translations with %1 ... as patterns
+    std::map<QString, QString> sources;  // normalised English source -> its context
 };
 
 Catalogue Read(const QString& path) {
@@ -97,8 +97,7 @@ bool LanguageFree(const QString& text) {
     static const QRegularExpression fileName("^[^\\s]*[/.][^\\s]*$");
     // A name pattern's fields ("{name}") are written the same in every language.
     static const QRegularExpression fields("^(\\{[a-z]+(:[0-9])?\\}[^\\s\\p{L}]*)+$");
-    return fileName.match(text).hasMatch() || fields.match(text).hasMatch() ||
-           text == "Quillmar";
+    return fileName.match(text).hasMatch() || fields.match(text).hasMatch() || text == "Quillmar";
 }
 
 struct Finding {
@@ -185,8 +184,7 @@ public:
             for (int column = 0; column < view->model()->columnCount(); ++column) {
                 Check(view->model()->headerData(column, Qt::Horizontal).toString(),
                       where + " column");
-                Check(view->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole)
-                          .toString(),
+                Check(view->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(),
                       where + " column tooltip");
             }
         }
@@ -265,9 +263,8 @@ int main(int argc, char** argv) {
     std::printf("Texts of the window not translated into %s (%zu):\n", qPrintable(language),
                 walk.findings.size());
     for (const Finding& finding : walk.findings) {
-        std::printf("  %-9s \"%s\"   [%s%s]\n",
-                    finding.english ? "ENGLISH" : "MISSING", qPrintable(finding.text),
-                    qPrintable(finding.where),
+        std::printf("  %-9s \"%s\"   [%s%s]\n", finding.english ? "ENGLISH" : "MISSING",
+                    qPrintable(finding.text), qPrintable(finding.where),
                     finding.english ? qPrintable(", context " + finding.context) : "");
     }
     std::printf("ENGLISH: the catalogue has the text, without a finished translation.\n"
