@@ -150,9 +150,17 @@ TEST_F(PresetFiles, AHandEditedPresetWithABadLine) {
     std::ofstream(base / "quillmar/presets/hand.preset") << "resize.smooth = 1\nflip = yes\n";
     ProcessingSettings loaded;
     std::string problem;
-    EXPECT_FALSE(Presets::Load("hand", &loaded, &problem));
+    bool partly = false;
+    EXPECT_FALSE(Presets::Load("hand", &loaded, &problem, &partly));
     EXPECT_EQ(problem, "preset \"hand\": flip: cannot take \"yes\"");
     EXPECT_EQ(loaded.resizeSmooth, 1);
+    // The window applies such a preset and tells of the line; the message's wording (which
+    // is translated) is not what tells the two failures apart.
+    EXPECT_TRUE(partly);
+    EXPECT_FALSE(Presets::Load("missing", &loaded, &problem, &partly));
+    EXPECT_FALSE(partly);
+    EXPECT_FALSE(Presets::Load("../escape", &loaded, &problem, &partly));
+    EXPECT_FALSE(partly);
 }
 
 } // namespace
