@@ -46,8 +46,7 @@ QString Install(QCoreApplication* app, const QStringList& languages) {
     for (const QString& language : languages) {
         const QLocale locale(language);
         // The source texts are English: an English language ahead of another one wins.
-        if (locale.language() == QLocale::English || language == "C" ||
-            language.startsWith("en")) {
+        if (locale.language() == QLocale::English || language == "C" || language.startsWith("en")) {
             return {};
         }
         for (const QString& name : Candidates(language)) {
