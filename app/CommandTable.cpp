@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {kFitView, "&Fit view", "Zoom the photo to fit view.", "Fit view"},
     {kSmoothZoomedOut, "&Smooth zoomed-out view",
      "Average the pixels of a zoomed-out photo, so fine detail is shown as it is.", ""},
+    {kFitNewPhotos, "Fit new photos", "Show each photo opened fitted to the view.", ""},
     {kToggleToolBar, "&ToolBar", "", ""},
     {kToggleFileListBar, "&FileListBar", "", ""},
     {kToggleConfigBar, "&ConfigBar", "", ""},
@@ -47,7 +48,8 @@ const std::vector<Popup>& Menu() {
         {"&Resize", {kResize}},
         {"&View",
          {kViewOriginal, kPreviewProcessed, 0, kZoomIn, kZoomOut, kActualSize, kFitView,
-          kSmoothZoomedOut, 0, kToggleToolBar, kToggleFileListBar, kToggleConfigBar}},
+          kFitNewPhotos, kSmoothZoomedOut, 0, kToggleToolBar, kToggleFileListBar,
+          kToggleConfigBar}},
         {"&Help", {kAbout, kOnline}},
     };
     return menu;
