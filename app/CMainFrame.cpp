@@ -355,7 +355,7 @@ QAction* CMainFrame::MakeAction(int id) {
         id == CommandIds::kToggleConfigBar || id == CommandIds::kZoomIn ||
         id == CommandIds::kZoomOut || id == CommandIds::kActualSize || id == CommandIds::kFitView ||
         id == CommandIds::kViewOriginal || id == CommandIds::kPreviewProcessed ||
-        id == CommandIds::kSmoothZoomedOut) {
+        id == CommandIds::kSmoothZoomedOut || id == CommandIds::kFitNewPhotos) {
         action->setCheckable(true);
     }
     // A click only runs the command; the check mark follows the handler's state.

@@ -24,9 +24,9 @@ bool ShowOnBus(const QString& title, const QString& body) {
         !bus.interface()->isServiceRegistered(service).value()) {
         return false;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(service,
-                                                       QStringLiteral("/org/freedesktop/Notifications"),
-                                                       service, QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/Notifications"),
+                                       service, QStringLiteral("Notify"));
     // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout.
     call << QApplication::applicationName() << 0u << QStringLiteral("quillmar") << title << body
          << QStringList() << QVariantMap() << -1;

@@ -5,6 +5,7 @@
 #include "ui/CommandIds.h"
 #include "ui/UiThread.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace {
@@ -45,6 +47,46 @@ QIcon IconFor(const QFileInfo& info, const QMimeType& mime) {
     return icon;
 }
 
+// A name too long for its column keeps its start and, whole, its end: the number a camera
+// counts up and the extension ("DSCN0…0012.JPG"), which is where photos of one camera differ.
+QString ElideKeepingEnd(const QString& name, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(name) <= width) {
+        return name;
+    }
+    const QString ellipsis(QChar(0x2026));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype tailLength =
+        std::min<qsizetype>(name.size() - 1, (dot > 0 ? name.size() - dot : 0) + 4);
+    const QString tail = name.right(tailLength);
+    qsizetype head = name.size() - tailLength - 1;
+    while (head >= 1 && metrics.horizontalAdvance(name.left(head) + ellipsis + tail) > width) {
+        --head;
+    }
+    if (head < 1) {
+        return metrics.elidedText(name, Qt::ElideMiddle, width);
+    }
+    return name.left(head) + ellipsis + tail;
+}
+
+class NameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->rect.isEmpty()) {
+            return; // measuring, not painting
+        }
+        const QWidget* widget = option->widget;
+        const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, option, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        option->text =
+            ElideKeepingEnd(option->text, option->fontMetrics, text.width() - 2 * margin);
+    }
+};
+
 } // namespace
 
 TwFileListView::TwFileListView(QWidget* parent) : QTreeWidget(parent) {
@@ -62,6 +104,7 @@ TwFileListView::TwFileListView(QWidget* parent) : QTreeWidget(parent) {
     // Photos of one camera differ at the end of their names ("DSCN0011.JPG", "DSCN0012.JPG"):
     // a cut name keeps its start and its end.
     setTextElideMode(Qt::ElideMiddle);
+    setItemDelegateForColumn(kNameColumn, new NameDelegate(this));
     setIconSize(QSize(16, 16));
     chooseFiles = ChooseWithDialog;
     auto* drops = new FileDropTarget(viewport());
