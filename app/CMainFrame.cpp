@@ -189,6 +189,9 @@ void CMainFrame::OnCreate() {
         statusBar()->addPermanentWidget(field);
     }
     connect(childView, &CChildView::zoomChanged, this, &CMainFrame::UpdateZoomField);
+    // The zoom commands' check marks follow a zoom the commands did not make (a new photo
+    // fitted, a batch's file).
+    connect(childView, &CChildView::zoomChanged, this, &CMainFrame::UpdateCommandUi);
     connect(childView, &CChildView::cleared, this, &CMainFrame::UpdateShownInfo);
     UpdateShownInfo();
     for (QDockWidget* pane :

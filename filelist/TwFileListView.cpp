@@ -59,11 +59,12 @@ QString ElideKeepingEnd(const QString& name, const QFontMetrics& metrics, int wi
         std::min<qsizetype>(name.size() - 1, (dot > 0 ? name.size() - dot : 0) + 4);
     const QString tail = name.right(tailLength);
     qsizetype head = name.size() - tailLength - 1;
-    while (head >= 1 && metrics.horizontalAdvance(name.left(head) + ellipsis + tail) > width) {
+    while (head >= 0 && metrics.horizontalAdvance(name.left(head) + ellipsis + tail) > width) {
         --head;
     }
-    if (head < 1) {
-        return metrics.elidedText(name, Qt::ElideMiddle, width);
+    if (head < 0) {
+        // Not even the end fits: as much of the end as does.
+        return metrics.elidedText(name, Qt::ElideLeft, width);
     }
     return name.left(head) + ellipsis + tail;
 }
