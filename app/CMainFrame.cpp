@@ -2,6 +2,7 @@
 
 #include "CommandIcons.h"
 #include "CommandTable.h"
+#include "DesktopNotification.h"
 #include "PresetsMenu.h"
 #include "QuillmarBuildInfo.h"
 #include "WorkRunner.h"
@@ -11,8 +12,10 @@
 #include "preview/CChildView.h"
 #include "preview/PreviewController.h"
 #include "preview/PreviewRefresher.h"
+#include "processing/BatchRunner.h"
 #include "processing/Export.h"
 #include "processing/ImageLock.h"
+#include "processing/Stage.h"
 #include "processing/StageNames.h"
 #include "processing/StageSizes.h"
 #include "processing/UserMessages.h"
@@ -22,28 +25,71 @@
 #include "ui/TwProgressDlg.h"
 #include "ui/UiThread.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <cstdint>
 #include <unistd.h>
 
 namespace {
 
-constexpr const char* kOnlySavedAgain =
-    "No operation is chosen: the files would only be saved again.";
+// A field the user types into: while it has the focus, its own editing keys (select all,
+// copy, paste, cut, undo, redo) win over the accelerators that share them.
+bool IsTextField(const QWidget* widget) {
+    for (int depth = 0; widget != nullptr && depth < 2; ++depth, widget = widget->parentWidget()) {
+        if (qobject_cast<const QLineEdit*>(widget) != nullptr ||
+            qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
+            qobject_cast<const QTextEdit*>(widget) != nullptr ||
+            qobject_cast<const QPlainTextEdit*>(widget) != nullptr) {
+            return true;
+        }
+        if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            return combo->isEditable();
+        }
+    }
+    return false;
+}
+
+bool IsEditingKey(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier) {
+        switch (key->key()) {
+        case Qt::Key_A:
+        case Qt::Key_C:
+        case Qt::Key_V:
+        case Qt::Key_X:
+        case Qt::Key_Z:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && key->key() == Qt::Key_Z;
+}
+
+QString SizeText(int width, int height) {
+    return QStringLiteral("%1 × %2").arg(width).arg(height);
+}
 
 // The stage the preview is recomputed from after a change to a step's settings.
 const char* StageOf(TwConfigView::Step step) {
@@ -66,8 +112,14 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     setObjectName("CMainFrame");
     setWindowTitle("Quillmar");
     askYesNo = [this](const QString& question) {
-        return QMessageBox::question(this, "Quillmar", question) == QMessageBox::Yes;
+        // While a batch runs this window is disabled, and a box it owned would be too.
+        return QMessageBox::question(isEnabled() ? this : nullptr, QStringLiteral("Quillmar"),
+                                     question) == QMessageBox::Yes;
     };
+    notifyDesktop = [this](const QString& title, const QString& body) {
+        DesktopNotification::Show(title, body, this);
+    };
+    userAway = [] { return QApplication::activeWindow() == nullptr; };
     setWindowIcon(CommandIcons::Application());
     // No parent: the worker disables this window while it runs, and a child dialog would
     // be disabled with it (Esc must still reach the dialog).
@@ -85,8 +137,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
         },
         this);
     refresher = preview->Refresher();
-    runner->batchReport = [this](const std::string& line) {
-        statusBar()->showMessage(QString::fromStdString(line), 10000);
+    runner->batchFinished = [this](const BatchResult& counts, double seconds) {
+        OnBatchFinished(counts, seconds);
     };
     OnCreate();
     WirePanes();
@@ -122,7 +174,26 @@ void CMainFrame::OnCreate() {
     addDockWidget(Qt::RightDockWidgetArea, fileListPane);
     configPane->setMinimumSize(980, 350);
     fileListPane->setMinimumSize(300, 300);
-    statusBar();
+    // The shown photo, the result the settings make of it, and the zoom, always in view.
+    photoSizeField = new QLabel(statusBar());
+    photoSizeField->setObjectName("PhotoSizeField");
+    photoSizeField->setToolTip(tr("Size of the photo shown"));
+    resultSizeField = new QLabel(statusBar());
+    resultSizeField->setObjectName("ResultSizeField");
+    resultSizeField->setToolTip(tr("Size of the result of the current settings"));
+    zoomField = new QLabel(statusBar());
+    zoomField->setObjectName("ZoomField");
+    zoomField->setToolTip(tr("Zoom level of the preview"));
+    for (QLabel* field : {photoSizeField, resultSizeField, zoomField}) {
+        field->setAccessibleName(field->toolTip());
+        statusBar()->addPermanentWidget(field);
+    }
+    connect(childView, &CChildView::zoomChanged, this, &CMainFrame::UpdateZoomField);
+    // The zoom commands' check marks follow a zoom the commands did not make (a new photo
+    // fitted, a batch's file).
+    connect(childView, &CChildView::zoomChanged, this, &CMainFrame::UpdateCommandUi);
+    connect(childView, &CChildView::cleared, this, &CMainFrame::UpdateShownInfo);
+    UpdateShownInfo();
     for (QDockWidget* pane :
          {static_cast<QDockWidget*>(configPane), static_cast<QDockWidget*>(fileListPane)}) {
         connect(pane, &QDockWidget::visibilityChanged, this, &CMainFrame::UpdateCommandUi);
@@ -170,10 +241,59 @@ void CMainFrame::TellFormShownSize() {
         }
     }
     configPane->view->SetShownPhotoSize(width, height);
+    UpdateShownInfo();
+}
+
+void CMainFrame::UpdateShownInfo() {
+    int width = 0;
+    int height = 0;
+    {
+        const std::lock_guard lock(imageLock);
+        if (!childView->originalReduced && !childView->originalImage.IsEmpty()) {
+            width = childView->originalImage.Width();
+            height = childView->originalImage.Height();
+        }
+    }
+    if (width < 1 || height < 1) {
+        photoSizeField->clear();
+        resultSizeField->clear();
+    } else {
+        photoSizeField->setText(tr("Photo: %1").arg(SizeText(width, height)));
+        // Each enabled operation's size rule in turn, as the pipeline applies them.
+        const ProcessingSettings& settings = configPane->view->settings;
+        int64_t resultWidth = width;
+        int64_t resultHeight = height;
+        bool known = true;
+        for (const Stage* stage : Stages()) {
+            if (known && stage->enabled(settings)) {
+                int64_t nextWidth = 0;
+                int64_t nextHeight = 0;
+                known = resultWidth <= INT32_MAX && resultHeight <= INT32_MAX &&
+                        stage->resultSize(settings, int(resultWidth), int(resultHeight), &nextWidth,
+                                          &nextHeight);
+                resultWidth = nextWidth;
+                resultHeight = nextHeight;
+            }
+        }
+        resultSizeField->setText(
+            known ? tr("Result: %1").arg(SizeText(int(resultWidth), int(resultHeight)))
+                  : tr("Result: none"));
+    }
+    UpdateZoomField();
+    childView->AnnounceShownFile();
+}
+
+void CMainFrame::UpdateZoomField() {
+    const bool shown = !photoSizeField->text().isEmpty();
+    zoomField->setText(
+        shown ? tr("Zoom: %1 %")
+                    .arg(QLocale().toString(double(childView->zoomFactor) * 100.0, 'f', 0))
+              : QString());
 }
 
 void CMainFrame::OnStageChanged(TwConfigView::Step step) {
     const QPointer<QWidget> focus = QApplication::focusWidget();
+    UpdateShownInfo();
     preview->RequestPreview(childView, StageOf(step), "");
     if (focus && QApplication::focusWidget() != focus) {
         // A dialog was the active window meanwhile; make the form's window active again,
@@ -238,7 +358,7 @@ QAction* CMainFrame::MakeAction(int id) {
         id == CommandIds::kToggleConfigBar || id == CommandIds::kZoomIn ||
         id == CommandIds::kZoomOut || id == CommandIds::kActualSize || id == CommandIds::kFitView ||
         id == CommandIds::kViewOriginal || id == CommandIds::kPreviewProcessed ||
-        id == CommandIds::kSmoothZoomedOut) {
+        id == CommandIds::kSmoothZoomedOut || id == CommandIds::kFitNewPhotos) {
         action->setCheckable(true);
     }
     // A click only runs the command; the check mark follows the handler's state.
@@ -291,13 +411,44 @@ void CMainFrame::StartBatch(int requestMode) {
     // Overwriting every original with nothing but a new encoding of itself loses quality
     // for nothing; quillmar-batch refuses the same.
     if (OnlySavesAgain(configPane->view->settings)) {
-        ShowUserMessage(kOnlySavedAgain);
+        ShowUserMessage(
+            tr("No operation is chosen: the files would only be saved again.").toStdString());
         return;
     }
     if (!ExportFolderReady()) {
         return;
     }
     preview->RunBatchRequest(childView, requestMode);
+    TellFormShownSize();
+    PointListAtShownFile();
+    if (quitAfterBatch) {
+        quitAfterBatch = false;
+        // Once this command has returned: the close runs as the user asked for it.
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void CMainFrame::PointListAtShownFile() {
+    TwFileListView* list = fileListPane->view;
+    const QString shown = QString::fromStdString(childView->currentFile);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        if (item->text(TwFileListView::kPathColumn) == shown) {
+            // The current row moves; the selection the user made stays.
+            list->selectionModel()->setCurrentIndex(list->indexFromItem(item),
+                                                    QItemSelectionModel::NoUpdate);
+            list->scrollToItem(item);
+            return;
+        }
+    }
+}
+
+void CMainFrame::OnBatchFinished(const BatchResult& counts, double seconds) {
+    const QString summary = WorkRunner::Summary(counts, seconds);
+    statusBar()->showMessage(summary);
+    if (seconds > notifyAfterSeconds && userAway && userAway() && notifyDesktop) {
+        notifyDesktop(tr("Quillmar: batch finished"), summary);
+    }
 }
 
 // The export folder is typed or chosen; a batch checks it before the first file rather than
@@ -311,22 +462,22 @@ bool CMainFrame::ExportFolderReady() {
     const QString folder = QString::fromStdString(settings.exportFolder);
     const QFileInfo info(folder);
     if (folder.isEmpty() || (info.exists() && !info.isDir())) {
-        ShowUserMessage("The export folder \"" + settings.exportFolder + "\" is not a folder.");
+        ShowUserMessage(tr("The export folder \"%1\" is not a folder.").arg(folder).toStdString());
         return false;
     }
     if (!info.exists()) {
-        if (!askYesNo("The export folder \"" + folder + "\" does not exist. Create it?")) {
+        if (!askYesNo(tr("The export folder \"%1\" does not exist. Create it?").arg(folder))) {
             return false;
         }
         if (!QDir().mkpath(folder)) {
-            ShowUserMessage("The export folder \"" + settings.exportFolder +
-                            "\" cannot be created.");
+            ShowUserMessage(
+                tr("The export folder \"%1\" cannot be created.").arg(folder).toStdString());
             return false;
         }
     }
     if (access(settings.exportFolder.c_str(), W_OK | X_OK) != 0) {
-        ShowUserMessage("The export folder \"" + settings.exportFolder +
-                        "\" cannot be written into.");
+        ShowUserMessage(
+            tr("The export folder \"%1\" cannot be written into.").arg(folder).toStdString());
         return false;
     }
     return true;
@@ -345,9 +496,7 @@ bool CMainFrame::HandleFrameCommand(int id) {
         StartBatch(kRequestAll);
         return true;
     case CommandIds::kDelete:
-        fileListPane->view->DeleteAllFiles();
-        // Whether or not the shown file was listed, nothing is shown any more.
-        preview->RequestPreview(childView, StageNames::kFile, "NULL");
+        OnDeleteAll();
         return true;
     case CommandIds::kAddFiles:
         fileListPane->view->OnAddFiles();
@@ -381,6 +530,22 @@ bool CMainFrame::HandleApplicationCommand(int id) {
     default:
         return false;
     }
+}
+
+void CMainFrame::OnDeleteAll() {
+    // One key empties a list that may have taken a while to gather: more than one file is
+    // asked about first.
+    const int count = fileListPane->view->topLevelItemCount();
+    if (count > 1 &&
+        !askYesNo(tr("Remove all %1 files from the list? The files themselves stay where "
+                     "they are.")
+                      .arg(count))) {
+        return;
+    }
+    fileListPane->view->DeleteAllFiles();
+    // Whether or not the shown file was listed, nothing is shown any more.
+    preview->RequestPreview(childView, StageNames::kFile, "NULL");
+    UpdateShownInfo();
 }
 
 void CMainFrame::OnToggleToolBar() {
@@ -433,6 +598,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     }
     auto* key = static_cast<QKeyEvent*>(event);
     auto* widget = qobject_cast<QWidget*>(watched);
+    if (IsEditingKey(key) && IsTextField(widget)) {
+        // The field's own: its ShortcutOverride claims the key and its key press handles it.
+        return QMainWindow::eventFilter(watched, event);
+    }
     // Only keys meant for this window while it is enabled: not the progress dialog's,
     // not a message box's, not while the worker runs.
     const Qt::KeyboardModifiers modifiers =
@@ -467,6 +636,7 @@ void CMainFrame::SaveWorkspace() {
     QSettings settings("TARNWELL", "Quillmar");
     settings.setValue("Workspace/Geometry", saveGeometry());
     settings.setValue("Workspace/State", saveState());
+    settings.setValue("View/FitNewPhotos", childView->fitNewPhotos);
     // The form as it was left: every setting by its name, readable in the file.
     settings.beginGroup("Form");
     for (const auto& [name, value] : SettingsText::Fields(configPane->view->settings)) {
@@ -479,6 +649,7 @@ void CMainFrame::RestoreWorkspace() {
     QSettings settings("TARNWELL", "Quillmar");
     restoreGeometry(settings.value("Workspace/Geometry").toByteArray());
     restoreState(settings.value("Workspace/State").toByteArray());
+    childView->fitNewPhotos = settings.value("View/FitNewPhotos", true).toBool();
     settings.beginGroup("Form");
     const QStringList names = settings.childKeys();
     if (!names.isEmpty()) {
@@ -500,9 +671,15 @@ void CMainFrame::RestoreWorkspace() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // No closing while the worker runs: the window is disabled then, and so is this.
-    if (!isEnabled()) {
+    // A batch under way finishes the file it is at, then the window closes, if the user
+    // wants that; a preview's run is short and ends by itself.
+    if (runner->Busy()) {
         event->ignore();
+        if (runner->BatchUnderWay() && !quitAfterBatch &&
+            askYesNo(tr("A batch is running. Stop it after the current file and quit?"))) {
+            quitAfterBatch = true;
+            runner->StopBatch();
+        }
         return;
     }
     SaveWorkspace();

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+struct BatchResult;
 class CChildView;
 class PreviewController;
 class PreviewRefresher;
 class QAction;
+class QLabel;
 class QToolBar;
 class TwConfigPane;
 class TwFileListPane;
@@ -40,6 +42,14 @@ public:
     class PresetsMenu* presetsMenu = nullptr;
     // Asks the user a yes-or-no question (tests replace it).
     std::function<bool(const QString& question)> askYesNo;
+    // Tells the desktop (tests replace it); a long batch that ended while the user was in
+    // another window calls it.
+    std::function<void(const QString& title, const QString& body)> notifyDesktop;
+    // Whether the user is away from the program (none of its windows active).
+    std::function<bool()> userAway;
+    // A batch longer than this, in seconds, ends with a desktop notification when the user
+    // is away.
+    double notifyAfterSeconds = 10.0;
     CChildView* childView;
     TwProgressDlg* progressDlg;
     // Runs each request on the worker thread behind progressDlg.
@@ -56,6 +66,11 @@ public:
 
     // The accelerator for Ctrl and this key, 0 when there is none.
     static int AcceleratorCommand(int key);
+
+    // The status bar's permanent fields: the shown photo's size, the result's size, the zoom.
+    QLabel* photoSizeField = nullptr;
+    QLabel* resultSizeField = nullptr;
+    QLabel* zoomField = nullptr;
 
     // MainFrameControl
     void EnableMainWindow(bool enable) override;
@@ -80,6 +95,13 @@ private:
     void WirePanes();
     void OnStageChanged(TwConfigView::Step step);
     void TellFormShownSize();
+    // The status bar's fields and the preview's accessible name follow what is shown.
+    void UpdateShownInfo();
+    void UpdateZoomField();
+    // After a batch the list's current row is the file the preview shows.
+    void PointListAtShownFile();
+    void OnBatchFinished(const BatchResult& counts, double seconds);
+    void OnDeleteAll();
     void OnFilesRemoved(const std::vector<std::string>& paths);
     // A pane restored floating outside every screen, or hidden behind the frame, comes back
     // visible on top of it.
@@ -97,4 +119,6 @@ private:
     void OnToggleConfigBar();
 
     std::map<int, QAction*> actions;
+    // The user closed the window during a batch and chose to stop it and quit.
+    bool quitAfterBatch = false;
 };

@@ -46,6 +46,8 @@ const Command kCommands[] = {
          "CommandTable",
          "Average the pixels of a zoomed-out photo, so fine detail is shown as it is."),
      ""},
+    {kFitNewPhotos, QT_TRANSLATE_NOOP("CommandTable", "Fit new photos"),
+     QT_TRANSLATE_NOOP("CommandTable", "Show each photo opened fitted to the view."), ""},
     {kToggleToolBar, QT_TRANSLATE_NOOP("CommandTable", "&ToolBar"), "", ""},
     {kToggleFileListBar, QT_TRANSLATE_NOOP("CommandTable", "&FileListBar"), "", ""},
     {kToggleConfigBar, QT_TRANSLATE_NOOP("CommandTable", "&ConfigBar"), "", ""},
@@ -70,7 +72,8 @@ const std::vector<Popup>& Menu() {
         {QT_TRANSLATE_NOOP("CommandTable", "&Resize"), {kResize}},
         {QT_TRANSLATE_NOOP("CommandTable", "&View"),
          {kViewOriginal, kPreviewProcessed, 0, kZoomIn, kZoomOut, kActualSize, kFitView,
-          kSmoothZoomedOut, 0, kToggleToolBar, kToggleFileListBar, kToggleConfigBar}},
+          kFitNewPhotos, kSmoothZoomedOut, 0, kToggleToolBar, kToggleFileListBar,
+          kToggleConfigBar}},
         {QT_TRANSLATE_NOOP("CommandTable", "&Help"), {kAbout, kOnline}},
     };
     return menu;

@@ -4,9 +4,12 @@
 #include "processing/Pipeline.h"
 #include "processing/StageCache.h"
 #include "settings/ProcessingSettings.h"
+#include "ui/GuiMessagePresenter.h"
 #include "ui/TwProgressDlg.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocale>
 
 WorkRunner::WorkRunner(TwProgressDlg* dialog, MainFrameControl* mainFrame, PreviewView* childView,
                        BatchFileList* fileListView, ProcessingSettingsOwner* configView)
@@ -15,11 +18,34 @@ WorkRunner::WorkRunner(TwProgressDlg* dialog, MainFrameControl* mainFrame, Previ
     frameObjects.childView = childView;
     frameObjects.fileListView = fileListView;
     frameObjects.configView = configView;
-    escape = QObject::connect(dialog, &TwProgressDlg::escapePressed, dialog, [this] {
-        if (request.requestMode != kRequestPreview) {
-            this->dialog->cancelRequested.store(true);
-        }
-    });
+    escape =
+        QObject::connect(dialog, &TwProgressDlg::escapePressed, dialog, [this] { StopBatch(); });
+}
+
+void WorkRunner::StopBatch() {
+    if (busy && request.requestMode != kRequestPreview) {
+        dialog->cancelRequested.store(true);
+    }
+}
+
+QString WorkRunner::Summary(const BatchResult& counts, double seconds) {
+    QString line = QCoreApplication::translate("WorkRunner", "%1 files: %2 OK, %3 errors, %4 s")
+                       .arg(counts.taken)
+                       .arg(counts.succeeded)
+                       .arg(counts.failed)
+                       .arg(QLocale().toString(seconds, 'f', 1));
+    if (counts.Undone() > 0) {
+        line += QCoreApplication::translate("WorkRunner", ", %1 not done (stopped)")
+                    .arg(counts.Undone());
+    }
+    if (counts.trashed > 0) {
+        line +=
+            counts.trashed == 1
+                ? QCoreApplication::translate("WorkRunner", "; 1 original moved to the Trash.")
+                : QCoreApplication::translate("WorkRunner", "; %1 originals moved to the Trash.")
+                      .arg(counts.trashed);
+    }
+    return line;
 }
 
 WorkRunner::~WorkRunner() {
@@ -52,6 +78,18 @@ int WorkRunner::Run(const ProcessRequest& work) {
     dialog->workerRunning.store(true);
     dialog->cancelRequested.store(false);
     workerFinished.store(false);
+    busy = true;
+    const bool batch = request.requestMode != kRequestPreview;
+    if (batch) {
+        GuiMessagePresenter::BeginBatch([this] { StopBatch(); });
+    }
+    // The dialog does not block the main window: it is disabled before the dialog shows,
+    // not only once the worker gets to it.
+    if (request.mainFrame != nullptr) {
+        request.mainFrame->EnableMainWindow(false);
+    }
+    QElapsedTimer clock;
+    clock.start();
     BatchResult counts;
     worker = std::thread([this, &counts] {
         WorkerProc(&request, &counts);
@@ -64,12 +102,13 @@ int WorkRunner::Run(const ProcessRequest& work) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     worker.join();
-    const ProcessingSettings* settings =
-        request.configView != nullptr ? &request.configView->settings : nullptr;
-    if (request.requestMode != kRequestPreview && batchReport && settings != nullptr &&
-        settings->overwriteOriginal && settings->moveOriginalsToTrash) {
-        batchReport(std::to_string(counts.trashed) +
-                    (counts.trashed == 1 ? " original" : " originals") + " moved to the Trash.");
+    const double seconds = double(clock.elapsed()) / 1000.0;
+    if (batch) {
+        GuiMessagePresenter::EndBatch();
+    }
+    busy = false;
+    if (batch && batchFinished) {
+        batchFinished(counts, seconds);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "processing/ProcessRequest.h"
 
 #include <QMetaObject>
+#include <QString>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -41,9 +42,18 @@ public:
     // The worker thread's function; a batch's counts go to `batch` when given.
     static int WorkerProc(ProcessRequest* request, BatchResult* batch = nullptr);
 
-    // Told, on the user-interface thread after a batch that overwrote with the Trash on,
-    // a line for the status bar ("3 originals moved to the Trash.").
-    std::function<void(const std::string& line)> batchReport;
+    // Told, on the user-interface thread after every batch, its counts and how long it took.
+    std::function<void(const BatchResult& counts, double seconds)> batchFinished;
+
+    // Whether a request is under way (its dialog up, its worker working).
+    bool Busy() const { return busy; }
+    bool BatchUnderWay() const { return busy && request.requestMode != kRequestPreview; }
+    // Asks the batch under way to stop before its next file, as Esc does.
+    void StopBatch();
+
+    // The status bar's line for a finished batch: "N files: K OK, E errors, T s", and the
+    // originals moved to the Trash when there were any.
+    static QString Summary(const BatchResult& counts, double seconds);
 
 private:
     TwProgressDlg* dialog;
@@ -51,4 +61,5 @@ private:
     QMetaObject::Connection escape;
     std::thread worker;
     std::atomic<bool> workerFinished{true};
+    bool busy = false;
 };

@@ -2,6 +2,7 @@
 
 #include "image/FormatTable.h"
 
+#include <QCoreApplication>
 #include <string_view>
 
 namespace ImageFileTypes {
@@ -24,7 +25,8 @@ QString LabelOf(const QStringList& extensions) {
     for (const QString& extension : extensions) {
         patterns << "*." + extension;
     }
-    return extensions.front().toUpper() + " files(" + patterns.join(';') + ")";
+    return QCoreApplication::translate("ImageFileTypes", "%1 files(%2)")
+        .arg(extensions.front().toUpper(), patterns.join(';'));
 }
 
 } // namespace
@@ -33,7 +35,8 @@ const std::vector<Row>& Rows() {
     // The JPEG and TIFF rows take every usual spelling of their extension, and the first
     // row takes them all: a folder of mixed photographs is added in one trip.
     static const std::vector<Row> rows = [] {
-        std::vector<Row> made{{"Supported files", {}}};
+        std::vector<Row> made{
+            {QCoreApplication::translate("ImageFileTypes", "Supported files"), {}}};
         for (const ImageFormat& format : FormatTable::Formats()) {
             made.front().extensions << ExtensionsOf(format);
         }

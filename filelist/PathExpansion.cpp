@@ -2,6 +2,7 @@
 
 #include "ImageFileTypes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -100,12 +101,18 @@ QString SkippedSummary(const PathExpansion& expansion) {
             return;
         }
         const QString name = QFileInfo(paths.front()).fileName();
-        parts << (paths.size() == 1
-                      ? QString("%1 (%2)").arg(what, name.isEmpty() ? paths.front() : name)
-                      : QString("%1 (%2 paths)").arg(what).arg(paths.size()));
+        parts << (paths.size() == 1 ? QCoreApplication::translate("PathExpansion", "%1 (%2)")
+                                          .arg(what, name.isEmpty() ? paths.front() : name)
+                                    : QCoreApplication::translate("PathExpansion", "%1 (%2 paths)")
+                                          .arg(what)
+                                          .arg(paths.size()));
     };
-    describe(expansion.missing, "not found");
-    describe(expansion.notImages, "not an image file");
-    describe(expansion.foldersWithoutImages, "no image files in the folder");
-    return parts.isEmpty() ? QString() : "Skipped: " + parts.join("; ");
+    describe(expansion.missing, QCoreApplication::translate("PathExpansion", "not found"));
+    describe(expansion.notImages,
+             QCoreApplication::translate("PathExpansion", "not an image file"));
+    describe(expansion.foldersWithoutImages,
+             QCoreApplication::translate("PathExpansion", "no image files in the folder"));
+    return parts.isEmpty() ? QString()
+                           : QCoreApplication::translate("PathExpansion", "Skipped: %1")
+                                 .arg(parts.join(QStringLiteral("; ")));
 }

@@ -5,19 +5,24 @@
 #include "ui/CommandIds.h"
 #include "ui/UiThread.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeDatabase>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 
 QStringList ChooseWithDialog(QWidget* owner) {
-    QFileDialog dialog(owner, "Add Files");
+    QFileDialog dialog(owner, TwFileListView::tr("Add Files"));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     // The desktop's own dialog where the platform offers one (portal, GTK, KDE), Qt's
     // otherwise. The patterns spell out both letter cases, because some of those dialogs
@@ -42,6 +47,47 @@ QIcon IconFor(const QFileInfo& info, const QMimeType& mime) {
     return icon;
 }
 
+// A name too long for its column keeps its start and, whole, its end: the number a camera
+// counts up and the extension ("DSCN0…0012.JPG"), which is where photos of one camera differ.
+QString ElideKeepingEnd(const QString& name, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(name) <= width) {
+        return name;
+    }
+    const QString ellipsis(QChar(0x2026));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype tailLength =
+        std::min<qsizetype>(name.size() - 1, (dot > 0 ? name.size() - dot : 0) + 4);
+    const QString tail = name.right(tailLength);
+    qsizetype head = name.size() - tailLength - 1;
+    while (head >= 0 && metrics.horizontalAdvance(name.left(head) + ellipsis + tail) > width) {
+        --head;
+    }
+    if (head < 0) {
+        // Not even the end fits: as much of the end as does.
+        return metrics.elidedText(name, Qt::ElideLeft, width);
+    }
+    return name.left(head) + ellipsis + tail;
+}
+
+class NameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->rect.isEmpty()) {
+            return; // measuring, not painting
+        }
+        const QWidget* widget = option->widget;
+        const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, option, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        option->text =
+            ElideKeepingEnd(option->text, option->fontMetrics, text.width() - 2 * margin);
+    }
+};
+
 } // namespace
 
 TwFileListView::TwFileListView(QWidget* parent) : QTreeWidget(parent) {
@@ -49,10 +95,17 @@ TwFileListView::TwFileListView(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setColumnCount(4);
-    setHeaderLabels({"Name", "Type", "Status", "Path"});
+    setColumnCount(5);
+    setHeaderLabels({tr("Name"), tr("Type"), tr("Status"), tr("Path"), tr("Size")});
     header()->setSectionsClickable(false);
     header()->setStretchLastSection(false);
+    // Shown after the type; the column numbers the batch reads and writes stay as they are.
+    header()->moveSection(kSizeColumn, kStatusColumn);
+    headerItem()->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+    // Photos of one camera differ at the end of their names ("DSCN0011.JPG", "DSCN0012.JPG"):
+    // a cut name keeps its start and its end.
+    setTextElideMode(Qt::ElideMiddle);
+    setItemDelegateForColumn(kNameColumn, new NameDelegate(this));
     setIconSize(QSize(16, 16));
     chooseFiles = ChooseWithDialog;
     auto* drops = new FileDropTarget(viewport());
@@ -79,6 +132,11 @@ bool TwFileListView::AddFile(const QString& path, const QString& root) {
     item->setText(kStatusColumn, "Ready");
     item->setText(kPathColumn, path);
     item->setData(kPathColumn, Qt::UserRole, root);
+    if (info.isFile()) {
+        item->setText(kSizeColumn,
+                      QLocale().formattedDataSize(info.size(), 1, QLocale::DataSizeSIFormat));
+        item->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+    }
     // The columns cut long names and paths off; the tooltip shows the whole path.
     item->setToolTip(kNameColumn, path);
     item->setToolTip(kPathColumn, path);
@@ -91,10 +149,9 @@ PathExpansion TwFileListView::AddPaths(const QStringList& paths, bool recursive)
     for (qsizetype k = 0; k < expansion.files.size(); ++k) {
         added += AddFile(expansion.files[k], expansion.roots.value(k)) ? 1 : 0;
     }
-    QString report =
-        QString("%1 added").arg(added == 1 ? "1 file" : QString("%1 files").arg(added));
+    QString report = added == 1 ? tr("1 file added") : tr("%1 files added").arg(added);
     if (const int listed = int(expansion.files.size()) - added; listed > 0) {
-        report += QString(", %1 listed already").arg(listed);
+        report += tr(", %1 listed already").arg(listed);
     }
     if (const QString skipped = SkippedSummary(expansion); !skipped.isEmpty()) {
         report += ". " + skipped;
@@ -148,6 +205,9 @@ void TwFileListView::ApplyColumnWidths(int cx) {
     setColumnWidth(1, cx / 6);
     setColumnWidth(2, cx / 6);
     setColumnWidth(3, cx / 4);
+    const int sizeText = fontMetrics().horizontalAdvance(QStringLiteral("999.9 MB")) +
+                         2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+    setColumnWidth(kSizeColumn, std::max(cx - (cx / 3 + cx / 6 + cx / 6 + cx / 4), sizeText));
 }
 
 void TwFileListView::resizeEvent(QResizeEvent* event) {
@@ -159,12 +219,12 @@ QMenu* TwFileListView::BuildContextMenu() {
     auto* menu = new QMenu("FileListMenu", this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // The commands go to the list itself: resize and delete act on the selection only.
-    menu->addAction("&Resize selected files", this, &TwFileListView::OnResizeSelected)
+    menu->addAction(tr("&Resize selected files"), this, &TwFileListView::OnResizeSelected)
         ->setData(CommandIds::kResize);
     menu->addSeparator();
-    menu->addAction("&Add Files ...", this, &TwFileListView::OnAddFiles)
+    menu->addAction(tr("&Add Files ..."), this, &TwFileListView::OnAddFiles)
         ->setData(CommandIds::kAddFiles);
-    menu->addAction("&Delete selected Files", this, &TwFileListView::OnDeleteSelected)
+    menu->addAction(tr("&Delete selected Files"), this, &TwFileListView::OnDeleteSelected)
         ->setData(CommandIds::kDelete);
     return menu;
 }

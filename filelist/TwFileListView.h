@@ -39,7 +39,11 @@ public:
     void DeleteAllFiles();
     void OnResizeSelected();
 
-    // Column widths from a client width: cx/3, cx/6, cx/6, cx/4.
+    // The file's size on disk, shown after the type; the batch's columns keep their numbers.
+    static constexpr int kSizeColumn = 4;
+
+    // Column widths from a client width: cx/3, cx/6, cx/6, cx/4, and the size what is left
+    // (at least what "999.9 MB" needs).
     void ApplyColumnWidths(int clientWidth);
 
     // The file chooser; tests replace it.

@@ -5,6 +5,8 @@
 #include "ui/CommandIds.h"
 #include "ui/UiThread.h"
 
+#include <QAccessible>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -29,6 +31,7 @@ CChildView::CChildView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     SetZoom(zoomFactor);
+    AnnounceShownFile();
 }
 
 bool CChildView::OnCommand(int id) {
@@ -54,6 +57,9 @@ bool CChildView::OnCommand(int id) {
     case CommandIds::kSmoothZoomedOut:
         smoothZoomedOut = !smoothZoomedOut;
         viewport()->update();
+        return true;
+    case CommandIds::kFitNewPhotos:
+        fitNewPhotos = !fitNewPhotos;
         return true;
     default:
         return false;
@@ -82,6 +88,9 @@ bool CChildView::UpdateCommand(int id, bool* checked) const {
         return true;
     case CommandIds::kSmoothZoomedOut:
         *checked = smoothZoomedOut;
+        return true;
+    case CommandIds::kFitNewPhotos:
+        *checked = fitNewPhotos;
         return true;
     default:
         return false;
@@ -124,6 +133,31 @@ void CChildView::ShowCleared() {
     sample.reset();
     SetScrollSizes(0, 0);
     RepaintNow();
+    AnnounceShownFile();
+    emit cleared();
+}
+
+void CChildView::AnnounceShownFile() {
+    const QSize size = DisplaySize();
+    QString name;
+    QString description;
+    if (currentFile.empty() || currentFile == "NULL") {
+        name = tr("Preview, no photo");
+    } else {
+        const QString path = QString::fromStdString(currentFile);
+        name = tr("Preview of %1").arg(QFileInfo(path).fileName());
+        description = tr("%1, %2 × %3 pixels").arg(path).arg(size.width()).arg(size.height());
+    }
+    if (name != accessibleName()) {
+        setAccessibleName(name);
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (description != accessibleDescription()) {
+        setAccessibleDescription(description);
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 // The scroll range and the placement follow the size of what is shown now, fitted or at
@@ -171,6 +205,7 @@ bool CChildView::SetZoom(float z) {
     SetScrollSizes(std::max(0, Truncate(size.width() * double(z))),
                    std::max(0, Truncate(size.height() * double(z))));
     RepaintNow();
+    emit zoomChanged();
     return true;
 }
 
@@ -223,6 +258,7 @@ void CChildView::OnFitView() {
     zoomFactor = f;
     SetZoom(f);
     fitToView = true;
+    emit zoomChanged();
 }
 
 void CChildView::FitAndRepaint() {
@@ -230,6 +266,7 @@ void CChildView::FitAndRepaint() {
         zoomFactor = FitFactor();
         fitToView = true;
         RepaintNow();
+        emit zoomChanged();
     });
 }
 

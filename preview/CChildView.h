@@ -38,6 +38,9 @@ public:
     // than one of them, so fine detail is not drawn as false patterns; zoomed in, pixels
     // stay sharp blocks either way.
     bool smoothZoomedOut = true;
+    // "Fit new photos": a photo opened (not the same one shown again) starts fitted; off, it
+    // keeps the zoom as it is.
+    bool fitNewPhotos = true;
 
     // Offers a command to the view: true when the view handles it.
     bool OnCommand(int id);
@@ -46,6 +49,7 @@ public:
 
     bool SetZoom(float z) override;
     bool IsFitToView() const override { return fitToView; }
+    bool FitsNewPhotos() const override { return fitNewPhotos; }
     float CurrentZoom() const override { return zoomFactor; }
     void OnZoomIn();
     void OnZoomOut();
@@ -63,6 +67,10 @@ public:
     int ScrollY() const override;
     void ShowCleared() override;
 
+    // Tells assistive technology which photo is shown now (or that none is): the accessible
+    // name and description follow currentFile and the shown size, announced when they change.
+    void AnnounceShownFile();
+
     // The live preview's results, wired by the frame to its refresher.
     void OnSampleReady(uint64_t generation, std::shared_ptr<const PreviewSampler::Sample> sample);
     void OnRefreshFinished(uint64_t generation);
@@ -74,6 +82,10 @@ public:
 signals:
     // A frame has been put on screen (for measuring how fast the preview follows input).
     void framePainted(uint64_t generation);
+    // The zoom factor may have changed (a command, a fit, a batch's file).
+    void zoomChanged();
+    // The shown image has gone.
+    void cleared();
 
 public:
     // The fit factor for the current image and client size.

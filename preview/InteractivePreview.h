@@ -9,6 +9,8 @@
 class InteractivePreview : public PreviewView {
 public:
     virtual bool IsFitToView() const = 0;
+    // A photo newly opened is shown fitted to the view, whatever the zoom was before.
+    virtual bool FitsNewPhotos() const = 0;
     virtual float CurrentZoom() const = 0;
     virtual void OnFitView() = 0;
     virtual bool SetZoom(float zoom) = 0;

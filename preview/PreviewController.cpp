@@ -61,12 +61,20 @@ void PreviewController::RequestPreview(InteractivePreview* view, const std::stri
         refresher->Request(view, stageName, settings->settings, state);
         return;
     }
+    const std::string shownBefore = view->currentFile;
     if (modalRun) {
         StopBackgroundRefresh();
         modalRun(kRequestPreview, stageName, filePath);
         if (stageName == StageNames::kFile) {
             refresher->MarkCacheComplete();
         }
+    }
+    // Another photo than the one shown starts fitted; the same one shown again (the display
+    // mode switched, the file reopened) keeps the zoom the user chose for it.
+    if (stageName == StageNames::kFile && view->FitsNewPhotos() &&
+        view->currentFile != shownBefore && view->currentFile != "NULL") {
+        view->OnFitView();
+        return;
     }
     FollowNewImage(view);
 }

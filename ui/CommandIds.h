@@ -18,6 +18,7 @@ constexpr int kFitView = 32832;
 constexpr int kViewOriginal = 32837;
 constexpr int kPreviewProcessed = 32838;
 constexpr int kSmoothZoomedOut = 32839; // "&Smooth zoomed-out view"
+constexpr int kFitNewPhotos = 32840;    // "Fit new photos"
 constexpr int kOnline = 32852;
 constexpr int kAbout = 57664;
 constexpr int kExit = 57665;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <cmath>
 
@@ -40,10 +41,16 @@ TwProgressDlg::TwProgressDlg(QWidget* parent)
     pathText->setTextFormat(Qt::PlainText);
     pathText->setWordWrap(false);
 
-    escHint = new QLabel("Esc", this);
-    escHint->setGeometry(DialogUnits(metrics, 12, 35, 23, 12));
-    escHint->setAlignment(Qt::AlignCenter);
-    escHint->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // Looks like a key and is one: a click stops a batch as the key does. It never takes the
+    // focus and is never the default button, so Enter still does nothing.
+    escButton = new QPushButton(tr("Esc"), this);
+    escButton->setGeometry(DialogUnits(metrics, 12, 35, 23, 12));
+    escButton->setFocusPolicy(Qt::NoFocus);
+    escButton->setAutoDefault(false);
+    escButton->setDefault(false);
+    escButton->setToolTip(tr("Stop the batch after the current file"));
+    escButton->setAccessibleName(tr("Stop after the current file"));
+    connect(escButton, &QPushButton::clicked, this, &TwProgressDlg::escapePressed);
 
     timer = new QTimer(this);
     timer->setInterval(20);
@@ -56,6 +63,9 @@ int TwProgressDlg::DoModal() {
     }
     timer->start();
     progressBar->setRange(0, 100);
+    // Modal to no window of its own: the main window is disabled by whoever runs the work,
+    // and must still receive a close request (the user is asked whether to stop and quit).
+    setWindowModality(Qt::WindowModal);
     const int result = exec();
     timer->stop();
     return result;

@@ -6,15 +6,18 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QTimer;
 
 // The small modal window through which every request runs. It shows a run and starts
 // none: whoever runs the work sets workerRunning, starts its worker, which reports into
 // this progress state, and calls DoModal. While the worker works, the user-interface thread
 // stays in the dialog's event loop, where a 20 ms timer shows the progress and the file
-// under way, and ends the dialog once workerRunning is cleared. Esc is offered as
-// escapePressed (a batch's runner asks the batch to stop before the next file); it never
-// closes the dialog, and neither does Enter or the window system's close request.
+// under way, and ends the dialog once workerRunning is cleared. Esc, pressed or its button
+// clicked, is offered as escapePressed (a batch's runner asks the batch to stop before the
+// next file); it never closes the dialog, and neither does Enter or the window system's
+// close request. The dialog blocks no other window by itself: whoever runs the work disables
+// the main window, which so still hears the window system's request to close it.
 //
 // Threading: user-interface thread, except the progress state, which the worker writes
 // (atomic values and a locked text).
@@ -31,6 +34,9 @@ public:
     // the preview's worker reports into it, until EndWithoutBlocking.
     void ShowWithoutBlocking();
     void EndWithoutBlocking();
+
+    // The "Esc" button, which stops a batch as the key does.
+    QPushButton* EscButton() const { return escButton; }
 
     // The text line and the bar, as last shown (for tests).
     QString ShownText() const;
@@ -52,7 +58,7 @@ private:
 
     QProgressBar* progressBar;
     QLabel* pathText;
-    QLabel* escHint;
+    QPushButton* escButton;
     QTimer* timer;
     QPoint dragOffset;
 };

@@ -7,6 +7,7 @@
 #include "settings/gui/TwUpDown.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -364,12 +365,15 @@ TEST_F(ConfigForm, TypingRefreshesThePreviewAndKeepsTheFocus) {
     EXPECT_EQ(View().displayImage.Height(), 75);
 }
 
-TEST_F(ConfigForm, CtrlCInAnEditHidesThePane) {
+// Ctrl+C in a field copies; the pane stays.
+TEST_F(ConfigForm, CtrlCInAnEditCopiesAndKeepsThePane) {
     QLineEdit* edit = Form().Edit(1012);
     Click(1035);
     edit->setFocus();
+    edit->selectAll();
     QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(frame->configPane->isHidden());
+    EXPECT_FALSE(frame->configPane->isHidden());
+    EXPECT_EQ(QApplication::clipboard()->text(), edit->text());
 }
 
 } // namespace

@@ -21,12 +21,13 @@ TEST_F(GuiTest, MenuHasTheTextsOrderAndCheckMarks) {
     const QList<QAction*> popups = frame->menuBar()->actions();
     ASSERT_EQ(popups.size(), 5);
     const QStringList titles{"&File", "&Resize", "&View", "&Presets", "&Help"};
-    const std::vector<QStringList> entries{
-        {"&Add files ...", "&Delete all files", "", "E&xit"},
-        {"&Resize all files"},
-        {"View o&riginal", "Preview &processed", "", "Zoom &in", "Zoom &out", "&Actual size",
-         "&Fit view", "&Smooth zoomed-out view", "", "&ToolBar", "&FileListBar", "&ConfigBar"},
-        {"&About ...", "&Online ..."}};
+    const std::vector<QStringList> entries{{"&Add files ...", "&Delete all files", "", "E&xit"},
+                                           {"&Resize all files"},
+                                           {"View o&riginal", "Preview &processed", "", "Zoom &in",
+                                            "Zoom &out", "&Actual size", "&Fit view",
+                                            "Fit new photos", "&Smooth zoomed-out view", "",
+                                            "&ToolBar", "&FileListBar", "&ConfigBar"},
+                                           {"&About ...", "&Online ..."}};
     for (int p : {0, 1, 2, 4}) {
         EXPECT_EQ(popups[p]->text(), titles[p]);
         QStringList texts;
@@ -37,7 +38,8 @@ TEST_F(GuiTest, MenuHasTheTextsOrderAndCheckMarks) {
     }
     for (const int id :
          {CommandIds::kToggleToolBar, CommandIds::kToggleFileListBar, CommandIds::kToggleConfigBar,
-          CommandIds::kActualSize, CommandIds::kViewOriginal, CommandIds::kSmoothZoomedOut}) {
+          CommandIds::kActualSize, CommandIds::kViewOriginal, CommandIds::kSmoothZoomedOut,
+          CommandIds::kFitNewPhotos}) {
         EXPECT_TRUE(frame->Action(id)->isChecked()) << id;
     }
     for (const int id : {CommandIds::kZoomIn, CommandIds::kZoomOut, CommandIds::kFitView,

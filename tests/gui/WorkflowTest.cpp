@@ -193,7 +193,9 @@ TEST_F(GuiTest, OverwritingMovesOriginalsToTheTrashAndTheStatusBarCountsThem) {
     frame->configPane->view->settings.resizeWidthValue = 50;
     frame->OnCmdMsg(CommandIds::kResize);
     EXPECT_EQ(Statuses(List()), (QStringList{"OK"}));
-    EXPECT_EQ(frame->statusBar()->currentMessage(), "1 original moved to the Trash.");
+    EXPECT_TRUE(frame->statusBar()->currentMessage().startsWith("1 files: 1 OK, 0 errors, "));
+    EXPECT_TRUE(
+        frame->statusBar()->currentMessage().endsWith(" s; 1 original moved to the Trash."));
     const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash";
     // The trashed copy is this test's original (other tests may have trashed an a.png too).
     bool found = false;
