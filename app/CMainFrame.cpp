@@ -120,7 +120,8 @@ void CMainFrame::OnCreate() {
                    QMainWindow::AllowTabbedDocks);
     addDockWidget(Qt::BottomDockWidgetArea, configPane);
     addDockWidget(Qt::RightDockWidgetArea, fileListPane);
-    configPane->setMinimumSize(980, 350);
+    // The form decides its pane's height: as low as its groups allow, for the preview.
+    configPane->setMinimumWidth(980);
     fileListPane->setMinimumSize(300, 300);
     statusBar();
     for (QDockWidget* pane :
