@@ -122,6 +122,7 @@ void CMainFrame::OnCreate() {
     addDockWidget(Qt::RightDockWidgetArea, fileListPane);
     // The form decides its pane's height: as low as its groups allow, for the preview.
     configPane->setMinimumWidth(980);
+    NameTitleButtons(fileListPane);
     fileListPane->setMinimumSize(300, 300);
     statusBar();
     for (QDockWidget* pane :

@@ -34,16 +34,21 @@ TwProgressDlg::TwProgressDlg(QWidget* parent)
     progressBar->setGeometry(DialogUnits(metrics, 12, 12, 282, 16));
     progressBar->setRange(0, 100);
     progressBar->setTextVisible(false);
+    progressBar->setAccessibleName(tr("Progress"));
+    progressBar->setAccessibleDescription(tr("How much of the work is done."));
 
     pathText = new QLabel(this);
     pathText->setGeometry(DialogUnits(metrics, 48, 35, 246, 12));
     pathText->setTextFormat(Qt::PlainText);
     pathText->setWordWrap(false);
+    pathText->setAccessibleName(tr("Current file"));
+    pathText->setAccessibleDescription(tr("The file being worked on."));
 
     escHint = new QLabel("Esc", this);
     escHint->setGeometry(DialogUnits(metrics, 12, 35, 23, 12));
     escHint->setAlignment(Qt::AlignCenter);
     escHint->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    escHint->setAccessibleDescription(tr("Press Esc to stop the batch before the next file."));
 
     timer = new QTimer(this);
     timer->setInterval(20);

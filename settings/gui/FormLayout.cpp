@@ -12,15 +12,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <map>
+#include <tuple>
 
 using namespace FormControls;
 using Entry = FormControls::Control;
@@ -57,6 +57,16 @@ QComboBox* MakeList(int id, QWidget* parent) {
     combo->setMinimumContentsLength(id == 1105 ? 5 : 10);
     combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 8);
     return combo;
+}
+
+// Tab stops at the chosen button of a pair, wherever the choice came from (a click, the
+// arrow keys, the settings shown); the arrow keys move to the other one and choose it.
+void KeepTabOnTheChosen(QButtonGroup* pair) {
+    QObject::connect(pair, &QButtonGroup::buttonToggled, pair, [pair](QAbstractButton*, bool) {
+        for (QAbstractButton* button : pair->buttons()) {
+            button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    });
 }
 
 } // namespace
@@ -119,6 +129,7 @@ void TwConfigView::BuildForm() {
                 pendingGroup->addButton(radio);
             } else {
                 pendingGroup->addButton(radio);
+                KeepTabOnTheChosen(pendingGroup);
                 pendingGroup = nullptr;
             }
             widget = radio;
@@ -257,7 +268,9 @@ void TwConfigView::SetFocusOrder() {
     std::vector<size_t> stops;
     for (size_t n = 0; n < table.size(); ++n) {
         const Entry& entry = table[n];
-        if (entry.id != -1 && (Control(entry.id)->focusPolicy() & Qt::TabFocus) != 0) {
+        // Both buttons of a pair are in the chain; the unchosen one is passed over.
+        const bool radio = entry.kind == Kind::Radio;
+        if (entry.id != -1 && (radio || (Control(entry.id)->focusPolicy() & Qt::TabFocus) != 0)) {
             stops.push_back(n);
         }
     }

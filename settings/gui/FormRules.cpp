@@ -41,16 +41,18 @@ int Value::Bound(const S& s) const {
 
 const std::vector<Value>& Values() {
     static const std::vector<Value> values = {
-        {1035, &S::cutLeftEnabled, 1009, 1010, 1012, 1011, &S::cutLeftByPixel, &S::cutLeftValue, true, Step::Cutting},
-        {1067, &S::cutRightEnabled, 1013, 1014, 1015, 1016, &S::cutRightByPixel, &S::cutRightValue, true,
+        {1035, &S::cutLeftEnabled, 1009, 1010, 1012, 1011, &S::cutLeftByPixel, &S::cutLeftValue,
+         true, Step::Cutting},
+        {1067, &S::cutRightEnabled, 1013, 1014, 1015, 1016, &S::cutRightByPixel, &S::cutRightValue,
+         true, Step::Cutting},
+        {1074, &S::cutTopEnabled, 1017, 1018, 1019, 1020, &S::cutTopByPixel, &S::cutTopValue, true,
          Step::Cutting},
-        {1074, &S::cutTopEnabled, 1017, 1018, 1019, 1020, &S::cutTopByPixel, &S::cutTopValue, true, Step::Cutting},
-        {1081, &S::cutBottomEnabled, 1021, 1022, 1023, 1024, &S::cutBottomByPixel, &S::cutBottomValue, true,
-         Step::Cutting},
-        {1036, &S::resizeWidthEnabled, 1047, 1048, 1050, 1049, &S::resizeWidthByPixel, &S::resizeWidthValue, false,
-         Step::ReSize},
-        {1091, &S::resizeHeightEnabled, 1083, 1084, 1085, 1086, &S::resizeHeightByPixel, &S::resizeHeightValue, false,
-         Step::ReSize},
+        {1081, &S::cutBottomEnabled, 1021, 1022, 1023, 1024, &S::cutBottomByPixel,
+         &S::cutBottomValue, true, Step::Cutting},
+        {1036, &S::resizeWidthEnabled, 1047, 1048, 1050, 1049, &S::resizeWidthByPixel,
+         &S::resizeWidthValue, false, Step::ReSize},
+        {1091, &S::resizeHeightEnabled, 1083, 1084, 1085, 1086, &S::resizeHeightByPixel,
+         &S::resizeHeightValue, false, Step::ReSize},
     };
     return values;
 }

@@ -9,6 +9,7 @@
 #include "settings/NamePattern.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,8 +66,7 @@ void TwConfigView::DescribeControls() {
         box->setAccessibleDescription(tr(group.description));
     }
 
-    Describe(Control(1030), tr("Flip"),
-             tr("Mirror the photo: horizontally, vertically or both."));
+    Describe(Control(1030), tr("Flip"), tr("Mirror the photo: horizontally, vertically or both."));
     Describe(Control(1031), tr("Flip horizontally"), tr("Mirror the photo left to right."));
     Describe(Control(1032), tr("Flip vertically"), tr("Mirror the photo top to bottom."));
     Describe(Control(1033), tr("Rotate"), tr("Turn the photo by the angle below."));
@@ -75,6 +75,7 @@ void TwConfigView::DescribeControls() {
              tr("Turn the photo counter-clockwise."));
     Describe(Control(1034), tr("Rotation angle"),
              tr("The angle in degrees, 0 to 360: type it, or choose 0, 90, 180 or 270."));
+    Describe(AngleBox()->lineEdit(), tr("Rotation angle in degrees"), Control(1034)->toolTip());
 
     // The six value blocks: their switch, their unit pair; the edits follow their unit.
     const struct {
@@ -103,8 +104,9 @@ void TwConfigView::DescribeControls() {
          QT_TR_NOOP("Give the new height in percent of the photo's height.")},
     };
     for (const auto& block : blocks) {
-        const Value& v = *std::find_if(Values().begin(), Values().end(),
-                                       [&](const Value& value) { return value.checkId == block.checkId; });
+        const Value& v = *std::find_if(Values().begin(), Values().end(), [&](const Value& value) {
+            return value.checkId == block.checkId;
+        });
         const QString name = BlockName(v);
         Describe(Control(v.checkId), name, tr(block.tip));
         Describe(Control(v.pixelId), tr("%1: %2").arg(name, tr("By Pixel")), tr(block.pixelTip));
@@ -124,10 +126,10 @@ void TwConfigView::DescribeControls() {
     Describe(Control(1096), tr("Only shrink"),
              tr("A picture already small enough keeps its size: it is never enlarged, and a "
                 "file with nothing else to do is copied as it is."));
-    Describe(Control(1097), tr("Resize result"),
-             tr("What the resize makes of the photo on show."));
+    Describe(Control(1097), tr("Resize result"), tr("What the resize makes of the photo on show."));
 
-    Describe(Control(1057), tr("Overwrite old file"), tr("Write each result over its source file."));
+    Describe(Control(1057), tr("Overwrite old file"),
+             tr("Write each result over its source file."));
     Describe(Control(1115), tr("Move originals to the Trash"),
              tr("Before a result replaces its source, move the original to the Trash, where "
                 "the desktop can restore it."));
@@ -166,9 +168,12 @@ void TwConfigView::DescribeControls() {
     UpDown(1104)->Describe(tr("JPEG quality"));
 
     // The labels before fields: their tooltip is their field's, and the field is their buddy.
-    for (const auto& [labelId, fieldId] :
-         {std::pair{1100, 1101}, {1102, 1103}, {1107, 1108}, {1109, 1110}, {1112, 1113},
-          {1116, 1114}}) {
+    for (const auto& [labelId, fieldId] : {std::pair{1100, 1101},
+                                           {1102, 1103},
+                                           {1107, 1108},
+                                           {1109, 1110},
+                                           {1112, 1113},
+                                           {1116, 1114}}) {
         auto* label = qobject_cast<QLabel*>(Control(labelId));
         label->setBuddy(Control(fieldId));
         label->setToolTip(Control(fieldId)->toolTip());
@@ -186,9 +191,12 @@ void TwConfigView::DescribeControls() {
                 QWidget* labelled = Control(other.id);
                 const QString name = labelled->accessibleName();
                 Control(entry.id)->setAccessibleName(tr("%1, picture").arg(name));
-                Control(entry.id)->setAccessibleDescription(
-                    tr("The picture beside %1.").arg(name));
+                Control(entry.id)->setAccessibleDescription(tr("The picture beside %1.").arg(name));
                 Control(entry.id)->setToolTip(labelled->toolTip());
+                // Beside a list, the picture is its label (a list is read by its value).
+                if (qobject_cast<QComboBox*>(labelled) != nullptr) {
+                    qobject_cast<QLabel*>(Control(entry.id))->setBuddy(labelled);
+                }
                 break;
             }
         }

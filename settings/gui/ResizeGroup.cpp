@@ -51,8 +51,7 @@ void TwConfigView::UpdateResultLine() {
         line->setToolTip(tr("What the resize makes of the photo on show."));
         return;
     }
-    QString text =
-        tr("%1 x %2 -> %3 x %4").arg(shownWidth).arg(shownHeight).arg(width).arg(height);
+    QString text = tr("%1 x %2 -> %3 x %4").arg(shownWidth).arg(shownHeight).arg(width).arg(height);
     // Width and height by their own values may stretch: say by how much.
     if (settings.resizeMode == 0 && settings.resizeWidthEnabled && settings.resizeHeightEnabled) {
         const double before = double(shownWidth) / shownHeight;
