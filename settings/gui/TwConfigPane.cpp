@@ -4,7 +4,7 @@
 
 #include <QContextMenuEvent>
 
-TwConfigPane::TwConfigPane(QWidget* parent) : QDockWidget("ConfigBar", parent) {
+TwConfigPane::TwConfigPane(QWidget* parent) : QDockWidget(tr("ConfigBar"), parent) {
     setObjectName("ConfigBar");
     setAllowedAreas(Qt::BottomDockWidgetArea);
     setAccessibleName(tr("Settings pane"));
