@@ -130,14 +130,10 @@ TEST_F(Accessibility, NumberFieldsAreNamedAfterTheirBlockAndUnit) {
         int editId;
         const char* name;
     } steps[] = {
-        {0, 1050, "Resize width, by percentage"},
-        {1036, 1050, "Resize width, by percentage"},
-        {1047, 1050, "Resize width, by pixel"},
-        {1048, 1050, "Resize width, by percentage"},
-        {0, 1019, "Cut top, by pixel"},
-        {1074, 1019, "Cut top, by pixel"},
-        {1018, 1019, "Cut top, by percentage"},
-        {0, 1085, "Resize height, by percentage"},
+        {0, 1050, "Resize width, by percentage"}, {1036, 1050, "Resize width, by percentage"},
+        {1047, 1050, "Resize width, by pixel"},   {1048, 1050, "Resize width, by percentage"},
+        {0, 1019, "Cut top, by pixel"},           {1074, 1019, "Cut top, by pixel"},
+        {1018, 1019, "Cut top, by percentage"},   {0, 1085, "Resize height, by percentage"},
     };
     for (const auto& step : steps) {
         if (step.clickId != 0) {
