@@ -172,7 +172,9 @@ void CMainFrame::OnCreate() {
                    QMainWindow::AllowTabbedDocks);
     addDockWidget(Qt::BottomDockWidgetArea, configPane);
     addDockWidget(Qt::RightDockWidgetArea, fileListPane);
-    configPane->setMinimumSize(980, 350);
+    // The form decides its pane's height: as low as its groups allow, for the preview.
+    configPane->setMinimumWidth(980);
+    NameTitleButtons(fileListPane);
     fileListPane->setMinimumSize(300, 300);
     // The shown photo, the result the settings make of it, and the zoom, always in view.
     photoSizeField = new QLabel(statusBar());

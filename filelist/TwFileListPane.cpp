@@ -6,6 +6,7 @@
 
 TwFileListPane::TwFileListPane(QWidget* parent) : QDockWidget("FileListBar", parent) {
     setObjectName("FileListBar");
+    setAccessibleName(tr("File list pane"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                 QDockWidget::DockWidgetFloatable);

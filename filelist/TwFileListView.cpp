@@ -92,6 +92,10 @@ protected:
 
 TwFileListView::TwFileListView(QWidget* parent) : QTreeWidget(parent) {
     setObjectName("TwFileListView");
+    setAccessibleName(tr("File list"));
+    setAccessibleDescription(tr("The files a batch works on, with their type and status."));
+    header()->setAccessibleName(tr("File list columns"));
+    header()->setAccessibleDescription(tr("The columns of the file list."));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -26,6 +26,8 @@ using ViewMapping::Truncate;
 
 CChildView::CChildView(QWidget* parent) : QAbstractScrollArea(parent) {
     setObjectName("CChildView");
+    setAccessibleName(tr("Preview"));
+    setAccessibleDescription(tr("The photo on show, as loaded or as processed."));
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setCursor(Qt::OpenHandCursor);
     viewport()->setMouseTracking(true);

@@ -35,11 +35,15 @@ TwProgressDlg::TwProgressDlg(QWidget* parent)
     progressBar->setGeometry(DialogUnits(metrics, 12, 12, 282, 16));
     progressBar->setRange(0, 100);
     progressBar->setTextVisible(false);
+    progressBar->setAccessibleName(tr("Progress"));
+    progressBar->setAccessibleDescription(tr("How much of the work is done."));
 
     pathText = new QLabel(this);
     pathText->setGeometry(DialogUnits(metrics, 48, 35, 246, 12));
     pathText->setTextFormat(Qt::PlainText);
     pathText->setWordWrap(false);
+    pathText->setAccessibleName(tr("Current file"));
+    pathText->setAccessibleDescription(tr("The file being worked on."));
 
     // Looks like a key and is one: a click stops a batch as the key does. It never takes the
     // focus and is never the default button, so Enter still does nothing.
@@ -50,6 +54,7 @@ TwProgressDlg::TwProgressDlg(QWidget* parent)
     escButton->setDefault(false);
     escButton->setToolTip(tr("Stop the batch after the current file"));
     escButton->setAccessibleName(tr("Stop after the current file"));
+    escButton->setAccessibleDescription(tr("Press Esc to stop the batch before the next file."));
     connect(escButton, &QPushButton::clicked, this, &TwProgressDlg::escapePressed);
 
     timer = new QTimer(this);

@@ -16,3 +16,6 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 };
+
+// Names a pane's title-bar buttons after the pane, for assistive tools.
+void NameTitleButtons(QDockWidget* pane);

@@ -12,14 +12,20 @@ class QComboBox;
 class QLineEdit;
 class TwUpDown;
 
-// The configuration form on template 101: the processing settings in 91 controls at the
-// template's positions (dialog units of the form's font), five group boxes with their
-// icons. Every change takes effect at once: the handlers validate, store the field in
-// `settings`, keep the dependent controls enabled or disabled, and ask for a preview
-// refresh from the field's stage (NotifyStageChanged, which signals stageChanged; the frame
-// that owns the form wires it to the preview). Rejected input puts the old value back into
-// its control and then signals inputRejected with the message, which the frame shows. The
-// form sits inside a scroll area, so it shows scroll bars when its pane is smaller.
+// The configuration form: the processing settings in five groups side by side (Flip,
+// Rotate, Cut, Resize, Export), each control known by its lasting id, with its picture,
+// tooltip and accessible name. Every change takes effect at once: the handlers validate,
+// store the field in `settings`, keep the dependent controls enabled or disabled, and ask
+// for a preview refresh from the field's stage (NotifyStageChanged, which signals
+// stageChanged; the frame that owns the form wires it to the preview). Rejected input puts
+// the old value back into its control and then signals inputRejected with the message,
+// which the frame shows. The form sits inside a scroll area, so it shows scroll bars when
+// its pane is smaller than the groups need.
+//
+// The class is spread over files by concern: the control table (FormControls), the
+// layout and the keyboard order (FormLayout), the enable rules (FormRules), the checks of
+// typed values (FormValidation), the Export group (ExportGroup), the sizing modes and
+// result line (ResizeGroup), and the tooltips and accessible names (FormTexts).
 //
 // Threading: user-interface thread; the worker reads `settings` only while the main window
 // is disabled.
@@ -48,7 +54,7 @@ public:
     // A fixed list of the Export group (save format, subsampling, compressions, metadata).
     QComboBox* Choice(int id) const;
     TwUpDown* UpDown(int id) const;
-    // Controls in template order, icons and group boxes included.
+    // Every control in creation order, icons and group boxes included.
     const std::vector<QWidget*>& ControlsInOrder() const { return ordered; }
 
     // The folder chooser; tests replace it. An empty result means cancelled.
@@ -77,28 +83,42 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // FormLayout.cpp
     void BuildForm();
+    void SetFocusOrder();
+    // FormValidation.cpp
     void ConnectHandlers();
     void OnSwitch(int checkId);
     void OnUnitSwitch(int pixelId);
     void OnValueEdit(int editId);
     void OnAngleTyped();
     void OnAngleChosen(int index);
+    // Writes a value edit's text the way the form does: always through the edit's check.
+    void RestoreText(QLineEdit* edit, const QString& text);
+    // FormRules.cpp
+    void ApplyEnableRules();
+    void ApplySizingModeRules();
+    void ApplyExportModeRules();
+    // How a result is saved: only the chosen format's controls are enabled.
+    void ApplySaveEnableRules();
+    // ExportGroup.cpp
+    void ConnectExportHandlers();
     void OnExportMode();
     void OnChooseFolder();
     // A typed pattern; `finished`: the user left the edit, so an unfinished one is refused.
     void OnNamePatternEdited(bool finished);
-    void ApplyEnableRules();
-    void ShowSettings();
-    // How a result is saved: only the chosen format's controls are enabled.
-    void ConnectSaveHandlers();
-    void ApplySaveEnableRules();
     void OnQualityEdit();
-    void ApplySizingModeRules();
+    // ResizeGroup.cpp
+    void ConnectResizeHandlers();
     void OnModeChosen(int index);
     void UpdateResultLine();
-    // Writes a value edit's text the way the form does: always through the edit's check.
-    void RestoreText(QLineEdit* edit, const QString& text);
+    // FormTexts.cpp
+    void DescribeControls();
+    // The value edits are named after their block and what they count now.
+    void NameValueFields();
+    // TwConfigView.cpp
+    void ShowSettings();
+    static QString ChooseFolderWithDialog(QWidget* owner, const QString& current);
 
     QWidget* form;
     std::map<int, QWidget*> controls;

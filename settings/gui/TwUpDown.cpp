@@ -38,6 +38,18 @@ void TwUpDown::Step(int direction) {
     buddy->setText(QString::number(position));
 }
 
+void TwUpDown::Describe(const QString& fieldName) {
+    setAccessibleName(tr("%1, up and down").arg(fieldName));
+    setAccessibleDescription(tr("Steps %1 by one.").arg(fieldName));
+    setToolTip(buddy->toolTip());
+    upButton->setAccessibleName(tr("Increase %1").arg(fieldName));
+    upButton->setAccessibleDescription(tr("Adds one to %1.").arg(fieldName));
+    upButton->setToolTip(upButton->accessibleName());
+    downButton->setAccessibleName(tr("Decrease %1").arg(fieldName));
+    downButton->setAccessibleDescription(tr("Takes one from %1.").arg(fieldName));
+    downButton->setToolTip(downButton->accessibleName());
+}
+
 bool TwUpDown::eventFilter(QObject* watched, QEvent* event) {
     if (watched == buddy && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

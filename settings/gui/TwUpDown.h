@@ -7,7 +7,8 @@ class QToolButton;
 
 // An up-down control beside its buddy edit: its position is the buddy's number, and each
 // step writes the new position into the buddy as a plain decimal number (no thousands
-// separators), within 0 .. the upper bound. The Up and Down keys in the buddy step it too.
+// separators), within 0 .. the upper bound. The Up and Down keys in the buddy step it too,
+// so the arrows themselves take no keyboard focus.
 //
 // Threading: user-interface thread.
 class TwUpDown : public QWidget {
@@ -20,6 +21,8 @@ public:
     int Lower() const { return lower; }
     // One step up (+1) or down (-1), as a click on an arrow does.
     void Step(int direction);
+    // Names the control and its two arrows after the field they step.
+    void Describe(const QString& fieldName);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -112,6 +112,18 @@ TEST_F(ConfigForm, SizingModesUseTheValueEditsByPixelsAndShowTheResult) {
     EXPECT_EQ(line->text(), "400 x 300 -> 200 x 300, ratio 1.33 -> 0.67");
 }
 
+// Showing settings again (a preset, the remembered form) wires nothing twice: one choice of
+// a sizing mode asks for one refresh.
+TEST_F(ConfigForm, ShowingSettingsAgainKeepsOneRefreshPerChoice) {
+    Form().ApplySettings(Settings());
+    Form().ApplySettings(Settings());
+    int refreshes = 0;
+    QObject::connect(&Form(), &TwConfigView::stageChanged, [&] { ++refreshes; });
+    Form().ModeBox()->setCurrentIndex(2);
+    emit Form().ModeBox()->activated(2);
+    EXPECT_EQ(refreshes, 1);
+}
+
 struct SwitchCase {
     int checkId;
     std::vector<int> dependents;
