@@ -4,7 +4,7 @@
 
 #include <QContextMenuEvent>
 
-TwFileListPane::TwFileListPane(QWidget* parent) : QDockWidget("FileListBar", parent) {
+TwFileListPane::TwFileListPane(QWidget* parent) : QDockWidget(tr("FileListBar"), parent) {
     setObjectName("FileListBar");
     setAccessibleName(tr("File list pane"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeDatabase>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -95,6 +96,10 @@ TwFileListView::TwFileListView(QWidget* parent) : QTreeWidget(parent) {
     setAccessibleName(tr("File list"));
     setAccessibleDescription(tr("The files a batch works on, with their type and status."));
     header()->setAccessibleName(tr("File list columns"));
+    horizontalScrollBar()->setAccessibleName(tr("File list, horizontal position"));
+    horizontalScrollBar()->setAccessibleDescription(tr("Moves the list's columns sideways."));
+    verticalScrollBar()->setAccessibleName(tr("File list, vertical position"));
+    verticalScrollBar()->setAccessibleDescription(tr("Moves through a long list of files."));
     header()->setAccessibleDescription(tr("The columns of the file list."));
     setRootIsDecorated(false);
     setUniformRowHeights(true);

@@ -28,6 +28,10 @@ CChildView::CChildView(QWidget* parent) : QAbstractScrollArea(parent) {
     setObjectName("CChildView");
     setAccessibleName(tr("Preview"));
     setAccessibleDescription(tr("The photo on show, as loaded or as processed."));
+    horizontalScrollBar()->setAccessibleName(tr("Preview, horizontal position"));
+    horizontalScrollBar()->setAccessibleDescription(tr("Moves a zoomed photo sideways."));
+    verticalScrollBar()->setAccessibleName(tr("Preview, vertical position"));
+    verticalScrollBar()->setAccessibleDescription(tr("Moves a zoomed photo up and down."));
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setCursor(Qt::OpenHandCursor);
     viewport()->setMouseTracking(true);
@@ -145,6 +149,7 @@ void CChildView::AnnounceShownFile() {
     QString description;
     if (currentFile.empty() || currentFile == "NULL") {
         name = tr("Preview, no photo");
+        description = tr("No photo is shown: choose a file in the list.");
     } else {
         const QString path = QString::fromStdString(currentFile);
         name = tr("Preview of %1").arg(QFileInfo(path).fileName());

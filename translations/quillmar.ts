@@ -17,6 +17,112 @@
     </message>
 </context>
 <context>
+    <name>CChildView</name>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The photo on show, as loaded or as processed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview, horizontal position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moves a zoomed photo sideways.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview, vertical position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moves a zoomed photo up and down.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview, no photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No photo is shown: choose a file in the list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2 × %3 pixels</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>Size of the photo shown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size of the result of the current settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom level of the preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Photo: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Result: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Result: none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom: %1 %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No operation is chosen: the files would only be saved again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quillmar: batch finished</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The export folder &quot;%1&quot; is not a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The export folder &quot;%1&quot; does not exist. Create it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The export folder &quot;%1&quot; cannot be created.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The export folder &quot;%1&quot; cannot be written into.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove all %1 files from the list? The files themselves stay where they are.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A batch is running. Stop it after the current file and quit?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CommandTable</name>
     <message>
         <source>&amp;Add files ...</source>
@@ -182,6 +288,14 @@
         <source>&amp;Help</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Fit new photos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show each photo opened fitted to the view.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Export</name>
@@ -266,6 +380,24 @@
     </message>
 </context>
 <context>
+    <name>GuiMessagePresenter</name>
+    <message>
+        <source>Do not show further errors in this batch</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImageFileTypes</name>
+    <message>
+        <source>%1 files(%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supported files</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NamePattern</name>
     <message>
         <source>The name pattern has a &quot;}&quot; without its &quot;{&quot;.</source>
@@ -293,6 +425,33 @@
     </message>
     <message>
         <source>A file name cannot be &quot;.&quot; or &quot;..&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PathExpansion</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2 paths)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not an image file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no image files in the folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -397,6 +556,700 @@
     </message>
 </context>
 <context>
+    <name>TwConfigPane</name>
+    <message>
+        <source>ConfigBar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings pane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Float %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undocks the pane %1, or docks it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hides the pane %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TwConfigView</name>
+    <message>
+        <source>Select Export Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clockwise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CounterClockwise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>By Pixel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>By Percentage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overwrite old file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to other folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smooth (anti-aliased)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Same as source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TIFF:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lossless when possible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Metadata:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only shrink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move originals to the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width / height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Long edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Short edge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit within W x H</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove all but the colour profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut bottom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resize width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resize height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The operations applied to the preview and to every file of a batch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mirror the photo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn the photo by any angle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut margins away, by pixels or by percent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Give the photo a new size.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Where and how the results are written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mirror the photo: horizontally, vertically or both.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flip horizontally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mirror the photo left to right.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flip vertically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mirror the photo top to bottom.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn the photo by the angle below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate clockwise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn the photo clockwise.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotate counter-clockwise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn the photo counter-clockwise.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotation angle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The angle in degrees, 0 to 360: type it, or choose 0, 90, 180 or 270.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotation angle in degrees</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut a margin away on the left side.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count the left margin in pixels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count the left margin in percent of the width.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut a margin away on the right side.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count the right margin in pixels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count the right margin in percent of the width.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut a margin away at the top.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count the top margin in pixels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count the top margin in percent of the height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut a margin away at the bottom.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count the bottom margin in pixels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count the bottom margin in percent of the height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Give the photo a new width.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Give the new width in pixels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Give the new width in percent of the photo&apos;s width.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Give the photo a new height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Give the new height in pixels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Give the new height in percent of the photo&apos;s height.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resize with a filter that averages every pixel under each new pixel, so fine detail (fences, fabrics, foliage) does not turn into false patterns when shrinking. Slower than the plain resize.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resize mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width / height: each side by its own value. Long edge, Short edge: that side becomes the Width value in pixels, the other follows. Fit within W x H: the picture keeps its ratio and fits inside Width x Height pixels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A picture already small enough keeps its size: it is never enlarged, and a file with nothing else to do is copied as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resize result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What the resize makes of the photo on show.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write each result over its source file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Before a result replaces its source, move the original to the Trash, where the desktop can restore it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write each result into the folder below, under the name below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder the results are written into: type it, or choose it with &quot;...&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose export folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the folder the results are written into.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name of exported files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name of each exported file, before its extension: {name} the source&apos;s name, {ext} its extension, {n} the position in the run ({n:3} zero-padded), {width} {height} the result&apos;s size, {date} the capture date. Files added with their folder keep their subfolders in the export folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Metadata to keep</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Which of the source&apos;s metadata (EXIF, XMP, IPTC, colour profile) the results keep.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The format of the results: each source&apos;s own, or one for all.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JPEG quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JPEG quality, 1 to 100: higher keeps more detail in larger files. The Up and Down keys step it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JPEG colour subsampling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4:2:0 halves the colour resolution for smaller files; 4:4:4 keeps it whole.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JPEG quality same as source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save a JPEG with the quality its source was saved with, when it can be told.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn, mirror and cut a JPEG without decoding it again when the result allows it, so no quality is lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG compression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How hard PNG files are compressed: faster or smaller; the pictures are the same.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TIFF compression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How TIFF files are compressed; every choice keeps the picture exactly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture beside %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>by pixel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>by percentage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In pixels, 0 to %1. The Up and Down keys step it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In percent, 0 to %1. The Up and Down keys step it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 x %2 -&gt; %3 x %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, ratio kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, ratio %1 -&gt; %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TwFileListPane</name>
+    <message>
+        <source>File list pane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FileListBar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TwFileListView</name>
+    <message>
+        <source>Add Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The files a batch works on, with their type and status.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File list columns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File list, horizontal position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moves the list&apos;s columns sideways.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File list, vertical position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moves through a long list of files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The columns of the file list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 file added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 files added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, %1 listed already</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Resize selected files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add Files ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete selected Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TwProgressDlg</name>
+    <message>
+        <source>Progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How much of the work is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file being worked on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the batch after the current file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop after the current file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press Esc to stop the batch before the next file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TwUpDown</name>
+    <message>
+        <source>%1, up and down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Steps %1 by one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Increase %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adds one to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decrease %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Takes one from %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>UserMessages</name>
     <message>
         <source>Please input a value between %1 and %2.</source>
@@ -436,6 +1289,25 @@
     </message>
     <message>
         <source>Rotate process error : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WorkRunner</name>
+    <message>
+        <source>%1 files: %2 OK, %3 errors, %4 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, %1 not done (stopped)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; 1 original moved to the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; %1 originals moved to the Trash.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

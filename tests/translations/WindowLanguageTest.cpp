@@ -78,7 +78,8 @@ Catalogue Read(const QString& path) {
                 catalogue.translations.insert(normal);
                 if (normal.contains(QRegularExpression("%[1-9]"))) {
                     QString pattern = QRegularExpression::escape(normal);
-                    pattern.replace(QRegularExpression("%[1-9]"), ".*");
+                    // escape() has written each "%1" as "\\%1".
+                    pattern.replace(QRegularExpression("\\\\%[1-9]"), ".*");
                     catalogue.templates.append(
                         QRegularExpression(QRegularExpression::anchoredPattern(pattern)));
                 }
@@ -97,7 +98,9 @@ bool LanguageFree(const QString& text) {
     static const QRegularExpression fileName("^[^\\s]*[/.][^\\s]*$");
     // A name pattern's fields ("{name}") are written the same in every language.
     static const QRegularExpression fields("^(\\{[a-z]+(:[0-9])?\\}[^\\s\\p{L}]*)+$");
-    return fileName.match(text).hasMatch() || fields.match(text).hasMatch() || text == "Quillmar";
+    // The names of compression methods are names, as "JPEG" is.
+    static const QSet<QString> names = {"Quillmar", "Deflate"};
+    return fileName.match(text).hasMatch() || fields.match(text).hasMatch() || names.contains(text);
 }
 
 struct Finding {
