@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -34,6 +35,22 @@ QStringList ChooseWithDialog(QWidget* owner) {
         return {};
     }
     return dialog.selectedFiles();
+}
+
+// The batch writes a file's status in English ("Ready", "OK", "Error"); the list shows it
+// in the user's language. Nothing reads the Status column back, so only the shown text
+// changes.
+const char* const kStatusTexts[] = {QT_TRANSLATE_NOOP("FileStatus", "Ready"),
+                                    QT_TRANSLATE_NOOP("FileStatus", "OK"),
+                                    QT_TRANSLATE_NOOP("FileStatus", "Error")};
+
+QString StatusText(const std::string& status) {
+    for (const char* known : kStatusTexts) {
+        if (status == known) {
+            return QCoreApplication::translate("FileStatus", known);
+        }
+    }
+    return QString::fromStdString(status);
 }
 
 QIcon IconFor(const QFileInfo& info, const QMimeType& mime) {
@@ -138,7 +155,7 @@ bool TwFileListView::AddFile(const QString& path, const QString& root) {
     item->setText(kNameColumn, info.fileName());
     item->setIcon(kNameColumn, IconFor(info, mime));
     item->setText(kTypeColumn, mime.comment());
-    item->setText(kStatusColumn, "Ready");
+    item->setText(kStatusColumn, StatusText("Ready"));
     item->setText(kPathColumn, path);
     item->setData(kPathColumn, Qt::UserRole, root);
     if (info.isFile()) {
@@ -302,7 +319,8 @@ std::string TwFileListView::ItemText(int item, int column) {
 void TwFileListView::SetItemText(int item, int column, const std::string& text) {
     RunOnUiThread(this, [&] {
         if (QTreeWidgetItem* entry = topLevelItem(item)) {
-            entry->setText(column, QString::fromStdString(text));
+            entry->setText(column, column == kStatusColumn ? StatusText(text)
+                                                           : QString::fromStdString(text));
         }
     });
 }

@@ -380,6 +380,21 @@
     </message>
 </context>
 <context>
+    <name>FileStatus</name>
+    <message>
+        <source>Ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GuiMessagePresenter</name>
     <message>
         <source>Do not show further errors in this batch</source>

@@ -380,6 +380,21 @@
     </message>
 </context>
 <context>
+    <name>FileStatus</name>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
     <name>GuiMessagePresenter</name>
     <message>
         <source>Do not show further errors in this batch</source>
