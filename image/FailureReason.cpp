@@ -28,9 +28,8 @@ const char* Sentence(FileFailure kind) {
     }
     case FileFailure::NoEncoder: {
         // The extensions in the encoder list's order.
-        static const std::string text =
-            "No picture format can be written under this extension (" +
-            FormatTable::Extensions("", ", ", &ImageFormat::encoderPosition) + ").";
+        static const std::string text = "No picture format can be written under this extension (" +
+                                        FormatTable::WritableExtensions("", ", ") + ").";
         return text.c_str();
     }
     case FileFailure::Damaged:
