@@ -51,7 +51,8 @@ bool OpenPrimary(const uint8_t* data, size_t size, Context* context, Handle* han
     heif_context_set_maximum_image_size_limit(context->get(), int(side));
     // A phone's photo is a grid of tiles, which libheif decodes side by side.
     heif_context_set_max_decoding_threads(context->get(), Cores());
-    const heif_error read = heif_context_read_from_memory_without_copy(context->get(), data, size, nullptr);
+    const heif_error read =
+        heif_context_read_from_memory_without_copy(context->get(), data, size, nullptr);
     if (read.subcode == heif_suberror_Security_limit_exceeded) {
         // libheif found a side beyond its limit: a picture too large, not a damaged file.
         return DecodeLimits::Acceptable(uint64_t(1) << 32, uint64_t(1) << 32);
@@ -138,7 +139,8 @@ bool DecodeHeif(const uint8_t* data, size_t size, TwDIB* out) {
     const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
     int stride = 0;
-    const uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const uint8_t* plane =
+        heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
     const int range = heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved);
     if (plane == nullptr || w <= 0 || h <= 0 || w > storedWidth || h > storedHeight ||
         (range > 8) != deep || range > 16 || range < 1) {
@@ -178,7 +180,8 @@ bool HeifMetadataBlocks(const uint8_t* data, size_t size, std::vector<uint8_t>* 
         return false;
     }
     heif_item_id ids[8];
-    const int exifCount = heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "Exif", ids, 8);
+    const int exifCount =
+        heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "Exif", ids, 8);
     if (exifCount > 0) {
         // The block starts with the offset of its TIFF header, counted from after the offset.
         std::vector<uint8_t> block = BlockOf(handle.get(), ids[0]);
@@ -190,7 +193,8 @@ bool HeifMetadataBlocks(const uint8_t* data, size_t size, std::vector<uint8_t>* 
             }
         }
     }
-    const int mimeCount = heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "mime", ids, 8);
+    const int mimeCount =
+        heif_image_handle_get_list_of_metadata_block_IDs(handle.get(), "mime", ids, 8);
     for (int i = 0; i < mimeCount && xmp->empty(); ++i) {
         const char* type = heif_image_handle_get_metadata_content_type(handle.get(), ids[i]);
         if (type != nullptr && std::strcmp(type, "application/rdf+xml") == 0) {
@@ -231,8 +235,8 @@ bool EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions
         return false;
     }
     heif_encoder* encoderRaw = nullptr;
-    if (heif_context_get_encoder_for_format(context.get(), heif_compression_AV1, &encoderRaw).code !=
-            heif_error_Ok ||
+    if (heif_context_get_encoder_for_format(context.get(), heif_compression_AV1, &encoderRaw)
+                .code != heif_error_Ok ||
         encoderRaw == nullptr) {
         return false;
     }

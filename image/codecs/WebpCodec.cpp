@@ -30,7 +30,8 @@ Demux OpenDemux(const uint8_t* data, size_t size) {
 // picture at (left, top), composited over black. The picture was made black beforehand.
 bool DecodeInto(const uint8_t* data, size_t size, int left, int top, TwDIB* out) {
     WebPDecoderConfig config;
-    if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(data, size, &config.input) != VP8_STATUS_OK) {
+    if (!WebPInitDecoderConfig(&config) ||
+        WebPGetFeatures(data, size, &config.input) != VP8_STATUS_OK) {
         return false;
     }
     const int width = config.input.width;

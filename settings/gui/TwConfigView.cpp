@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <cmath>
 
 namespace {
@@ -143,6 +144,8 @@ const std::vector<TemplateControl>& Template() {
         {1116, Kind::Label, "Name:", 624, 186, 40, 8, none},
         {1114, Kind::Edit, "", 666, 184, 86, 14, none},
         {1115, Kind::Check, "Move originals to the Trash", 630, 202, 116, 10, none},
+        // WebP results without loss.
+        {1120, Kind::Check, "Lossless", 630, 216, 114, 10, none},
     };
     return controls;
 }
@@ -151,7 +154,14 @@ const std::vector<TemplateControl>& Template() {
 QStringList ChoiceItems(int id) {
     switch (id) {
     case 1101:
-        return {"Same as source", "JPEG", "PNG", "TIFF", "BMP", "GIF"};
+        return {"Same as source",
+                "JPEG",
+                "PNG",
+                "TIFF",
+                "BMP",
+                "GIF",
+                QCoreApplication::translate("TwConfigView", "WebP"),
+                QCoreApplication::translate("TwConfigView", "AVIF")};
     case 1105:
         return {"4:2:0", "4:4:4"};
     case 1108:
@@ -479,11 +489,19 @@ void TwConfigView::ConnectSaveHandlers() {
             [this] { settings.jpegQualityFromSource = Button(1106)->isChecked() ? 1 : 0; });
     connect(Button(1111), &QAbstractButton::clicked, this,
             [this] { settings.losslessWhenPossible = Button(1111)->isChecked() ? 1 : 0; });
+    Button(1120)->setText(tr("Lossless"));
+    connect(Button(1120), &QAbstractButton::clicked, this, [this] {
+        settings.webpLossless = Button(1120)->isChecked() ? 1 : 0;
+        // A lossless WebP has no quality.
+        for (const int id : {1102, 1103, 1104}) {
+            Control(id)->setEnabled(settings.webpLossless == 0);
+        }
+    });
     connect(Edit(1103), &QLineEdit::textChanged, this, &TwConfigView::OnQualityEdit);
     // The quality left empty is put back when the edit is left.
     connect(Edit(1103), &QLineEdit::editingFinished, this, [this] {
         if (Edit(1103)->text().isEmpty()) {
-            Edit(1103)->setText(QString::number(settings.jpegQuality));
+            Edit(1103)->setText(QString::number(*ChosenQuality()));
         }
     });
 }
@@ -496,21 +514,44 @@ void TwConfigView::OnQualityEdit() {
     int quality = 0;
     const auto verdict = InputValidation::CheckQualityText(text.toStdString(), &quality);
     if (verdict != InputValidation::Verdict::Accepted) {
-        Edit(1103)->setText(QString::number(settings.jpegQuality));
+        Edit(1103)->setText(QString::number(*ChosenQuality()));
         emit inputRejected(verdict == InputValidation::Verdict::NotDigits
                                ? InputValidation::kPleaseInputDigits
                                : InputValidation::kQualityRange);
         return;
     }
-    settings.jpegQuality = quality;
+    *ChosenQuality() = quality;
+}
+
+// The one Quality field edits the quality of the format chosen: WebP and AVIF have their
+// own, JPEG (and "Same as source") the JPEG quality.
+int* TwConfigView::ChosenQuality() {
+    switch (settings.saveFormat) {
+    case S::SaveFormat::Webp:
+        return &settings.webpQuality;
+    case S::SaveFormat::Avif:
+        return &settings.avifQuality;
+    default:
+        return &settings.jpegQuality;
+    }
 }
 
 void TwConfigView::ApplySaveEnableRules() {
     using F = S::SaveFormat;
     const F format = settings.saveFormat;
     const bool jpeg = format == F::SameAsSource || format == F::Jpeg;
-    for (const int id : {1102, 1103, 1104, 1105, 1106, 1111}) {
+    for (const int id : {1105, 1106, 1111}) {
         Control(id)->setEnabled(jpeg);
+    }
+    const bool lossless = format == F::Webp && settings.webpLossless != 0;
+    for (const int id : {1102, 1103, 1104}) {
+        Control(id)->setEnabled((jpeg || format == F::Webp || format == F::Avif) && !lossless);
+    }
+    Control(1120)->setEnabled(format == F::Webp);
+    const QString quality = QString::number(*ChosenQuality());
+    if (Edit(1103)->text() != quality) {
+        const QSignalBlocker quiet(Edit(1103));
+        Edit(1103)->setText(quality);
     }
     for (const int id : {1107, 1108}) {
         Control(id)->setEnabled(format == F::SameAsSource || format == F::Png);
@@ -620,7 +661,8 @@ void TwConfigView::ShowSettings() {
     Button(1053)->setChecked(!settings.overwriteOriginal);
     Edit(1056)->setText(QString::fromStdString(settings.exportFolder));
     Choice(1101)->setCurrentIndex(int(settings.saveFormat));
-    Edit(1103)->setText(QString::number(settings.jpegQuality));
+    Edit(1103)->setText(QString::number(*ChosenQuality()));
+    Button(1120)->setChecked(settings.webpLossless);
     UpDown(1104)->SetRange(1, InputValidation::kQualityBound);
     Choice(1105)->setCurrentIndex(settings.jpegFullColour);
     Button(1106)->setChecked(settings.jpegQualityFromSource);

@@ -94,6 +94,7 @@ private:
     void ConnectSaveHandlers();
     void ApplySaveEnableRules();
     void OnQualityEdit();
+    int* ChosenQuality();
     void ApplySizingModeRules();
     void OnModeChosen(int index);
     void UpdateResultLine();

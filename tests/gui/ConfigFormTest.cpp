@@ -34,8 +34,9 @@ protected:
 };
 
 TEST_F(ConfigForm, StartStateOfEveryControl) {
-    // The template's controls, then the export's name pattern and Trash check box.
-    EXPECT_EQ(Form().ControlsInOrder().size(), 98u);
+    // The template's controls, then the export's name pattern and Trash check box, and
+    // WebP's Lossless check box.
+    EXPECT_EQ(Form().ControlsInOrder().size(), 99u);
     EXPECT_EQ(Form().ModeBox()->currentText(), "Width / height");
     EXPECT_FALSE(Checked(1096));
     for (const int id : {1030, 1031, 1032, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1002, 1010,

@@ -78,8 +78,7 @@ std::string MakeWebp(int width, int height, bool alpha, bool lossless) {
     uint8_t* out = nullptr;
     size_t size = 0;
     if (lossless) {
-        size = alpha ? WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &out)
-                     : 0;
+        size = alpha ? WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &out) : 0;
         if (!alpha) {
             std::vector<uint8_t> rgb;
             for (size_t i = 0; i < rgba.size(); i += 4) {
@@ -234,7 +233,8 @@ std::string MakeHeif(int width, int height, const HeifCase& c, const HeifBlocks&
     EXPECT_EQ(heif_context_encode_image(context, image, encoder, options, &handle).code,
               heif_error_Ok);
     if (!blocks.exif.empty()) {
-        heif_context_add_exif_metadata(context, handle, blocks.exif.data(), int(blocks.exif.size()));
+        heif_context_add_exif_metadata(context, handle, blocks.exif.data(),
+                                       int(blocks.exif.size()));
     }
     if (!blocks.xmp.empty()) {
         heif_context_add_XMP_metadata(context, handle, blocks.xmp.data(), int(blocks.xmp.size()));
@@ -266,17 +266,17 @@ Reference DecodeWithLibheif(const std::string& file, bool rounded = true) {
     const bool deep = bits > 8;
     const bool alpha = handle != nullptr && heif_image_handle_has_alpha_channel(handle);
     const int channels = deep && !alpha ? 3 : 4;
-    if (handle != nullptr &&
-        heif_decode_image(handle, &image, heif_colorspace_RGB,
-                          !deep ? heif_chroma_interleaved_RGBA
-                                : alpha ? heif_chroma_interleaved_RRGGBBAA_LE
-                                        : heif_chroma_interleaved_RRGGBB_LE,
-                          nullptr)
-                .code == heif_error_Ok) {
+    if (handle != nullptr && heif_decode_image(handle, &image, heif_colorspace_RGB,
+                                               !deep   ? heif_chroma_interleaved_RGBA
+                                               : alpha ? heif_chroma_interleaved_RRGGBBAA_LE
+                                                       : heif_chroma_interleaved_RRGGBB_LE,
+                                               nullptr)
+                                     .code == heif_error_Ok) {
         reference.width = heif_image_get_width(image, heif_channel_interleaved);
         reference.height = heif_image_get_height(image, heif_channel_interleaved);
         int stride = 0;
-        const uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+        const uint8_t* plane =
+            heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
         const unsigned max = (1U << bits) - 1;
         for (int y = 0; y < reference.height; ++y) {
             const uint8_t* row = plane + size_t(y) * stride;
@@ -286,8 +286,8 @@ Reference DecodeWithLibheif(const std::string& file, bool rounded = true) {
                     continue;
                 }
                 const unsigned value = row[2 * i] | unsigned(row[2 * i + 1]) << 8;
-                reference.rgba.push_back(uint8_t(rounded ? (value * 255 + max / 2) / max
-                                                         : value >> (bits - 8)));
+                reference.rgba.push_back(
+                    uint8_t(rounded ? (value * 255 + max / 2) / max : value >> (bits - 8)));
                 if (channels == 3 && i % 3 == 2) {
                     reference.rgba.push_back(255);
                 }
@@ -387,7 +387,8 @@ TEST(ModernFormats, EveryKindOfWebpDecodesAsLibwebpDecodesIt) {
         bool alpha;
         bool lossless;
     };
-    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    for (const Case c :
+         {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
         SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << " lossless " << c.lossless);
         TempDir dir;
         // No extension of its own: the content names the format.
@@ -435,9 +436,9 @@ TEST(ModernFormats, EveryKindOfHeifDecodesAsLibheifDecodesIt) {
         {heif_compression_HEVC, 12, true, 6, false},
     };
     for (const HeifCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.compression == heif_compression_AV1 ? "AVIF" : "HEIC")
-                                        << " bits " << c.bits << " alpha " << c.alpha
-                                        << " orientation " << c.orientation);
+        SCOPED_TRACE(testing::Message()
+                     << (c.compression == heif_compression_AV1 ? "AVIF" : "HEIC") << " bits "
+                     << c.bits << " alpha " << c.alpha << " orientation " << c.orientation);
         TempDir dir;
         const std::string path = dir.File("picture.bin");
         const std::string file = MakeHeif(40, 24, c);
@@ -556,12 +557,11 @@ TEST_P(MetadataAcross, DateCameraProfileAndXmpAreCarried) {
     EXPECT_EQ(icc, TestIccProfile());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ModernFormats, MetadataAcross,
-    ::testing::Values(Conversion{"heic", "jpg"}, Conversion{"heic", "webp"},
-                      Conversion{"heic", "avif"}, Conversion{"webp", "jpg"},
-                      Conversion{"webp", "webp"}, Conversion{"avif", "jpg"},
-                      Conversion{"avif", "webp"}, Conversion{"webp", "avif"}));
+INSTANTIATE_TEST_SUITE_P(ModernFormats, MetadataAcross,
+                         ::testing::Values(Conversion{"heic", "jpg"}, Conversion{"heic", "webp"},
+                                           Conversion{"heic", "avif"}, Conversion{"webp", "jpg"},
+                                           Conversion{"webp", "webp"}, Conversion{"avif", "jpg"},
+                                           Conversion{"avif", "webp"}, Conversion{"webp", "avif"}));
 
 // ---- Writing.
 
@@ -585,8 +585,8 @@ TEST(ModernFormats, WrittenWebpAndAvifDecodeWithTheirLibraries) {
         FailureReason reason;
         ASSERT_TRUE(SaveImageFile(&picture, path, nullptr, &reason, c.options)) << reason.Text();
         const std::string file = ReadFileBytes(path);
-        const Reference reference = std::string(c.extension) == "webp" ? DecodeWithLibwebp(file)
-                                                                       : DecodeWithLibheif(file);
+        const Reference reference =
+            std::string(c.extension) == "webp" ? DecodeWithLibwebp(file) : DecodeWithLibheif(file);
         ASSERT_EQ(reference.width, 64);
         ASSERT_EQ(reference.height, 48);
         // Our loader agrees with the library on our own file, whichever way up it is.
@@ -620,11 +620,11 @@ TEST(ModernFormats, WrittenPicturesAreTheRightWayUp) {
         const std::string path = dir.File(std::string("corner.") + extension);
         ASSERT_TRUE(SaveImageFile(&picture, path));
         const std::string file = ReadFileBytes(path);
-        const Reference reference = std::string(extension) == "webp" ? DecodeWithLibwebp(file)
-                                                                     : DecodeWithLibheif(file);
+        const Reference reference =
+            std::string(extension) == "webp" ? DecodeWithLibwebp(file) : DecodeWithLibheif(file);
         ASSERT_EQ(reference.width, 32);
-        EXPECT_GT(reference.rgba[(2 * 32 + 2) * 4], 200) << extension;      // top left
-        EXPECT_LT(reference.rgba[(13 * 32 + 29) * 4], 50) << extension;     // bottom right
+        EXPECT_GT(reference.rgba[(2 * 32 + 2) * 4], 200) << extension;  // top left
+        EXPECT_LT(reference.rgba[(13 * 32 + 29) * 4], 50) << extension; // bottom right
     }
 }
 
