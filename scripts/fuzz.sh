@@ -25,6 +25,8 @@ cmake --build build/fuzz -j "$(nproc)" --target load_image_fuzzer metadata_fuzze
     make_fuzz_corpus
 
 mkdir -p fuzz/corpus-work fuzz/artifacts
+# The libraries' own leaks (tests/lsan.supp) are not findings of ours.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 build/fuzz/fuzz/make_fuzz_corpus fuzz/corpus-work/seeds
 for format in "${formats[@]}"; do
     mkdir -p "fuzz/corpus-work/$format"

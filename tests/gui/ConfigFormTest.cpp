@@ -393,4 +393,33 @@ TEST_F(ConfigForm, UnitSwitchRefreshesTwiceAndExportModeNever) {
     EXPECT_EQ(refreshes, 2);
 }
 
+// One Quality field for three formats: it shows and edits the quality of the format
+// chosen, and WebP's Lossless check box takes the quality away.
+TEST_F(ConfigForm, QualityFollowsTheChosenFormat) {
+    const auto choose = [&](ProcessingSettings::SaveFormat format) {
+        Form().Choice(1101)->setCurrentIndex(int(format));
+        emit Form().Choice(1101)->activated(int(format));
+    };
+    choose(ProcessingSettings::SaveFormat::Webp);
+    EXPECT_EQ(Form().Edit(1103)->text(), "80");
+    EXPECT_TRUE(Enabled(1103));
+    EXPECT_TRUE(Enabled(1120));
+    EXPECT_FALSE(Enabled(1105)); // JPEG's colour resolution
+    Type(1103, "55");
+    EXPECT_EQ(Settings().webpQuality, 55);
+    EXPECT_EQ(Settings().jpegQuality, ProcessingSettings::kDefaultJpegQuality);
+    choose(ProcessingSettings::SaveFormat::Avif);
+    EXPECT_EQ(Form().Edit(1103)->text(), "60");
+    EXPECT_FALSE(Enabled(1120));
+    Type(1103, "30");
+    EXPECT_EQ(Settings().avifQuality, 30);
+    choose(ProcessingSettings::SaveFormat::Jpeg);
+    EXPECT_EQ(Form().Edit(1103)->text(), "75");
+    EXPECT_EQ(Settings().webpQuality, 55);
+    choose(ProcessingSettings::SaveFormat::Webp);
+    Click(1120);
+    EXPECT_EQ(Settings().webpLossless, 1);
+    EXPECT_FALSE(Enabled(1103));
+}
+
 } // namespace
