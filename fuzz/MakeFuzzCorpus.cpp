@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <libheif/heif.h>
 #include <string>
 #include <tiffio.h>
 
@@ -215,6 +216,65 @@ bool WriteMetadataSeeds(const std::filesystem::path& folder) {
 
 } // namespace
 
+// HEIC seeds come from libheif's HEVC encoder (the program writes no HEIC): opaque and with
+// alpha, 8 and 10 bits, one turned by its irot property.
+bool WriteHeicSeeds(const std::filesystem::path& folder) {
+    struct Kind {
+        int bits;
+        bool alpha;
+        heif_orientation orientation;
+    };
+    int n = 0;
+    for (const Kind kind :
+         {Kind{8, false, heif_orientation_normal}, Kind{8, true, heif_orientation_rotate_90_cw},
+          Kind{10, false, heif_orientation_flip_horizontally}}) {
+        heif_context* context = heif_context_alloc();
+        heif_encoder* encoder = nullptr;
+        if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code !=
+            heif_error_Ok) {
+            heif_context_free(context);
+            return false;
+        }
+        heif_encoder_set_lossy_quality(encoder, 50);
+        const int width = 24;
+        const int height = 16;
+        const bool deep = kind.bits > 8;
+        heif_image* image = nullptr;
+        heif_image_create(
+            width, height, heif_colorspace_RGB,
+            deep ? heif_chroma_interleaved_RRGGBB_LE
+                 : (kind.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB),
+            &image);
+        heif_image_add_plane(image, heif_channel_interleaved, width, height, kind.bits);
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < stride; ++x) {
+                plane[size_t(y) * stride + x] = uint8_t(x * 5 + y * 11);
+            }
+        }
+        heif_encoding_options* options = heif_encoding_options_alloc();
+        options->image_orientation = kind.orientation;
+        heif_image_handle* handle = nullptr;
+        const bool encoded =
+            heif_context_encode_image(context, image, encoder, options, &handle).code ==
+            heif_error_Ok;
+        if (encoded) {
+            const std::string path = (folder / ("seed" + std::to_string(n++) + ".heic")).string();
+            heif_context_write_to_file(context, path.c_str());
+            heif_image_handle_release(handle);
+        }
+        heif_encoding_options_free(options);
+        heif_image_release(image);
+        heif_encoder_release(encoder);
+        heif_context_free(context);
+        if (!encoded) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
@@ -222,7 +282,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path root = argv[1];
     const int sizes[][2] = {{1, 1}, {3, 2}, {17, 9}, {64, 48}};
-    for (const char* format : {"jpg", "png", "gif", "tif", "bmp"}) {
+    // "heif" holds AVIF files written by the program and HEIC files written by libheif.
+    for (const char* format : {"jpg", "png", "gif", "tif", "bmp", "webp", "avif"}) {
         std::filesystem::create_directories(root / format);
         for (const auto& size : sizes) {
             TwDIB image;
@@ -244,6 +305,15 @@ int main(int argc, char** argv) {
     WriteOs2Seeds(root / "bmp");
     if (!WriteTiffVariantSeeds(root / "tif")) {
         std::fprintf(stderr, "could not write the TIFF variants\n");
+        return 1;
+    }
+    std::filesystem::create_directories(root / "heif");
+    for (const auto& entry : std::filesystem::directory_iterator(root / "avif")) {
+        std::filesystem::copy_file(entry.path(), root / "heif" / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    if (!WriteHeicSeeds(root / "heif")) {
+        std::fprintf(stderr, "could not write the HEIC seeds\n");
         return 1;
     }
     std::filesystem::create_directories(root / "bmp-rle");

@@ -30,8 +30,7 @@ std::string Sentence(FileFailure kind) {
     }
     case FileFailure::NoEncoder: {
         // The extensions in the encoder list's order.
-        const std::string extensions =
-            FormatTable::Extensions("", ", ", &ImageFormat::encoderPosition);
+        const std::string extensions = FormatTable::WritableExtensions("", ", ");
         return FillText(
             TrText("FailureReason", "No picture format can be written under this extension (%1)."),
             {extensions});

@@ -8,6 +8,58 @@
 
 using namespace std::string_view_literals;
 
+namespace {
+
+bool IsWebp(const uint8_t* data, size_t size) {
+    return size >= 16 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0;
+}
+
+// The brands of an ISO media file's leading "ftyp" box: the major one first, then the
+// compatible ones. `wanted` is a run of four-letter brands.
+bool HasBrand(const uint8_t* data, size_t size, std::string_view wanted, bool majorOnly) {
+    if (size < 16 || std::memcmp(data + 4, "ftyp", 4) != 0) {
+        return false;
+    }
+    const size_t boxSize =
+        size_t(data[0]) << 24 | size_t(data[1]) << 16 | size_t(data[2]) << 8 | size_t(data[3]);
+    if (boxSize < 16) {
+        return false;
+    }
+    const size_t end = std::min(boxSize, size);
+    for (size_t position = 8; position + 4 <= end; position += 4) {
+        if (position == 12) {
+            continue; // the minor version
+        }
+        if (majorOnly && position > 8) {
+            break;
+        }
+        for (size_t i = 0; i + 4 <= wanted.size(); i += 4) {
+            if (std::memcmp(data + position, wanted.data() + i, 4) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+constexpr std::string_view kHeicBrands = "heicheixheimheishevchevx";
+constexpr std::string_view kAvifBrands = "avifavis";
+
+bool IsHeic(const uint8_t* data, size_t size) {
+    return HasBrand(data, size, kHeicBrands, true);
+}
+bool IsAvif(const uint8_t* data, size_t size) {
+    return HasBrand(data, size, kAvifBrands, true);
+}
+// Any other HEIF: a generic major brand with a picture brand among the compatible ones.
+bool IsHeif(const uint8_t* data, size_t size) {
+    return HasBrand(data, size, "mif1msf1", false) &&
+           (HasBrand(data, size, "mif1msf1", true) ||
+            HasBrand(data, size, "heicheixheimheishevchevxavifavis", false));
+}
+
+} // namespace
+
 namespace FormatTable {
 
 const std::vector<ImageFormat>& Formats() {
@@ -83,6 +135,76 @@ const std::vector<ImageFormat>& Formats() {
          .encoderPosition = 3,
          .chooserPosition = 4,
          .recognitionPosition = 3},
+        {.description = "WebP",
+         .magic = {},
+         .extensions = {"webp"},
+         .mimeType = "image/webp",
+         .decode = DecodeWebp,
+         .encoder = EncoderId::Webp,
+         .encode = EncodeWebp,
+         .metadata = MetadataPlace::WebpChunks,
+         .decoderTurnsUpright = false,
+         .decodeWorkBytesPerPixel = kWebpAlphaWorkBytes,
+         .encodeCopies = 2, // libwebp's own copy of the picture beside the file
+         .encoderPosition = 5,
+         .chooserPosition = 5,
+         .recognitionPosition = 5,
+         .recognise = IsWebp,
+         .metadataBlocks = WebpMetadataBlocks,
+         .encodeWithBlocks = EncodeWebpWithBlocks},
+        // A phone's HEIC is read only: its encoder is slow and patent-encumbered, so results
+        // saved "as the source" become JPEG.
+        {.description = "HEIC",
+         .magic = {},
+         .extensions = {"heic"},
+         .mimeType = "image/heic",
+         .decode = DecodeHeif,
+         .encoder = EncoderId::None,
+         .encode = nullptr,
+         .metadata = MetadataPlace::HeifItems,
+         .decoderTurnsUpright = true, // libheif applies the irot and imir properties
+         .decodeWorkBytesPerPixel = kHeifWorkBytes,
+         .encodeCopies = 0,
+         .encoderPosition = 7,
+         .chooserPosition = 6,
+         .recognitionPosition = 6,
+         .recognise = IsHeic,
+         .metadataBlocks = HeifMetadataBlocks,
+         .savedAs = EncoderId::Jpeg},
+        {.description = "HEIF",
+         .magic = {},
+         .extensions = {"heif", "hif"},
+         .mimeType = "image/heif",
+         .decode = DecodeHeif,
+         .encoder = EncoderId::None,
+         .encode = nullptr,
+         .metadata = MetadataPlace::HeifItems,
+         .decoderTurnsUpright = true,
+         .decodeWorkBytesPerPixel = kHeifWorkBytes,
+         .encodeCopies = 0,
+         .encoderPosition = 8,
+         .chooserPosition = 7,
+         .recognitionPosition = 8, // after HEIC and AVIF, whose brands are more telling
+         .recognise = IsHeif,
+         .metadataBlocks = HeifMetadataBlocks,
+         .savedAs = EncoderId::Jpeg},
+        {.description = "AVIF",
+         .magic = {},
+         .extensions = {"avif"},
+         .mimeType = "image/avif",
+         .decode = DecodeHeif,
+         .encoder = EncoderId::Avif,
+         .encode = EncodeAvif,
+         .metadata = MetadataPlace::HeifItems,
+         .decoderTurnsUpright = true,
+         .decodeWorkBytesPerPixel = kHeifWorkBytes,
+         .encodeCopies = 2, // libheif's planes beside the file
+         .encoderPosition = 6,
+         .chooserPosition = 8,
+         .recognitionPosition = 7,
+         .recognise = IsAvif,
+         .metadataBlocks = HeifMetadataBlocks,
+         .encodeWithBlocks = EncodeAvifWithBlocks},
     };
     return formats;
 }
@@ -110,13 +232,16 @@ const ImageFormat* Recognise(const uint8_t* data, size_t size) {
                 return format;
             }
         }
+        if (format->recognise != nullptr && format->recognise(data, size)) {
+            return format;
+        }
     }
     return nullptr;
 }
 
 const ImageFormat& OfEncoder(EncoderId encoder) {
     for (const ImageFormat& format : Formats()) {
-        if (format.encoder == encoder) {
+        if (format.encoder == encoder && format.Writable()) {
             return format;
         }
     }
@@ -180,6 +305,30 @@ std::string MimeTypes(std::string_view terminator) {
     for (const ImageFormat& format : Formats()) {
         text += format.mimeType;
         text += terminator;
+    }
+    return text;
+}
+
+} // namespace FormatTable
+
+namespace FormatTable {
+
+std::string WritableExtensions(std::string_view prefix, std::string_view separator) {
+    std::string text;
+    for (const ImageFormat* format : InOrder(&ImageFormat::encoderPosition)) {
+        if (!format->Writable()) {
+            continue;
+        }
+        for (std::string_view extension : format->extensions) {
+            if (extension.empty()) {
+                continue;
+            }
+            if (!text.empty()) {
+                text += separator;
+            }
+            text += prefix;
+            text += extension;
+        }
     }
     return text;
 }

@@ -21,8 +21,22 @@ class TwDIB;
 // Threading: constant data; any thread.
 
 // Where a format carries what a photo holds besides its pixels (EXIF, XMP, IPTC, ICC).
-enum class MetadataPlace { None, JpegSegments, PngChunks, TiffTags };
+// WebpChunks and HeifItems are read and written by the format's own library.
+enum class MetadataPlace { None, JpegSegments, PngChunks, TiffTags, WebpChunks, HeifItems };
 
+// For formats whose first bytes are no fixed signature (a RIFF size, a box size): true when
+// the file's first bytes name the format.
+using RecogniseFunction = bool (*)(const uint8_t* data, size_t size);
+// The EXIF, XMP and ICC blocks as the file keeps them (MetadataPlace WebpChunks, HeifItems).
+using MetadataBlocksFunction = bool (*)(const uint8_t* data, size_t size,
+                                        std::vector<uint8_t>* exif, std::vector<uint8_t>* xmp,
+                                        std::vector<uint8_t>* icc);
+// An encoder that places the metadata blocks itself, each where its format keeps it.
+using EncodeWithBlocksFunction = bool (*)(const TwDIB& image, ByteBuffer* out,
+                                          const SaveOptions& options,
+                                          const std::vector<uint8_t>& exif,
+                                          const std::vector<uint8_t>& xmp,
+                                          const std::vector<uint8_t>& icc);
 using DecodeFunction = bool (*)(const uint8_t* data, size_t size, TwDIB* out);
 using EncodeFunction = bool (*)(const TwDIB& image, ByteBuffer* out, const SaveOptions& options);
 // Decodes the picture made 1/2, 1/4 or 1/8 as large where the format can do that cheaply:
@@ -40,6 +54,7 @@ struct ImageFormat {
     std::array<std::string_view, 3> extensions;
     std::string_view mimeType;
     DecodeFunction decode;
+    // EncoderId::None and a null encode for a format that is read only.
     EncoderId encoder;
     EncodeFunction encode;
     MetadataPlace metadata;
@@ -60,11 +75,21 @@ struct ImageFormat {
     int recognitionPosition;
     // Null for a format that has no cheap reduced decoding.
     ReducedDecodeFunction decodeReduced = nullptr;
+    // Used beside `magic` when set.
+    RecogniseFunction recognise = nullptr;
+    MetadataBlocksFunction metadataBlocks = nullptr;
+    EncodeWithBlocksFunction encodeWithBlocks = nullptr;
+    // A read-only format's results, when saved in the source's format, are written in this
+    // one instead (its usual extension replaces the source's).
+    EncoderId savedAs = EncoderId::None;
+
+    bool Writable() const { return encode != nullptr; }
 };
 
 namespace FormatTable {
 
-// The rows in the order that lists of formats for people follow: JPEG, PNG, BMP, GIF, TIFF.
+// The rows in the order that lists of formats for people follow: JPEG, PNG, BMP, GIF, TIFF,
+// WebP, HEIC, HEIF, AVIF.
 const std::vector<ImageFormat>& Formats();
 
 // The rows sorted by one of the position columns.
@@ -72,7 +97,7 @@ std::vector<const ImageFormat*> InOrder(int ImageFormat::*position);
 
 // The format that the file's first bytes name, or null.
 const ImageFormat* Recognise(const uint8_t* data, size_t size);
-// The row of an encoder.
+// The row of an encoder (every writable row has its own).
 const ImageFormat& OfEncoder(EncoderId encoder);
 // The format whose extensions hold this one (lower case a to z compared in any case), or null.
 const ImageFormat* OfExtension(std::string_view extension);
@@ -86,5 +111,7 @@ std::string Extensions(std::string_view prefix, std::string_view separator,
                        int ImageFormat::*position = nullptr);
 // Every MIME type, each followed by `terminator`.
 std::string MimeTypes(std::string_view terminator);
+// The extensions of the formats that can be written, in the encoder list's order.
+std::string WritableExtensions(std::string_view prefix, std::string_view separator);
 
 } // namespace FormatTable

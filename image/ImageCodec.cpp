@@ -59,7 +59,16 @@ PhotoMetadataIo::ReadResult ReadMetadata(const ImageFormat& format, const ByteBu
     if (format.metadata == MetadataPlace::None) {
         return {};
     }
-    PhotoMetadataIo::ReadResult read = PhotoMetadataIo::Read(bytes.Data(), bytes.Size());
+    PhotoMetadataIo::ReadResult read;
+    if (format.metadataBlocks != nullptr) {
+        // The container's own library finds the blocks; exiv2 checks and fits them.
+        PhotoMetadata raw;
+        if (format.metadataBlocks(bytes.Data(), bytes.Size(), &raw.exif, &raw.xmp, &raw.icc)) {
+            read = PhotoMetadataIo::ReadBlocks(raw);
+        }
+    } else {
+        read = PhotoMetadataIo::Read(bytes.Data(), bytes.Size());
+    }
     if (format.decoderTurnsUpright) {
         read.orientation = 1;
     }
@@ -84,6 +93,8 @@ bool EmbedMetadata(const ImageFormat& format, const PhotoMetadata& metadata, int
         container = PhotoMetadataIo::Container::Tiff;
         break;
     case MetadataPlace::None:
+    case MetadataPlace::WebpChunks: // placed by the encoder itself
+    case MetadataPlace::HeifItems:
         return true;
     }
     if (metadata.Empty()) {
@@ -152,6 +163,9 @@ const ImageEncoderInfo* ImageEncoders(int* count) {
     static const std::vector<ImageEncoderInfo> encoders = [] {
         std::vector<ImageEncoderInfo> list;
         for (const ImageFormat* format : FormatTable::InOrder(&ImageFormat::encoderPosition)) {
+            if (!format->Writable()) {
+                continue;
+            }
             // The descriptions are string literals: their ends are there.
             list.push_back({format->description.data(), format->encoder});
         }
@@ -308,8 +322,22 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
             source = &converted;
         }
         ByteBuffer bytes;
-        if (!format.encode(*source, &bytes, options)) {
-            SetFailure(reason, FailureReason::Of(FileFailure::EncodeFailed));
+        DecodeLimits::ClearLastRefusal();
+        const PhotoMetadata carried = CarriedMetadata(metadata, options);
+        bool encoded = false;
+        if (format.encodeWithBlocks != nullptr) {
+            const PhotoMetadata fitted =
+                PhotoMetadataIo::FitBlocks(carried, source->Width(), source->Height());
+            encoded = format.encodeWithBlocks(*source, &bytes, options, fitted.exif, fitted.xmp,
+                                              fitted.icc);
+        } else {
+            encoded = format.encode(*source, &bytes, options);
+        }
+        if (!encoded) {
+            SetFailure(reason, FailureReason::Of(DecodeLimits::LastRefusal() ==
+                                                         DecodeLimits::Refusal::Memory
+                                                     ? FileFailure::OutOfMemory
+                                                     : FileFailure::EncodeFailed));
             return false;
         }
         if (metadata != nullptr && !PlaceResolution(format, metadata->resolution, &bytes)) {
@@ -317,7 +345,6 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
             return false;
         }
         std::vector<uint8_t> withMetadata;
-        const PhotoMetadata carried = CarriedMetadata(metadata, options);
         if (!EmbedMetadata(format, carried, source->Width(), source->Height(), bytes,
                            &withMetadata)) {
             SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
@@ -403,7 +430,7 @@ bool FindEncoderForPath(const std::string& filePath, EncoderId* encoder) {
     // JPEG, included).
     const ImageFormat* format =
         FormatTable::OfExtension(std::string_view(filePath).substr(dot + 1));
-    if (format == nullptr) {
+    if (format == nullptr || !format->Writable()) {
         return false;
     }
     if (encoder != nullptr) {

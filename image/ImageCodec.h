@@ -15,15 +15,16 @@ struct PhotoMetadata;
 // Threading: every function here is reentrant and keeps no state between calls; the
 // batch calls them on its worker thread while the image lock is held.
 
-// The formats that can be written. The encoder list holds them in this order.
-enum class EncoderId { Bmp, Jpeg, Gif, Tiff, Png };
+// The formats that can be written. The encoder list holds them in this order. None marks a
+// format that is read only.
+enum class EncoderId { Bmp, Jpeg, Gif, Tiff, Png, Webp, Avif, None };
 
 struct ImageEncoderInfo {
-    const char* formatDescription; // "BMP", "JPEG", "GIF", "TIFF", "PNG"
+    const char* formatDescription; // "BMP", "JPEG", "GIF", "TIFF", "PNG", "WebP", "AVIF"
     EncoderId id;
 };
 
-// The encoders in list order: BMP, JPEG, GIF, TIFF, PNG.
+// The encoders in list order: BMP, JPEG, GIF, TIFF, PNG, WebP, AVIF.
 const ImageEncoderInfo* ImageEncoders(int* count);
 
 // Decodes the file into a 24-bit bottom-up image composited over opaque black. The decoder

@@ -16,6 +16,11 @@ struct SaveOptions {
     // codecs/PngWriter.cpp for which pieces those are.
     int pngCompressionLevel = 6;
     TiffCompression tiffCompression = TiffCompression::Lzw;
+    int webpQuality = 80; // 1 to 100
+    bool webpLossless = false;
+    int avifQuality = 60; // 1 to 100
+    // The AV1 encoder's speed, 0 (slowest, smallest) to 9.
+    int avifSpeed = 8;
     // What of the source's metadata the file carries (every format that carries any).
     MetadataPolicy metadataPolicy = MetadataPolicy::KeepAll;
 };

@@ -57,6 +57,9 @@ SaveOptions SaveOptionsFor(const ProcessingSettings& settings) {
         options.tiffCompression = TiffCompression::Deflate;
         break;
     }
+    options.webpQuality = std::clamp(settings.webpQuality, 1, 100);
+    options.webpLossless = settings.webpLossless != 0;
+    options.avifQuality = std::clamp(settings.avifQuality, 1, 100);
     switch (settings.metadata) {
     case S::Metadata::KeepAll:
         options.metadataPolicy = MetadataPolicy::KeepAll;
@@ -86,23 +89,44 @@ const ImageFormat* ChosenSaveFormat(const ProcessingSettings& settings) {
         return &FormatTable::OfEncoder(EncoderId::Bmp);
     case F::Gif:
         return &FormatTable::OfEncoder(EncoderId::Gif);
+    case F::Webp:
+        return &FormatTable::OfEncoder(EncoderId::Webp);
+    case F::Avif:
+        return &FormatTable::OfEncoder(EncoderId::Avif);
     }
     return nullptr;
 }
+
+namespace {
+
+// The format a result is written in: the chosen one, or for a source of a format that is
+// read only (HEIC) saved "as the source", the format that stands in for it (JPEG).
+const ImageFormat* TargetFormat(const ProcessingSettings& settings, std::string_view extension) {
+    if (const ImageFormat* chosen = ChosenSaveFormat(settings)) {
+        return chosen;
+    }
+    const ImageFormat* source = FormatTable::OfExtension(extension);
+    if (source != nullptr && !source->Writable()) {
+        return &FormatTable::OfEncoder(source->savedAs);
+    }
+    return nullptr;
+}
+
+} // namespace
 
 std::string ExportPathFor(const ProcessingSettings& settings, const std::string& filePath) {
     const size_t slash = filePath.rfind('/');
     std::string name = slash == std::string::npos ? filePath : filePath.substr(slash + 1);
     // A converted result takes its format's usual extension; a name whose extension is
     // already one of that format's keeps it (photo.jpeg stays photo.jpeg as JPEG).
-    if (const ImageFormat* format = ChosenSaveFormat(settings)) {
-        // A name's leading dot (".photo") hides it; it does not start an extension.
-        size_t dot = name.rfind('.');
-        if (dot == 0) {
-            dot = std::string::npos;
-        }
-        const std::string_view extension =
-            dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
+    // A name's leading dot (".photo") hides it; it does not start an extension.
+    size_t dot = name.rfind('.');
+    if (dot == 0) {
+        dot = std::string::npos;
+    }
+    const std::string_view extension =
+        dot == std::string::npos ? std::string_view() : std::string_view(name).substr(dot + 1);
+    if (const ImageFormat* format = TargetFormat(settings, extension)) {
         if (FormatTable::OfExtension(extension) != format) {
             name = name.substr(0, dot) + "." + std::string(format->extensions[0]);
         }
@@ -126,7 +150,9 @@ bool OnlySavesAgain(const ProcessingSettings& settings) {
            settings.saveFormat == today.saveFormat && settings.jpegQuality == today.jpegQuality &&
            !settings.jpegQualityFromSource && settings.jpegFullColour == today.jpegFullColour &&
            settings.pngCompression == today.pngCompression &&
-           settings.tiffCompression == today.tiffCompression && settings.metadata == today.metadata;
+           settings.tiffCompression == today.tiffCompression &&
+           settings.metadata == today.metadata && settings.webpQuality == today.webpQuality &&
+           settings.webpLossless == today.webpLossless && settings.avifQuality == today.avifQuality;
 }
 
 std::optional<JpegTurn> LosslessTurnFor(const ProcessingSettings& settings) {
@@ -197,7 +223,7 @@ std::string ExportPathFor(const ProcessingSettings& settings, const std::string&
     std::string name = NamePattern::FileName(pattern, fields);
     // A converted result takes its format's usual extension in place of the source's, as
     // without a pattern ({ext} still names the source's).
-    if (const ImageFormat* format = ChosenSaveFormat(settings);
+    if (const ImageFormat* format = TargetFormat(settings, fields.ext);
         format != nullptr && FormatTable::OfExtension(fields.ext) != format) {
         if (!fields.ext.empty()) {
             name.resize(name.size() - fields.ext.size() - 1);
@@ -279,6 +305,9 @@ bool DefaultSaveOptions(const SaveOptions& options) {
            options.jpegSubsampling == defaults.jpegSubsampling &&
            options.pngCompressionLevel == defaults.pngCompressionLevel &&
            options.tiffCompression == defaults.tiffCompression &&
+           options.webpQuality == defaults.webpQuality &&
+           options.webpLossless == defaults.webpLossless &&
+           options.avifQuality == defaults.avifQuality && options.avifSpeed == defaults.avifSpeed &&
            // A copy would carry every block of metadata the policy is there to leave out.
            options.metadataPolicy == defaults.metadataPolicy;
 }

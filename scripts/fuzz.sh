@@ -2,8 +2,8 @@
 # Fuzzes LoadImageFile for a bounded time per format, starting from a seed corpus of each
 # format, and the metadata path ("meta": reading a file's EXIF, XMP, IPTC and ICC profile
 # and writing them into a JPEG, PNG and TIFF). Usage: scripts/fuzz.sh [SECONDS] [FORMAT...]
-# (default 300 seconds; formats jpg png gif tif bmp bmp-rle meta, where bmp-rle starts from
-# run-length BMPs only). Findings land in fuzz/artifacts/; the grown corpus in
+# (default 300 seconds; formats jpg png gif tif bmp bmp-rle webp heif meta, where bmp-rle
+# starts from run-length BMPs only and heif from AVIF and HEIC files). Findings land in fuzz/artifacts/; the grown corpus in
 # fuzz/corpus-work/. Every run ends with the figures libFuzzer prints (runs, coverage).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ seconds=${1:-300}
 shift || true
 formats=("$@")
 if [ ${#formats[@]} -eq 0 ]; then
-    formats=(jpg png gif tif bmp bmp-rle meta)
+    formats=(jpg png gif tif bmp bmp-rle webp heif meta)
 fi
 
 bash scripts/setup.sh
@@ -25,6 +25,8 @@ cmake --build build/fuzz -j "$(nproc)" --target load_image_fuzzer metadata_fuzze
     make_fuzz_corpus
 
 mkdir -p fuzz/corpus-work fuzz/artifacts
+# The libraries' own leaks (tests/lsan.supp) are not findings of ours.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 build/fuzz/fuzz/make_fuzz_corpus fuzz/corpus-work/seeds
 for format in "${formats[@]}"; do
     mkdir -p "fuzz/corpus-work/$format"

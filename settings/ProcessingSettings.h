@@ -62,7 +62,7 @@ struct ProcessingSettings {
     // How a result is written. The defaults write what the program has always written: the
     // source's format, JPEG at quality 75 with 4:2:0 colour, PNG at zlib's default level,
     // TIFF with LZW, and every block of metadata the source carried.
-    enum class SaveFormat { SameAsSource, Jpeg, Png, Tiff, Bmp, Gif };
+    enum class SaveFormat { SameAsSource, Jpeg, Png, Tiff, Bmp, Gif, Webp, Avif };
     enum class PngCompression { Fast, Default, Smallest };
     enum class TiffCompression { None, Lzw, Deflate };
     enum class Metadata { KeepAll, RemoveLocation, OnlyColourProfile };
@@ -78,6 +78,13 @@ struct ProcessingSettings {
     // A JPEG only turned, mirrored or cut on whole blocks is rearranged without decoding.
     int losslessWhenPossible = 1;
     Metadata metadata = Metadata::KeepAll;
+    // WebP and AVIF results: their own qualities (the form's and --quality's value goes to
+    // the chosen format's), and WebP without loss.
+    static constexpr int kDefaultWebpQuality = 80;
+    static constexpr int kDefaultAvifQuality = 60;
+    int webpQuality = kDefaultWebpQuality; // 1 to 100
+    int webpLossless = 0;
+    int avifQuality = kDefaultAvifQuality; // 1 to 100
 
     static std::string DefaultExportFolder();
 };

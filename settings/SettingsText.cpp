@@ -60,7 +60,7 @@ Field Choice(const char* name, Enum S::*member, const char* const (&names)[N]) {
             }};
 }
 
-constexpr const char* kFormats[] = {"same", "jpeg", "png", "tiff", "bmp", "gif"};
+constexpr const char* kFormats[] = {"same", "jpeg", "png", "tiff", "bmp", "gif", "webp", "avif"};
 constexpr const char* kPngCompressions[] = {"fast", "default", "smallest"};
 constexpr const char* kTiffCompressions[] = {"none", "lzw", "deflate"};
 constexpr const char* kMetadata[] = {"all", "no-location", "none"};
@@ -131,6 +131,9 @@ const std::vector<Field>& Table() {
         Choice("save.tiff.compression", &S::tiffCompression, kTiffCompressions),
         Flag("save.lossless", &S::losslessWhenPossible),
         Choice("save.metadata", &S::metadata, kMetadata),
+        Number("save.webp.quality", &S::webpQuality, 1, kQualityBound),
+        Flag("save.webp.lossless", &S::webpLossless),
+        Number("save.avif.quality", &S::avifQuality, 1, kQualityBound),
     };
     return table;
 }

@@ -76,7 +76,9 @@ const std::map<std::string, std::vector<Choice>>& ChoiceOptions() {
           {"png", [](S* s) { s->saveFormat = S::SaveFormat::Png; }},
           {"tiff", [](S* s) { s->saveFormat = S::SaveFormat::Tiff; }},
           {"bmp", [](S* s) { s->saveFormat = S::SaveFormat::Bmp; }},
-          {"gif", [](S* s) { s->saveFormat = S::SaveFormat::Gif; }}}},
+          {"gif", [](S* s) { s->saveFormat = S::SaveFormat::Gif; }},
+          {"webp", [](S* s) { s->saveFormat = S::SaveFormat::Webp; }},
+          {"avif", [](S* s) { s->saveFormat = S::SaveFormat::Avif; }}}},
         {"--subsampling",
          {{"420", [](S* s) { s->jpegFullColour = 0; }},
           {"444", [](S* s) { s->jpegFullColour = 1; }}}},
@@ -163,6 +165,8 @@ bool MarginsLeavePicture(const ProcessingSettings& s, std::string* error) {
 ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchOptions* options,
                                std::string* error) {
     ProcessingSettings& settings = options->settings;
+    // --quality N belongs to the format chosen, wherever --format stands.
+    int givenQuality = 0;
     // A preset is where the command line starts from, wherever --preset stands: the other
     // options then change it.
     for (size_t n = 0; n < arguments.size() && arguments[n] != "--"; ++n) {
@@ -355,9 +359,14 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
                                                             : InputValidation::kQualityRange);
                     return ParseOutcome::Error;
                 }
-                settings.jpegQuality = quality;
+                givenQuality = quality;
                 settings.jpegQualityFromSource = 0;
             }
+        } else if (argument == "--webp-lossless") {
+            if (!noValue()) {
+                return ParseOutcome::Error;
+            }
+            settings.webpLossless = 1;
         } else if (argument == "--reencode") {
             if (!noValue()) {
                 return ParseOutcome::Error;
@@ -440,6 +449,19 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
             return ParseOutcome::Error;
         }
     }
+    if (givenQuality != 0) {
+        switch (settings.saveFormat) {
+        case ProcessingSettings::SaveFormat::Webp:
+            settings.webpQuality = givenQuality;
+            break;
+        case ProcessingSettings::SaveFormat::Avif:
+            settings.avifQuality = givenQuality;
+            break;
+        default:
+            settings.jpegQuality = givenQuality;
+            break;
+        }
+    }
     // One sizing rule at a time: a mode uses both value fields of its own, and --width with
     // --height is the one pair that goes together.
     if (settings.resizeMode != 0 && sizeOptions.size() > 1) {
@@ -499,7 +521,8 @@ DESCRIPTION
     Runs the same operations as Quillmar's "Resize all files" over each FILE, in this
     order: mirror, turn, cut margins, resize. Each result is written in the format of
     its source ()" +
-           FormatTable::Descriptions(", ") + R"(), or in the one --format names, over the
+           FormatTable::Descriptions(", ") + R"(; HEIC and HEIF, which are read only, as
+    JPEG), or in the one --format names, over the
     source or into --output-folder under the source's name. A result of another format
     takes that format's usual extension and is written beside its source, which stays.
     A failed write never damages the file that was there.
@@ -540,11 +563,16 @@ OPTIONS
                              be writable. Without any operation, --output-folder
                              or a way of saving other than the default is
                              required (the files would only be saved again).
-    --format FORMAT          save each result as jpeg, png, tiff, bmp or gif
-                             (default: the source's format)
-    --quality N | source     JPEG quality, 1 to 100 (default 75); "source" takes
-                             the quality a JPEG source was saved at, estimated
-                             from its quantisation tables (other sources take N)
+    --format FORMAT          save each result as jpeg, png, tiff, bmp, gif, webp
+                             or avif (default: the source's format; HEIC and
+                             HEIF, which are read only, are saved as jpeg)
+    --quality N | source     the quality of the --format chosen, 1 to 100: JPEG
+                             (default 75), WebP (default 80) or AVIF (default
+                             60); "source" takes the quality a JPEG source was
+                             saved at, estimated from its quantisation tables
+                             (other sources take N)
+    --webp-lossless          WebP results without any loss (--quality is then
+                             not used)
     --subsampling 420 | 444  JPEG colour: 4:2:0 (default) or full 4:4:4
     --png-compression fast | default | smallest
                              how hard PNG results are compressed (default: default)

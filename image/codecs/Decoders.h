@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TwDIB;
 
@@ -20,6 +21,19 @@ bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out);
 bool DecodeGif(const uint8_t* data, size_t size, TwDIB* out);
 // Every BMP variant, run-length files included.
 bool DecodeBmp(const uint8_t* data, size_t size, TwDIB* out);
+// Still, lossless and animated WebP (an animation gives its first frame).
+bool DecodeWebp(const uint8_t* data, size_t size, TwDIB* out);
+// HEIC, HEIF and AVIF through libheif: the primary image, turned and mirrored by the file's
+// own properties, deeper samples rounded to 8 bits.
+bool DecodeHeif(const uint8_t* data, size_t size, TwDIB* out);
+
+// The metadata blocks a WebP's chunks and a HEIF's items hold, as the files keep them
+// (EXIF as a TIFF structure, the XMP packet, the ICC profile); empty when absent. False
+// when the file cannot be opened at all.
+bool WebpMetadataBlocks(const uint8_t* data, size_t size, std::vector<uint8_t>* exif,
+                        std::vector<uint8_t>* xmp, std::vector<uint8_t>* icc);
+bool HeifMetadataBlocks(const uint8_t* data, size_t size, std::vector<uint8_t>* exif,
+                        std::vector<uint8_t>* xmp, std::vector<uint8_t>* icc);
 
 // The bytes per pixel each decoder holds beside the picture, by the kind of file: what it
 // asks DecodeLimits::Acceptable for, and the format table's worst case.
@@ -27,3 +41,6 @@ constexpr unsigned kJpegCmykWorkBytes = 4;  // a CMYK file's row buffer, at most
 constexpr unsigned kJpegScansWorkBytes = 6; // a file of several scans keeps its coefficients
 constexpr unsigned kPngInterlacedAlphaWorkBytes = 4; // interlaced with alpha: RGBA rows
 constexpr unsigned kTiffWorkBytes = 4;               // the RGBA raster
+constexpr unsigned kWebpAlphaWorkBytes = 4;          // the RGBA picture before compositing
+// libheif's planes and its interleaved picture, 16-bit samples with alpha at most.
+constexpr unsigned kHeifWorkBytes = 16;

@@ -3,6 +3,7 @@
 #include "../SaveOptions.h"
 
 #include <cstdint>
+#include <vector>
 
 class ByteBuffer;
 class TwDIB;
@@ -22,3 +23,16 @@ bool EncodeTiff(const TwDIB& image, ByteBuffer* out, const SaveOptions& options 
 bool SetTiffResolution(ByteBuffer* tiff, uint16_t unit, double x, double y);
 // adaptive 8-bit palette
 bool EncodeGif(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
+// webpQuality, webpLossless; both cores where the encoder can use them
+bool EncodeWebp(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
+// avifQuality, avifSpeed, through libheif's AV1 encoder
+bool EncodeAvif(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
+// The same, with the metadata blocks placed where each format keeps them: a WebP's ICCP,
+// EXIF and "XMP " chunks; an AVIF's colour property and Exif and XMP items. Empty blocks
+// are left out.
+bool EncodeWebpWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
+                          const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
+                          const std::vector<uint8_t>& icc);
+bool EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
+                          const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
+                          const std::vector<uint8_t>& icc);

@@ -32,6 +32,17 @@ struct ReadResult {
 // Reads what a JPEG, PNG or TIFF file carries. `data` is the whole file.
 ReadResult Read(const uint8_t* data, size_t size);
 
+// The same from the blocks a container keeps on their own (a WebP's chunks, a HEIF's items
+// and colour property), read by the container's own library: `raw.exif` a TIFF structure
+// (a leading "Exif\0\0" is skipped), `raw.xmp` the packet, `raw.icc` the profile. Each is
+// checked and made fit for the upright picture as Read makes a file's.
+ReadResult ReadBlocks(const PhotoMetadata& raw);
+
+// The EXIF, XMP and ICC blocks of `metadata` as a result of width x height pixels carries
+// them (pixel dimensions set), for containers whose encoder places blocks itself. A block
+// that does not decode is left out. IPTC has no place in those containers.
+PhotoMetadata FitBlocks(const PhotoMetadata& metadata, int width, int height);
+
 enum class Container { Jpeg, Png, Tiff };
 
 // Places `metadata` into `encoded`, a complete file just written by our own encoder for a

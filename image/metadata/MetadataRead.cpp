@@ -84,9 +84,8 @@ std::vector<uint8_t> ExifBlock(Exiv2::ExifData exif, Exiv2::ByteOrder order) {
     return Bytes(blob.data(), blob.size());
 }
 
-std::vector<uint8_t> XmpBlock(Exiv2::Image& image, bool orientationReset) {
-    const std::string& packet = image.xmpPacket();
-    Exiv2::XmpData& xmp = image.xmpData();
+std::vector<uint8_t> XmpBlock(const std::string& packet, Exiv2::XmpData& xmp,
+                              bool orientationReset) {
     if (packet.empty() || xmp.empty()) {
         return {}; // none, or a packet that does not parse
     }
@@ -212,7 +211,7 @@ ReadResult Read(const uint8_t* data, size_t size) {
         result.metadata.exif.clear();
     }
     try {
-        result.metadata.xmp = XmpBlock(*image, orientationPresent);
+        result.metadata.xmp = XmpBlock(image->xmpPacket(), image->xmpData(), orientationPresent);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
@@ -241,6 +240,60 @@ ReadResult Read(const uint8_t* data, size_t size) {
         throw;
     } catch (...) {
         result.metadata.icc.clear();
+    }
+    return result;
+}
+
+ReadResult ReadBlocks(const PhotoMetadata& raw) {
+    ReadResult result;
+    try {
+        PrepareExiv2();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        return result;
+    }
+    bool orientationPresent = false;
+    try {
+        const uint8_t* exifData = raw.exif.data();
+        size_t exifSize = raw.exif.size();
+        if (exifSize >= 6 && std::memcmp(exifData, "Exif\0\0", 6) == 0) {
+            exifData += 6;
+            exifSize -= 6;
+        }
+        if (exifSize > 0 && exifSize <= kMaxBlockBytes) {
+            Exiv2::ExifData exif;
+            const Exiv2::ByteOrder order =
+                Exiv2::ExifParser::decode(exif, exifData, uint32_t(exifSize));
+            result.orientation = OrientationOf(exif, &orientationPresent);
+            result.metadata.exif = ExifBlock(exif, order);
+            const PrintResolution inExif = ExifResolution(exif);
+            if (inExif.Known()) {
+                result.metadata.resolution = inExif;
+                result.metadata.resolution.inExif = !result.metadata.exif.empty();
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        result.orientation = 1;
+        result.metadata.exif.clear();
+    }
+    try {
+        if (!raw.xmp.empty() && raw.xmp.size() <= kMaxBlockBytes) {
+            const std::string packet(raw.xmp.begin(), raw.xmp.end());
+            Exiv2::XmpData xmp;
+            if (Exiv2::XmpParser::decode(xmp, packet) == 0) {
+                result.metadata.xmp = XmpBlock(packet, xmp, orientationPresent);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        result.metadata.xmp.clear();
+    }
+    if (IccProfile::FitsRgbPicture(raw.icc.data(), raw.icc.size())) {
+        result.metadata.icc = Bytes(raw.icc.data(), raw.icc.size());
     }
     return result;
 }

@@ -239,6 +239,25 @@ bool EmbedInPng(const Prepared& prepared, const uint8_t* encoded, size_t size,
 
 } // namespace
 
+PhotoMetadata FitBlocks(const PhotoMetadata& metadata, int width, int height) {
+    PhotoMetadata fitted;
+    if (metadata.Empty() || width <= 0 || height <= 0) {
+        return fitted;
+    }
+    try {
+        PrepareExiv2();
+        const Prepared prepared = Prepare(metadata, width, height);
+        fitted.xmp.assign(prepared.xmpPacket.begin(), prepared.xmpPacket.end());
+        fitted.icc = prepared.icc;
+        fitted.exif = ExifBlob(prepared);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        fitted.exif.clear();
+    }
+    return fitted;
+}
+
 bool Embed(Container container, const PhotoMetadata& metadata, int width, int height,
            const uint8_t* encoded, size_t size, std::vector<uint8_t>* out) {
     if (metadata.Empty() || encoded == nullptr || size == 0 ||

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 using S = ProcessingSettings;
 
@@ -49,11 +50,15 @@ void TwConfigView::ConnectExportHandlers() {
             [this] { settings.jpegQualityFromSource = Button(1106)->isChecked() ? 1 : 0; });
     connect(Button(1111), &QAbstractButton::clicked, this,
             [this] { settings.losslessWhenPossible = Button(1111)->isChecked() ? 1 : 0; });
+    connect(Button(1120), &QAbstractButton::clicked, this, [this] {
+        settings.webpLossless = Button(1120)->isChecked() ? 1 : 0;
+        ApplySaveEnableRules(); // a lossless WebP has no quality
+    });
     connect(Edit(1103), &QLineEdit::textChanged, this, &TwConfigView::OnQualityEdit);
     // The quality left empty is put back when the edit is left.
     connect(Edit(1103), &QLineEdit::editingFinished, this, [this] {
         if (Edit(1103)->text().isEmpty()) {
-            Edit(1103)->setText(QString::number(settings.jpegQuality));
+            Edit(1103)->setText(QString::number(*ChosenQuality()));
         }
     });
 }
@@ -104,11 +109,24 @@ void TwConfigView::OnQualityEdit() {
     int quality = 0;
     const auto verdict = InputValidation::CheckQualityText(text.toStdString(), &quality);
     if (verdict != InputValidation::Verdict::Accepted) {
-        Edit(1103)->setText(QString::number(settings.jpegQuality));
+        Edit(1103)->setText(QString::number(*ChosenQuality()));
         emit inputRejected(verdict == InputValidation::Verdict::NotDigits
                                ? InputValidation::kPleaseInputDigits
                                : InputValidation::kQualityRange);
         return;
     }
-    settings.jpegQuality = quality;
+    *ChosenQuality() = quality;
+}
+
+// WebP and AVIF have qualities of their own (with other defaults); JPEG, and "Same as
+// source", the JPEG quality.
+int* TwConfigView::ChosenQuality() {
+    switch (settings.saveFormat) {
+    case S::SaveFormat::Webp:
+        return &settings.webpQuality;
+    case S::SaveFormat::Avif:
+        return &settings.avifQuality;
+    default:
+        return &settings.jpegQuality;
+    }
 }

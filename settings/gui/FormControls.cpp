@@ -139,6 +139,8 @@ const std::vector<Control>& Table() {
          Kind::Check,
          QT_TRANSLATE_NOOP("TwConfigView", "Move originals to the Trash"),
          {kExport, 1, 0, 1, 2, kIndent}},
+        // WebP results without loss, beside the JPEG's "Same as source".
+        {1120, Kind::Check, QT_TRANSLATE_NOOP("TwConfigView", "Lossless"), {kExport, 2, 3}},
     };
     return controls;
 }
@@ -158,7 +160,9 @@ QStringList ChoiceItems(int id) {
                 "PNG",
                 "TIFF",
                 "BMP",
-                "GIF"};
+                "GIF",
+                "WebP",
+                "AVIF"};
     case 1105:
         return {"4:2:0", "4:4:4"};
     case 1108:

@@ -3,6 +3,8 @@
 
 #include "settings/InputValidation.h"
 
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace FormRules {
@@ -121,8 +123,19 @@ void TwConfigView::ApplySaveEnableRules() {
     using F = S::SaveFormat;
     const F format = settings.saveFormat;
     const bool jpeg = format == F::SameAsSource || format == F::Jpeg;
-    for (const int id : {1102, 1103, 1104, 1105, 1106, 1111}) {
+    for (const int id : {1105, 1106, 1111}) {
         Control(id)->setEnabled(jpeg);
+    }
+    const bool lossless = format == F::Webp && settings.webpLossless != 0;
+    for (const int id : {1102, 1103, 1104}) {
+        Control(id)->setEnabled((jpeg || format == F::Webp || format == F::Avif) && !lossless);
+    }
+    Control(1120)->setEnabled(format == F::Webp);
+    // The field shows the chosen format's quality; writing it is not an edit.
+    const QString quality = QString::number(*ChosenQuality());
+    if (Edit(1103)->text() != quality) {
+        const QSignalBlocker quiet(Edit(1103));
+        Edit(1103)->setText(quality);
     }
     for (const int id : {1107, 1108}) {
         Control(id)->setEnabled(format == F::SameAsSource || format == F::Png);

@@ -150,9 +150,11 @@ void TwConfigView::DescribeControls() {
                 "keep."));
     Describe(Control(1101), tr("Save as format"),
              tr("The format of the results: each source's own, or one for all."));
-    Describe(Control(1103), tr("JPEG quality"),
-             tr("JPEG quality, 1 to 100: higher keeps more detail in larger files. The Up and "
-                "Down keys step it."));
+    Describe(Control(1103), tr("Quality"),
+             tr("Quality of JPEG, WebP and AVIF results, 1 to 100: higher keeps more detail in "
+                "larger files. Each format keeps its own. The Up and Down keys step it."));
+    Describe(Control(1120), tr("WebP lossless"),
+             tr("Save WebP results without loss: larger files, the picture kept exactly."));
     Describe(Control(1105), tr("JPEG colour subsampling"),
              tr("4:2:0 halves the colour resolution for smaller files; 4:4:4 keeps it whole."));
     Describe(Control(1106), tr("JPEG quality same as source"),
@@ -165,7 +167,7 @@ void TwConfigView::DescribeControls() {
                 "same."));
     Describe(Control(1110), tr("TIFF compression"),
              tr("How TIFF files are compressed; every choice keeps the picture exactly."));
-    UpDown(1104)->Describe(tr("JPEG quality"));
+    UpDown(1104)->Describe(tr("Quality"));
 
     // The labels before fields: their tooltip is their field's, and the field is their buddy.
     for (const auto& [labelId, fieldId] : {std::pair{1100, 1101},

@@ -92,7 +92,8 @@ void TwConfigView::ShowSettings() {
     Button(1053)->setChecked(!settings.overwriteOriginal);
     Edit(1056)->setText(QString::fromStdString(settings.exportFolder));
     Choice(1101)->setCurrentIndex(int(settings.saveFormat));
-    Edit(1103)->setText(QString::number(settings.jpegQuality));
+    Edit(1103)->setText(QString::number(*ChosenQuality()));
+    Button(1120)->setChecked(settings.webpLossless);
     UpDown(1104)->SetRange(1, InputValidation::kQualityBound);
     Choice(1105)->setCurrentIndex(settings.jpegFullColour);
     Button(1106)->setChecked(settings.jpegQualityFromSource);

@@ -108,6 +108,8 @@ private:
     // A typed pattern; `finished`: the user left the edit, so an unfinished one is refused.
     void OnNamePatternEdited(bool finished);
     void OnQualityEdit();
+    // The one Quality field edits the quality of the format chosen.
+    int* ChosenQuality();
     // ResizeGroup.cpp
     void ConnectResizeHandlers();
     void OnModeChosen(int index);

@@ -95,7 +95,7 @@ TEST_F(Accessibility, EveryControlHasAUniqueNameAndADescription) {
     // The walk saw the whole window, not a part of it.
     EXPECT_GT(names.size(), 120u);
     for (const char* expected : {"Resize width, by percentage", "Cut left, by pixel",
-                                 "Rotation angle", "Export folder", "JPEG quality"}) {
+                                 "Rotation angle", "Export folder", "Quality"}) {
         EXPECT_EQ(names.count(expected), 1u) << expected;
     }
 }

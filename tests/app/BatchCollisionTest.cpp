@@ -211,9 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
                                                                         24) +
                                                                 std::string(200, '\x5a'));
                    },
-                   "Load file error : ", "Not a picture in a known format"},
-        ReasonCase{"PictureUnderAnUnwrittenName", "picture.heic",
-                   [](const TempDir& d) { WriteFileBytes(d.File("picture.heic"), ValidPng()); },
+                   "Load file error : ", "The picture is damaged or incomplete"},
+        ReasonCase{"PictureUnderAnUnwrittenName", "picture.jpx",
+                   [](const TempDir& d) { WriteFileBytes(d.File("picture.jpx"), ValidPng()); },
                    "Export file error : ", "No picture format can be written under this extension"},
         ReasonCase{"Truncated", "cut.png",
                    [](const TempDir& d) {

@@ -199,6 +199,28 @@ TEST(BatchCommand, AJpeFileIsWrittenAsJpeg) {
     EXPECT_EQ(ReadFileBytes(dir.File("out/a.JPE")).substr(0, 3), "\xFF\xD8\xFF");
 }
 
+// A HEIF, which is read only, saved "as the source" becomes a JPEG named .jpg; with
+// --format webp a WebP. The program writes no HEIF itself: an AVIF of its own under a .HEIF
+// name stands for one (the same container, read by the same decoder).
+TEST(BatchCommand, AHeifBecomesJpegOrWebp) {
+    TempDir dir;
+    Picture(dir, "a.png", 12, 8);
+    ASSERT_EQ(RunBatch(dir, {"--format", "avif", "--output-folder", ".", "a.png"}).status, 0);
+    ASSERT_EQ(rename(dir.File("a.avif").c_str(), dir.File("phone.HEIF").c_str()), 0);
+    ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
+    const RunResult asSource =
+        RunBatch(dir, {"--output-folder", "out", "--width", "6", "phone.HEIF"});
+    EXPECT_EQ(asSource.status, 0) << asSource.err;
+    EXPECT_EQ(ReadFileBytes(dir.File("out/phone.jpg")).substr(0, 3), "\xFF\xD8\xFF");
+    const RunResult toWebp = RunBatch(
+        dir, {"--output-folder", "out", "--format", "webp", "--quality", "70", "phone.HEIF"});
+    EXPECT_EQ(toWebp.status, 0) << toWebp.err;
+    const std::string webp = ReadFileBytes(dir.File("out/phone.webp"));
+    ASSERT_GE(webp.size(), 12u);
+    EXPECT_EQ(webp.substr(8, 4), "WEBP");
+    EXPECT_EQ(ListFolder(dir.File("out")), "phone.jpg phone.webp");
+}
+
 struct RefusedCase {
     std::vector<std::string> arguments;
     const char* message;
@@ -510,6 +532,27 @@ TEST(BatchOptions, SetTheSettingsLikeTheForm) {
         {{"--width", "1920", "--height", "1080", "f"},
          [](const ProcessingSettings& s) {
              return s.resizeMode == 0 && s.resizeWidthEnabled && s.resizeHeightEnabled;
+         }},
+        // --quality belongs to the format chosen, before or after it.
+        {{"--format", "webp", "--quality", "55", "f"},
+         [](const ProcessingSettings& s) {
+             return s.saveFormat == ProcessingSettings::SaveFormat::Webp && s.webpQuality == 55 &&
+                    s.jpegQuality == ProcessingSettings::kDefaultJpegQuality &&
+                    s.avifQuality == ProcessingSettings::kDefaultAvifQuality;
+         }},
+        {{"--quality", "40", "--format", "avif", "f"},
+         [](const ProcessingSettings& s) {
+             return s.saveFormat == ProcessingSettings::SaveFormat::Avif && s.avifQuality == 40 &&
+                    s.webpQuality == ProcessingSettings::kDefaultWebpQuality &&
+                    s.jpegQuality == ProcessingSettings::kDefaultJpegQuality;
+         }},
+        {{"--quality", "90", "--width", "4", "f"},
+         [](const ProcessingSettings& s) {
+             return s.jpegQuality == 90 && s.webpQuality == ProcessingSettings::kDefaultWebpQuality;
+         }},
+        {{"--format=webp", "--webp-lossless", "f"},
+         [](const ProcessingSettings& s) {
+             return s.saveFormat == ProcessingSettings::SaveFormat::Webp && s.webpLossless == 1;
          }},
         {{"--output-folder", "/x", "--", "--width"},
          [](const ProcessingSettings& s) {

@@ -342,7 +342,8 @@ TEST_P(SavingOptions, AreRefusedBeforeAnythingIsTouched) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SavingOptions,
     ::testing::Values(
-        RefusalCase{{"--format", "webp"}, "--format: give one of jpeg, png, tiff, bmp, gif"},
+        RefusalCase{{"--format", "heic"},
+                    "--format: give one of jpeg, png, tiff, bmp, gif, webp, avif"},
         RefusalCase{{"--format", "JPEG"}, "--format: give one of"},
         RefusalCase{{"--quality", "0", "--rotate", "90"},
                     "--quality: Please input a value between 1 and 100."},

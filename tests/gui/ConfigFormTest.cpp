@@ -35,8 +35,9 @@ protected:
 };
 
 TEST_F(ConfigForm, StartStateOfEveryControl) {
-    // The template's controls, then the export's name pattern and Trash check box.
-    EXPECT_EQ(Form().ControlsInOrder().size(), 98u);
+    // The template's controls, then the export's name pattern and Trash check box, and
+    // WebP's Lossless check box.
+    EXPECT_EQ(Form().ControlsInOrder().size(), 99u);
     EXPECT_EQ(Form().ModeBox()->currentText(), "Width / height");
     EXPECT_FALSE(Checked(1096));
     for (const int id : {1030, 1031, 1032, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1002, 1010,
@@ -406,6 +407,35 @@ TEST_F(ConfigForm, UnitSwitchRefreshesTwiceAndExportModeNever) {
     Click(1053);
     Click(1057);
     EXPECT_EQ(refreshes, 2);
+}
+
+// One Quality field for three formats: it shows and edits the quality of the format
+// chosen, and WebP's Lossless check box takes the quality away.
+TEST_F(ConfigForm, QualityFollowsTheChosenFormat) {
+    const auto choose = [&](ProcessingSettings::SaveFormat format) {
+        Form().Choice(1101)->setCurrentIndex(int(format));
+        emit Form().Choice(1101)->activated(int(format));
+    };
+    choose(ProcessingSettings::SaveFormat::Webp);
+    EXPECT_EQ(Form().Edit(1103)->text(), "80");
+    EXPECT_TRUE(Enabled(1103));
+    EXPECT_TRUE(Enabled(1120));
+    EXPECT_FALSE(Enabled(1105)); // JPEG's colour resolution
+    Type(1103, "55");
+    EXPECT_EQ(Settings().webpQuality, 55);
+    EXPECT_EQ(Settings().jpegQuality, ProcessingSettings::kDefaultJpegQuality);
+    choose(ProcessingSettings::SaveFormat::Avif);
+    EXPECT_EQ(Form().Edit(1103)->text(), "60");
+    EXPECT_FALSE(Enabled(1120));
+    Type(1103, "30");
+    EXPECT_EQ(Settings().avifQuality, 30);
+    choose(ProcessingSettings::SaveFormat::Jpeg);
+    EXPECT_EQ(Form().Edit(1103)->text(), "75");
+    EXPECT_EQ(Settings().webpQuality, 55);
+    choose(ProcessingSettings::SaveFormat::Webp);
+    Click(1120);
+    EXPECT_EQ(Settings().webpLossless, 1);
+    EXPECT_FALSE(Enabled(1103));
 }
 
 } // namespace

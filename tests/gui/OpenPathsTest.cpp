@@ -71,13 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{0, "c.GiF", true}, FilterCase{0, "scan.tif", true},
         FilterCase{0, "scan.TIFF", true}, FilterCase{0, "notes.txt", false},
         FilterCase{0, "photo.jpg.txt", false}, FilterCase{0, "photo", false},
-        FilterCase{0, "photo.webp", false}, FilterCase{0, "photo.jpgx", false},
+        FilterCase{0, "photo.webp", true}, FilterCase{0, "IMG_0001.HEIC", true},
+        FilterCase{0, "a.Heif", true}, FilterCase{0, "b.AVIF", true},
+        FilterCase{0, "photo.jpgx", false}, FilterCase{0, "clip.mp4", false},
         FilterCase{1, "a.jpg", true}, FilterCase{1, "a.JPG", true}, FilterCase{1, "a.jPeG", true},
         FilterCase{1, "a.JPE", true}, FilterCase{1, "a.png", false}, FilterCase{1, "a.tif", false},
         FilterCase{2, "a.BMP", true}, FilterCase{2, "a.jpg", false}, FilterCase{3, "a.Png", true},
         FilterCase{3, "a.gif", false}, FilterCase{4, "a.GIF", true}, FilterCase{4, "a.png", false},
         FilterCase{5, "a.tif", true}, FilterCase{5, "a.TIF", true}, FilterCase{5, "a.Tiff", true},
-        FilterCase{5, "a.jpg", false}),
+        FilterCase{5, "a.jpg", false}, FilterCase{6, "a.WebP", true}, FilterCase{7, "a.heic", true},
+        FilterCase{7, "a.HEIC", true}, FilterCase{8, "a.HIF", true}, FilterCase{9, "a.avif", true},
+        FilterCase{9, "a.heic", false}),
     [](const auto& info) {
         std::string name = std::to_string(info.param.row) + "_" + info.param.name;
         for (char& ch : name) {
@@ -93,12 +97,15 @@ TEST(ChooserFilterRows, LabelsInOrder) {
     }
     EXPECT_EQ(labels,
               (QStringList{"Supported files", "JPG files(*.jpg;*.jpeg;*.jpe)", "BMP files(*.bmp)",
-                           "PNG files(*.png)", "GIF files(*.gif)", "TIF files(*.tif;*.tiff)"}));
+                           "PNG files(*.png)", "GIF files(*.gif)", "TIF files(*.tif;*.tiff)",
+                           "WEBP files(*.webp)", "HEIC files(*.heic)", "HEIF files(*.heif;*.hif)",
+                           "AVIF files(*.avif)"}));
     EXPECT_EQ(TwFileListView::FileFilters(), ImageFileTypes::FilterStrings());
     EXPECT_EQ(ImageFileTypes::AnyCasePattern("tiff"), "*.[tT][iI][fF][fF]");
     EXPECT_EQ(ImageFileTypes::FilterStrings().front(),
               "Supported files (*.[jJ][pP][gG] *.[jJ][pP][eE][gG] *.[jJ][pP][eE] *.[pP][nN][gG] "
-              "*.[bB][mM][pP] *.[gG][iI][fF] *.[tT][iI][fF] *.[tT][iI][fF][fF])");
+              "*.[bB][mM][pP] *.[gG][iI][fF] *.[tT][iI][fF] *.[tT][iI][fF][fF] *.[wW][eE][bB][pP] "
+              "*.[hH][eE][iI][cC] *.[hH][eE][iI][fF] *.[hH][iI][fF] *.[aA][vV][iI][fF])");
 }
 
 // ---- the command line ----

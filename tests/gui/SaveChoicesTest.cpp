@@ -41,7 +41,7 @@ QStringList Items(QComboBox* box) {
 
 TEST_F(SaveChoices, StartAsFilesHaveAlwaysBeenWritten) {
     EXPECT_EQ(Items(Form().Choice(1101)),
-              (QStringList{"Same as source", "JPEG", "PNG", "TIFF", "BMP", "GIF"}));
+              (QStringList{"Same as source", "JPEG", "PNG", "TIFF", "BMP", "GIF", "WebP", "AVIF"}));
     EXPECT_EQ(Form().Choice(1101)->currentIndex(), 0);
     EXPECT_EQ(Form().Edit(1103)->text(), "75");
     EXPECT_EQ(Form().Choice(1105)->currentText(), "4:2:0");

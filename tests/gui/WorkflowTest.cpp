@@ -58,7 +58,7 @@ TEST_F(GuiTest, ChoosingFilesAppendsTheNewOnesInOrder) {
     EXPECT_EQ(List().topLevelItem(2)->text(0), "a.jpg");
     EXPECT_EQ(List().topLevelItem(3)->text(0), "c.png");
     EXPECT_EQ(List().topLevelItem(4)->text(0), "e.tif");
-    EXPECT_EQ(TwFileListView::FileFilters().size(), 6);
+    EXPECT_EQ(TwFileListView::FileFilters().size(), 10);
 }
 
 TEST_F(GuiTest, ColumnWidthsFollowTheClientWidth) {

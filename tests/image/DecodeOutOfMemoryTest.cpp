@@ -13,10 +13,14 @@
 
 namespace {
 
-// Every format of the table, by its usual extension: a new format is tested here too.
+// Every format of the table that is written, by its usual extension: a new format is tested
+// here too. The read-only HEIC and HEIF rows share AVIF's decoder, which is tested.
 std::vector<std::string> UsualExtensions() {
     std::vector<std::string> extensions;
     for (const ImageFormat& format : FormatTable::Formats()) {
+        if (!format.Writable()) {
+            continue;
+        }
         extensions.emplace_back(format.extensions.front());
     }
     return extensions;

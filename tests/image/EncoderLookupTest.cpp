@@ -5,11 +5,11 @@
 
 namespace {
 
-TEST(EncoderList, HoldsTheFiveFormatsInOrder) {
+TEST(EncoderList, HoldsTheWritableFormatsInOrder) {
     int count = 0;
     const ImageEncoderInfo* encoders = ImageEncoders(&count);
-    ASSERT_EQ(count, 5);
-    const char* names[] = {"BMP", "JPEG", "GIF", "TIFF", "PNG"};
+    ASSERT_EQ(count, 7);
+    const char* names[] = {"BMP", "JPEG", "GIF", "TIFF", "PNG", "WebP", "AVIF"};
     for (int i = 0; i < count; ++i) {
         EXPECT_STREQ(encoders[i].formatDescription, names[i]);
     }

@@ -329,7 +329,7 @@ std::vector<FormatCase> FormatCases() {
         {"xbm", [] { return WrittenByQt("xbm"); }, false},
         {"ppm", [] { return WrittenByQt("ppm"); }, false},
         {"ico", [] { return WrittenByQt("ico"); }, false},
-        {"webp", [] { return WrittenByQt("webp"); }, false},
+        {"webp", [] { return WrittenByQt("webp"); }, true},
         {"tga", [] { return WrittenByQt("tga"); }, false},
         {"wbmp", [] { return WrittenByQt("wbmp"); }, false},
         {"jpeg", [] { return WrittenByUs("a.jpg"); }, true},

@@ -65,7 +65,7 @@ TEST(SettingsText, BadLinesAreNamedAndChangeNothing) {
         {"resize.width.value = 12px", "resize.width.value: cannot take \"12px\""},
         {"flip = 2", "flip: cannot take \"2\""},
         {"rotate.angle = 361", "rotate.angle: cannot take \"361\""},
-        {"save.format = webp", "save.format: cannot take \"webp\""},
+        {"save.format = heic", "save.format: cannot take \"heic\""},
         {"save.jpeg.quality = 0", "save.jpeg.quality: cannot take \"0\""},
         {"export.name = a/{name}", "export.name: cannot take \"a/{name}\""},
         {"colour = red", "unknown setting \"colour\""},
