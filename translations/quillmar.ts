@@ -1024,14 +1024,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>JPEG quality</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>JPEG quality, 1 to 100: higher keeps more detail in larger files. The Up and Down keys step it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>JPEG colour subsampling</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1105,6 +1097,26 @@
     </message>
     <message>
         <source>, ratio %1 -&gt; %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quality of JPEG, WebP and AVIF results, 1 to 100: higher keeps more detail in larger files. Each format keeps its own. The Up and Down keys step it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebP lossless</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save WebP results without loss: larger files, the picture kept exactly.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1024,14 +1024,6 @@
         <translation>Das Format der Ergebnisse: das jeder Quelle oder eines für alle.</translation>
     </message>
     <message>
-        <source>JPEG quality</source>
-        <translation>JPEG-Qualität</translation>
-    </message>
-    <message>
-        <source>JPEG quality, 1 to 100: higher keeps more detail in larger files. The Up and Down keys step it.</source>
-        <translation>JPEG-Qualität, 1 bis 100: Höhere Werte behalten mehr Details in größeren Dateien. Die Pfeiltasten nach oben und unten ändern sie schrittweise.</translation>
-    </message>
-    <message>
         <source>JPEG colour subsampling</source>
         <translation>JPEG-Farbunterabtastung</translation>
     </message>
@@ -1106,6 +1098,26 @@
     <message>
         <source>, ratio %1 -&gt; %2</source>
         <translation>, Seitenverhältnis %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Verlustfrei</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>Quality of JPEG, WebP and AVIF results, 1 to 100: higher keeps more detail in larger files. Each format keeps its own. The Up and Down keys step it.</source>
+        <translation>Qualität von JPEG-, WebP- und AVIF-Ergebnissen, 1 bis 100: Höhere Werte behalten mehr Details in größeren Dateien. Jedes Format behält seinen eigenen Wert. Die Pfeiltasten nach oben und unten ändern ihn schrittweise.</translation>
+    </message>
+    <message>
+        <source>WebP lossless</source>
+        <translation>WebP verlustfrei</translation>
+    </message>
+    <message>
+        <source>Save WebP results without loss: larger files, the picture kept exactly.</source>
+        <translation>WebP-Ergebnisse verlustfrei speichern: größere Dateien, das Bild bleibt exakt erhalten.</translation>
     </message>
 </context>
 <context>

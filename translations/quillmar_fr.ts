@@ -1024,14 +1024,6 @@
         <translation>Le format des résultats : celui de chaque source, ou un seul pour tous.</translation>
     </message>
     <message>
-        <source>JPEG quality</source>
-        <translation>Qualité JPEG</translation>
-    </message>
-    <message>
-        <source>JPEG quality, 1 to 100: higher keeps more detail in larger files. The Up and Down keys step it.</source>
-        <translation>Qualité JPEG, de 1 à 100 : plus elle est haute, plus les détails sont gardés, dans des fichiers plus gros. Les flèches haut et bas la font varier.</translation>
-    </message>
-    <message>
         <source>JPEG colour subsampling</source>
         <translation>Sous-échantillonnage des couleurs JPEG</translation>
     </message>
@@ -1106,6 +1098,26 @@
     <message>
         <source>, ratio %1 -&gt; %2</source>
         <translation>, proportions %1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Sans perte</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>Quality of JPEG, WebP and AVIF results, 1 to 100: higher keeps more detail in larger files. Each format keeps its own. The Up and Down keys step it.</source>
+        <translation>Qualité des résultats JPEG, WebP et AVIF, de 1 à 100 : plus elle est haute, plus les détails sont gardés, dans des fichiers plus gros. Chaque format garde la sienne. Les flèches haut et bas la font varier.</translation>
+    </message>
+    <message>
+        <source>WebP lossless</source>
+        <translation>WebP sans perte</translation>
+    </message>
+    <message>
+        <source>Save WebP results without loss: larger files, the picture kept exactly.</source>
+        <translation>Enregistrer les résultats WebP sans perte : fichiers plus gros, image gardée à l&apos;identique.</translation>
     </message>
 </context>
 <context>

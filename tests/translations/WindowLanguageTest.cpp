@@ -98,8 +98,8 @@ bool LanguageFree(const QString& text) {
     static const QRegularExpression fileName("^[^\\s]*[/.][^\\s]*$");
     // A name pattern's fields ("{name}") are written the same in every language.
     static const QRegularExpression fields("^(\\{[a-z]+(:[0-9])?\\}[^\\s\\p{L}]*)+$");
-    // The names of compression methods are names, as "JPEG" is.
-    static const QSet<QString> names = {"Quillmar", "Deflate"};
+    // The names of formats and compression methods are names, as "JPEG" is.
+    static const QSet<QString> names = {"Quillmar", "Deflate", "WebP"};
     return fileName.match(text).hasMatch() || fields.match(text).hasMatch() || names.contains(text);
 }
 
