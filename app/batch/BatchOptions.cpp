@@ -521,9 +521,9 @@ DESCRIPTION
     Runs the same operations as Quillmar's "Resize all files" over each FILE, in this
     order: mirror, turn, cut margins, resize. Each result is written in the format of
     its source ()" +
-           FormatTable::Descriptions(", ") + R"(; HEIC and HEIF, which are read only, as
-    JPEG), or in the one --format names, over the
-    source or into --output-folder under the source's name. A result of another format
+           FormatTable::Descriptions(", ") + R"(;
+    HEIC and HEIF, which are read only, as JPEG), or in the one --format names, over
+    the source or into --output-folder under the source's name. A result of another format
     takes that format's usual extension and is written beside its source, which stays.
     A failed write never damages the file that was there.
 
