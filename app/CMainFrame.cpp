@@ -625,10 +625,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void CMainFrame::EnableMainWindow(bool enable) {
-    RunOnUiThread(this, [this, enable] { setEnabled(enable); });
-}
-
 void CMainFrame::focusInEvent(QFocusEvent* event) {
     QMainWindow::focusInEvent(event);
     childView->setFocus();

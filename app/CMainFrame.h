@@ -28,9 +28,8 @@ class WorkRunner;
 // the panes and the view signal to the preview's controller, and routes every command: the
 // preview view first, then the frame, then the application (through aboutRequested).
 //
-// Threading: user-interface thread. The worker disables and enables it through
-// EnableMainWindow, carried out on the user-interface thread.
-class CMainFrame : public QMainWindow, public MainFrameControl {
+// Threading: user-interface thread. The work runner disables it while a request runs.
+class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     explicit CMainFrame(QWidget* parent = nullptr);
@@ -71,9 +70,6 @@ public:
     QLabel* photoSizeField = nullptr;
     QLabel* resultSizeField = nullptr;
     QLabel* zoomField = nullptr;
-
-    // MainFrameControl
-    void EnableMainWindow(bool enable) override;
 
     // Workspace state (window geometry, bars and panes) under "TARNWELL".
     void SaveWorkspace();

@@ -6,20 +6,26 @@
 #include "settings/ProcessingSettings.h"
 #include "ui/GuiMessagePresenter.h"
 #include "ui/TwProgressDlg.h"
+#include "ui/UiThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QWidget>
 
-WorkRunner::WorkRunner(TwProgressDlg* dialog, MainFrameControl* mainFrame, PreviewView* childView,
+WorkRunner::WorkRunner(TwProgressDlg* dialog, QWidget* mainWindow, PreviewView* childView,
                        BatchFileList* fileListView, ProcessingSettingsOwner* configView)
-    : dialog(dialog) {
-    frameObjects.mainFrame = mainFrame;
+    : dialog(dialog), windowSwitch(mainWindow) {
+    frameObjects.mainFrame = &windowSwitch;
     frameObjects.childView = childView;
     frameObjects.fileListView = fileListView;
     frameObjects.configView = configView;
     escape =
         QObject::connect(dialog, &TwProgressDlg::escapePressed, dialog, [this] { StopBatch(); });
+}
+
+void WorkRunner::WindowSwitch::EnableMainWindow(bool enable) {
+    RunOnUiThread(window, [this, enable] { window->setEnabled(enable); });
 }
 
 void WorkRunner::StopBatch() {

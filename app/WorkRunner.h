@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+class QWidget;
 class TwProgressDlg;
 struct BatchResult;
 
@@ -24,7 +25,8 @@ struct BatchResult;
 class WorkRunner {
 public:
     // The objects every request names; they belong to the frame and outlive the runner.
-    WorkRunner(TwProgressDlg* dialog, MainFrameControl* mainFrame, PreviewView* childView,
+    // `mainWindow` is disabled while a request runs.
+    WorkRunner(TwProgressDlg* dialog, QWidget* mainWindow, PreviewView* childView,
                BatchFileList* fileListView, ProcessingSettingsOwner* configView);
     ~WorkRunner();
     WorkRunner(const WorkRunner&) = delete;
@@ -45,6 +47,10 @@ public:
     // Told, on the user-interface thread after every batch, its counts and how long it took.
     std::function<void(const BatchResult& counts, double seconds)> batchFinished;
 
+    // What a request names as its main frame: the main window, switched on the
+    // user-interface thread.
+    MainFrameControl* MainWindow() { return &windowSwitch; }
+
     // Whether a request is under way (its dialog up, its worker working).
     bool Busy() const { return busy; }
     bool BatchUnderWay() const { return busy && request.requestMode != kRequestPreview; }
@@ -56,7 +62,19 @@ public:
     static QString Summary(const BatchResult& counts, double seconds);
 
 private:
+    // The main window as the worker sees it: disabled and enabled again on the
+    // user-interface thread, whichever thread asks.
+    class WindowSwitch : public MainFrameControl {
+    public:
+        explicit WindowSwitch(QWidget* window) : window(window) {}
+        void EnableMainWindow(bool enable) override;
+
+    private:
+        QWidget* window;
+    };
+
     TwProgressDlg* dialog;
+    WindowSwitch windowSwitch;
     ProcessRequest frameObjects; // the pointers of every request
     QMetaObject::Connection escape;
     std::thread worker;

@@ -311,7 +311,7 @@ TEST_F(GuiTest, ProgressDialogShowsOneTickAndTruncatesThePercentage) {
     TwProgressDlg& dialog = *frame->progressDlg;
     ProcessRequest request;
     request.requestMode = 99; // a mode the worker does nothing for
-    request.mainFrame = frame.get();
+    request.mainFrame = frame->runner->MainWindow();
     dialog.progressPercent = 99.9f;
     dialog.SetProgressText("/some/file.jpg");
     bool wasVisible = false;
