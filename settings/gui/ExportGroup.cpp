@@ -117,16 +117,3 @@ void TwConfigView::OnQualityEdit() {
     }
     *ChosenQuality() = quality;
 }
-
-// WebP and AVIF have qualities of their own (with other defaults); JPEG, and "Same as
-// source", the JPEG quality.
-int* TwConfigView::ChosenQuality() {
-    switch (settings.saveFormat) {
-    case S::SaveFormat::Webp:
-        return &settings.webpQuality;
-    case S::SaveFormat::Avif:
-        return &settings.avifQuality;
-    default:
-        return &settings.jpegQuality;
-    }
-}

@@ -49,8 +49,6 @@ void TwConfigView::ConnectHandlers() {
     // Typed angles only (textEdited): text the form writes back raises no handler.
     connect(AngleBox()->lineEdit(), &QLineEdit::textEdited, this, &TwConfigView::OnAngleTyped);
     connect(AngleBox(), qOverload<int>(&QComboBox::activated), this, &TwConfigView::OnAngleChosen);
-    ConnectResizeHandlers();
-    ConnectExportHandlers();
 }
 
 void TwConfigView::OnSwitch(int checkId) {
