@@ -1,9 +1,8 @@
 // Which controls are enabled, from the settings: an operation's switch enables its
 // controls, the sizing mode its fields, the export mode the folder or the Trash, the save
 // format its own choices.
-#include "TwConfigView.h"
-
 #include "FormRules.h"
+#include "TwConfigView.h"
 #include "TwUpDown.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,7 @@
 // The form put together: its controls built, named, ordered and wired, and the settings
 // shown in them. It stands above the form's other parts, which it calls in turn.
-#include "TwConfigView.h"
-
 #include "FormRules.h"
+#include "TwConfigView.h"
 #include "TwUpDown.h"
 #include "settings/InputValidation.h"
 
