@@ -9,6 +9,9 @@
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("QT_SCALE_FACTOR", "2", 1);
+    // The tests read the window's English texts, whatever the desktop's language.
+    setenv("LANGUAGE", "en", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
     // Workspace state goes to a folder of the test's own, never the user's.
     QStandardPaths::setTestModeEnabled(true);
     CQuillmarApp app(argc, argv);
