@@ -233,53 +233,34 @@ void CMainFrame::WirePanes() {
 // The form's result line follows the photo on show: a request that loads a file ends here.
 // A batch's reduced picture is not the photo, so no size is known then.
 void CMainFrame::TellFormShownSize() {
-    int width = 0;
-    int height = 0;
-    {
-        const std::lock_guard lock(imageLock);
-        if (!childView->originalReduced && !childView->originalImage.IsEmpty()) {
-            width = childView->originalImage.Width();
-            height = childView->originalImage.Height();
-        }
-    }
-    configPane->view->SetShownPhotoSize(width, height);
+    const QSize shown = ShownPhotoSize();
+    configPane->view->SetShownPhotoSize(shown.width(), shown.height());
     UpdateShownInfo();
 }
 
-void CMainFrame::UpdateShownInfo() {
-    int width = 0;
-    int height = 0;
-    {
-        const std::lock_guard lock(imageLock);
-        if (!childView->originalReduced && !childView->originalImage.IsEmpty()) {
-            width = childView->originalImage.Width();
-            height = childView->originalImage.Height();
-        }
+QSize CMainFrame::ShownPhotoSize() const {
+    const std::lock_guard lock(imageLock);
+    if (childView->originalReduced || childView->originalImage.IsEmpty()) {
+        return {};
     }
+    return {childView->originalImage.Width(), childView->originalImage.Height()};
+}
+
+void CMainFrame::UpdateShownInfo() {
+    const QSize shown = ShownPhotoSize();
+    const int width = shown.width();
+    const int height = shown.height();
     if (width < 1 || height < 1) {
         photoSizeField->clear();
         resultSizeField->clear();
     } else {
         photoSizeField->setText(tr("Photo: %1").arg(SizeText(width, height)));
-        // Each enabled operation's size rule in turn, as the pipeline applies them.
-        const ProcessingSettings& settings = configPane->view->settings;
-        int64_t resultWidth = width;
-        int64_t resultHeight = height;
-        bool known = true;
-        for (const Stage* stage : Stages()) {
-            if (known && stage->enabled(settings)) {
-                int64_t nextWidth = 0;
-                int64_t nextHeight = 0;
-                known = resultWidth <= INT32_MAX && resultHeight <= INT32_MAX &&
-                        stage->resultSize(settings, int(resultWidth), int(resultHeight), &nextWidth,
-                                          &nextHeight);
-                resultWidth = nextWidth;
-                resultHeight = nextHeight;
-            }
-        }
+        int resultWidth = 0;
+        int resultHeight = 0;
         resultSizeField->setText(
-            known ? tr("Result: %1").arg(SizeText(int(resultWidth), int(resultHeight)))
-                  : tr("Result: none"));
+            ResultSize(configPane->view->settings, width, height, &resultWidth, &resultHeight)
+                ? tr("Result: %1").arg(SizeText(resultWidth, resultHeight))
+                : tr("Result: none"));
     }
     UpdateZoomField();
     childView->AnnounceShownFile();

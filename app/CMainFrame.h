@@ -4,6 +4,7 @@
 #include "settings/gui/TwConfigView.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <functional>
 #include <map>
 #include <memory>
@@ -93,6 +94,8 @@ private:
     void TellFormShownSize();
     // The status bar's fields and the preview's accessible name follow what is shown.
     void UpdateShownInfo();
+    // The size of the photo on show; empty when none is, or when a batch left it reduced.
+    QSize ShownPhotoSize() const;
     void UpdateZoomField();
     // After a batch the list's current row is the file the preview shows.
     void PointListAtShownFile();

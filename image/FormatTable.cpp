@@ -223,6 +223,29 @@ std::vector<const ImageFormat*> InOrder(int ImageFormat::*position) {
     return rows;
 }
 
+// The extensions of the rows in `position`'s order (the writable rows' alone when asked),
+// each with `prefix` before it, joined by `separator`.
+static std::string JoinedExtensions(std::string_view prefix, std::string_view separator,
+                                    int ImageFormat::*position, bool writableOnly) {
+    std::string text;
+    for (const ImageFormat* format : InOrder(position)) {
+        if (writableOnly && !format->Writable()) {
+            continue;
+        }
+        for (std::string_view extension : format->extensions) {
+            if (extension.empty()) {
+                continue;
+            }
+            if (!text.empty()) {
+                text += separator;
+            }
+            text += prefix;
+            text += extension;
+        }
+    }
+    return text;
+}
+
 const ImageFormat* Recognise(const uint8_t* data, size_t size) {
     static const std::vector<const ImageFormat*> order = InOrder(&ImageFormat::recognitionPosition);
     for (const ImageFormat* format : order) {
@@ -284,20 +307,11 @@ std::string Descriptions(std::string_view lastSeparator, int ImageFormat::*posit
 
 std::string Extensions(std::string_view prefix, std::string_view separator,
                        int ImageFormat::*position) {
-    std::string text;
-    for (const ImageFormat* format : InOrder(position)) {
-        for (std::string_view extension : format->extensions) {
-            if (extension.empty()) {
-                continue;
-            }
-            if (!text.empty()) {
-                text += separator;
-            }
-            text += prefix;
-            text += extension;
-        }
-    }
-    return text;
+    return JoinedExtensions(prefix, separator, position, false);
+}
+
+std::string WritableExtensions(std::string_view prefix, std::string_view separator) {
+    return JoinedExtensions(prefix, separator, &ImageFormat::encoderPosition, true);
 }
 
 std::string MimeTypes(std::string_view terminator) {
@@ -305,30 +319,6 @@ std::string MimeTypes(std::string_view terminator) {
     for (const ImageFormat& format : Formats()) {
         text += format.mimeType;
         text += terminator;
-    }
-    return text;
-}
-
-} // namespace FormatTable
-
-namespace FormatTable {
-
-std::string WritableExtensions(std::string_view prefix, std::string_view separator) {
-    std::string text;
-    for (const ImageFormat* format : InOrder(&ImageFormat::encoderPosition)) {
-        if (!format->Writable()) {
-            continue;
-        }
-        for (std::string_view extension : format->extensions) {
-            if (extension.empty()) {
-                continue;
-            }
-            if (!text.empty()) {
-                text += separator;
-            }
-            text += prefix;
-            text += extension;
-        }
     }
     return text;
 }

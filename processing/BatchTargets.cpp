@@ -194,23 +194,10 @@ bool ReadNamingFacts(const std::string& source, const ProcessingSettings& settin
     if (!LoadImageFile(source, &picture, &metadata, nullptr, &reduction)) {
         return false;
     }
-    if (wantsSize) {
-        int64_t width = reduction.fullWidth;
-        int64_t height = reduction.fullHeight;
-        for (const Stage* stage : Stages()) {
-            if (!stage->enabled(settings)) {
-                continue;
-            }
-            int64_t w = 0;
-            int64_t h = 0;
-            if (!stage->resultSize(settings, int(width), int(height), &w, &h)) {
-                return false; // the stage fails for this file at its turn
-            }
-            width = w;
-            height = h;
-        }
-        naming->width = int(width);
-        naming->height = int(height);
+    // A stage that can make no size fails for this file at its turn.
+    if (wantsSize && !ResultSize(settings, reduction.fullWidth, reduction.fullHeight,
+                                 &naming->width, &naming->height)) {
+        return false;
     }
     if (wantsDate) {
         naming->date = ExifCaptureDate(metadata.exif.data(), metadata.exif.size());

@@ -73,6 +73,11 @@ std::span<const Stage* const> Stages();
 // The stage of that name, or null ("File" is not an operation).
 const Stage* FindStage(const char* name);
 
+// The size the enabled operations make of a picture of width x height, each stage's size
+// rule in turn as the pipeline applies them; false when a stage can make none.
+bool ResultSize(const ProcessingSettings& settings, int width, int height, int* resultWidth,
+                int* resultHeight);
+
 // The order of a stage of the list.
 int OrderOf(const Stage& stage);
 

@@ -160,6 +160,20 @@ Exiv2::Image::AutoPtr OpenAndRead(const uint8_t* data, size_t size) {
     }
 }
 
+// The EXIF of a photo: its orientation, the block as it will be written again and, where
+// there is one, the resolution the photo says of itself.
+void TakeExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder order, ReadResult* result,
+              bool* orientationPresent) {
+    result->orientation = OrientationOf(exif, orientationPresent);
+    result->metadata.exif = ExifBlock(exif, order);
+    const PrintResolution inExif = ExifResolution(exif);
+    if (inExif.Known()) {
+        result->metadata.resolution = inExif;
+        // A block that came out empty does not carry it.
+        result->metadata.resolution.inExif = !result->metadata.exif.empty();
+    }
+}
+
 } // namespace
 
 ReadResult Read(const uint8_t* data, size_t size) {
@@ -195,16 +209,7 @@ ReadResult Read(const uint8_t* data, size_t size) {
     // Each block is taken on its own: a broken one is left out and the others are kept.
     bool orientationPresent = false;
     try {
-        const Exiv2::ExifData& exif = image->exifData();
-        result.orientation = OrientationOf(exif, &orientationPresent);
-        result.metadata.exif = ExifBlock(exif, image->byteOrder());
-        // The EXIF resolution, where there is one, is what the photo says of itself.
-        const PrintResolution inExif = ExifResolution(exif);
-        if (inExif.Known()) {
-            result.metadata.resolution = inExif;
-            // A block that came out empty does not carry it.
-            result.metadata.resolution.inExif = !result.metadata.exif.empty();
-        }
+        TakeExif(image->exifData(), image->byteOrder(), &result, &orientationPresent);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
@@ -265,13 +270,7 @@ ReadResult ReadBlocks(const PhotoMetadata& raw) {
             Exiv2::ExifData exif;
             const Exiv2::ByteOrder order =
                 Exiv2::ExifParser::decode(exif, exifData, uint32_t(exifSize));
-            result.orientation = OrientationOf(exif, &orientationPresent);
-            result.metadata.exif = ExifBlock(exif, order);
-            const PrintResolution inExif = ExifResolution(exif);
-            if (inExif.Known()) {
-                result.metadata.resolution = inExif;
-                result.metadata.resolution.inExif = !result.metadata.exif.empty();
-            }
+            TakeExif(exif, order, &result, &orientationPresent);
         }
     } catch (const std::bad_alloc&) {
         throw;

@@ -5,6 +5,7 @@
 #include "image/TwDIB.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -54,6 +55,31 @@ bool AnyStageEnabled(const ProcessingSettings& settings) {
         }
     }
     return false;
+}
+
+bool ResultSize(const ProcessingSettings& settings, int width, int height, int* resultWidth,
+                int* resultHeight) {
+    int64_t w = width;
+    int64_t h = height;
+    for (const Stage* stage : kStages) {
+        if (!stage->enabled(settings)) {
+            continue;
+        }
+        int64_t nextWidth = 0;
+        int64_t nextHeight = 0;
+        if (w > INT32_MAX || h > INT32_MAX ||
+            !stage->resultSize(settings, int(w), int(h), &nextWidth, &nextHeight)) {
+            return false;
+        }
+        w = nextWidth;
+        h = nextHeight;
+    }
+    if (w > INT32_MAX || h > INT32_MAX) {
+        return false;
+    }
+    *resultWidth = int(w);
+    *resultHeight = int(h);
+    return true;
 }
 
 bool AnyStageChanges(const ProcessingSettings& settings, int width, int height) {
