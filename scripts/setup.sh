@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-svg-dev qt6-image-formats-plugins libxcb1-dev
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libexiv2-dev
-    libwebp-dev libheif-dev libheif1 libde265-0 libdav1d6 libaom3 libx265-199 libvips-tools
+    libwebp-dev libheif-dev libheif1 libde265-0 libde265-dev libdav1d6 libaom3 libx265-199 libvips-tools
     libgtest-dev libbenchmark-dev
     xvfb xauth imagemagick xdg-utils
     desktop-file-utils appstream

@@ -58,6 +58,13 @@ struct ProcessingSettings {
     // 1: when a result replaces its source, the source is first moved to the user's Trash.
     // Off here (scripts and tests overwrite as before); the window's form turns it on.
     int moveOriginalsToTrash = 0;
+    // What a result does to a file already at its target that is not its own source.
+    // Auto: refused in a folder that holds a source of the run, replaced in an export folder
+    // that holds none (replacing earlier results there is the point). Fail: refused.
+    // Number: the result takes a free name ("IMG_0005-1.jpg"). Replace: replaced. No choice
+    // ever replaces another source of the run.
+    enum class ExistingFiles { Auto, Fail, Number, Replace };
+    ExistingFiles existingFiles = ExistingFiles::Auto;
 
     // How a result is written. The defaults write what the program has always written: the
     // source's format, JPEG at quality 75 with 4:2:0 colour, PNG at zlib's default level,

@@ -64,6 +64,7 @@ constexpr const char* kFormats[] = {"same", "jpeg", "png", "tiff", "bmp", "gif",
 constexpr const char* kPngCompressions[] = {"fast", "default", "smallest"};
 constexpr const char* kTiffCompressions[] = {"none", "lzw", "deflate"};
 constexpr const char* kMetadata[] = {"all", "no-location", "none"};
+constexpr const char* kExistingFiles[] = {"auto", "fail", "number", "replace"};
 
 const std::vector<Field>& Table() {
     using namespace InputValidation;
@@ -123,6 +124,7 @@ const std::vector<Field>& Table() {
              return true;
          }},
         Flag("export.trash", &S::moveOriginalsToTrash),
+        Choice("export.existing", &S::existingFiles, kExistingFiles),
         Choice("save.format", &S::saveFormat, kFormats),
         Number("save.jpeg.quality", &S::jpegQuality, 1, kQualityBound),
         Flag("save.jpeg.quality-from-source", &S::jpegQualityFromSource),
