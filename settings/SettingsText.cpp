@@ -165,7 +165,8 @@ std::string Trimmed(const std::string& text) {
 }
 
 // A percentage beyond its unit's bound (say 5000 % after the unit flag was read as percent)
-// is not a value the form would take: that field goes back to what it was.
+// is not a value the form would take: that field goes back to what it was. A sizing mode
+// counts the sizes in pixels whatever their unit flags say, as the form does.
 // `field`: the name of the field named in `problem`.
 void KeepUnitBounds(const S& before, S* s, std::string* problem, std::string* field) {
     using namespace InputValidation;
@@ -183,7 +184,8 @@ void KeepUnitBounds(const S& before, S* s, std::string* problem, std::string* fi
         {"resize.height.value", &S::resizeHeightByPixel, &S::resizeHeightValue, kSizePercentBound},
     };
     for (const auto& v : values) {
-        if (!(s->*v.byPixel) && s->*v.value > v.percentBound) {
+        const bool sizeInPixels = v.percentBound == kSizePercentBound && s->resizeMode != 0;
+        if (!(s->*v.byPixel) && !sizeInPixels && s->*v.value > v.percentBound) {
             s->*v.byPixel = before.*v.byPixel;
             s->*v.value = before.*v.value;
             if (problem != nullptr && problem->empty()) {

@@ -74,6 +74,12 @@ TEST(SettingsText, BadLinesAreNamedAndChangeNothing) {
         {"resize.width.value = 5000",
          "resize.width.value: Please input a value between 0 and 2000."},
     };
+    // A sizing mode counts pixels whatever the unit flag says: a long edge of 3000 stays.
+    ProcessingSettings edge;
+    std::string trouble;
+    EXPECT_TRUE(SettingsText::Read("resize.mode = 1\nresize.width.value = 3000\n", &edge, &trouble))
+        << trouble;
+    EXPECT_EQ(edge.resizeWidthValue, 3000);
     for (const auto& c : cases) {
         ProcessingSettings settings;
         std::string problem;
