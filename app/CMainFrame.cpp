@@ -19,6 +19,7 @@
 #include "processing/StageNames.h"
 #include "processing/StageSizes.h"
 #include "processing/UserMessages.h"
+#include "settings/SettingsFile.h"
 #include "settings/SettingsText.h"
 #include "settings/gui/TwConfigPane.h"
 #include "ui/CommandIds.h"
@@ -43,6 +44,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -108,7 +110,12 @@ const char* StageOf(TwConfigView::Step step) {
 
 } // namespace
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+CMainFrame::CMainFrame(QWidget* parent)
+    : QMainWindow(parent),
+      // Where QSettings keeps "TARNWELL"/"Quillmar" on this desktop, named outright so that
+      // the file checked before reading is the one read, and no other file falls back in.
+      workspaceFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                    "/TARNWELL/Quillmar.conf") {
     setObjectName("CMainFrame");
     setWindowTitle("Quillmar");
     askYesNo = [this](const QString& question) {
@@ -366,6 +373,8 @@ void CMainFrame::BuildMenu() {
     // Before "Help": the presets of the form's settings.
     presetsMenu = new PresetsMenu(configPane->view, this);
     menuBar()->insertMenu(menuBar()->actions().last(), presetsMenu);
+    connect(presetsMenu, &PresetsMenu::noticed, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
 }
 
 void CMainFrame::BuildToolBar() {
@@ -611,8 +620,24 @@ void CMainFrame::focusInEvent(QFocusEvent* event) {
     childView->setFocus();
 }
 
+// QSettings reads the whole file as soon as it is made, with a plain open: a pipe there
+// would hang the window, a link to /dev/zero would fill the memory. So the file is looked at
+// first, and anything but a small regular file is neither read nor replaced.
+bool CMainFrame::WorkspaceFileUsable(QString* problem) const {
+    std::string why;
+    if (SettingsFile::Check(workspaceFile.toStdString(), &why) == SettingsFile::Outcome::Refused) {
+        *problem = QString::fromStdString(why);
+        return false;
+    }
+    return true;
+}
+
 void CMainFrame::SaveWorkspace() {
-    QSettings settings("TARNWELL", "Quillmar");
+    QString problem;
+    if (!WorkspaceFileUsable(&problem)) {
+        return; // told when the window started, or made since by someone else: left alone
+    }
+    QSettings settings(workspaceFile, QSettings::IniFormat);
     settings.setValue("Workspace/Geometry", saveGeometry());
     settings.setValue("Workspace/State", saveState());
     settings.setValue("View/FitNewPhotos", childView->fitNewPhotos);
@@ -625,7 +650,17 @@ void CMainFrame::SaveWorkspace() {
 }
 
 void CMainFrame::RestoreWorkspace() {
-    QSettings settings("TARNWELL", "Quillmar");
+    // Once the frame is up: a floating pane shown before it would end up beneath it.
+    QTimer::singleShot(0, this, &CMainFrame::BringFloatingPanesOnScreen);
+    QString problem;
+    if (!WorkspaceFileUsable(&problem)) {
+        statusBar()->showMessage(
+            tr("The remembered settings were not read (%1); the form starts with its defaults.")
+                .arg(problem));
+        UpdateCommandUi();
+        return;
+    }
+    QSettings settings(workspaceFile, QSettings::IniFormat);
     restoreGeometry(settings.value("Workspace/Geometry").toByteArray());
     restoreState(settings.value("Workspace/State").toByteArray());
     childView->fitNewPhotos = settings.value("View/FitNewPhotos", true).toBool();
@@ -633,7 +668,7 @@ void CMainFrame::RestoreWorkspace() {
     const QStringList names = settings.childKeys();
     if (!names.isEmpty()) {
         // A value the form would not take (an edited file, an older program's) keeps the
-        // field's default; the others are restored.
+        // field's default; the others are restored, where results go among them.
         std::string text;
         for (const QString& name : names) {
             text +=
@@ -644,8 +679,6 @@ void CMainFrame::RestoreWorkspace() {
         configPane->view->ApplySettings(remembered);
     }
     settings.endGroup();
-    // Once the frame is up: a floating pane shown before it would end up beneath it.
-    QTimer::singleShot(0, this, &CMainFrame::BringFloatingPanesOnScreen);
     UpdateCommandUi();
 }
 

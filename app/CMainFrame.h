@@ -72,7 +72,12 @@ public:
     QLabel* resultSizeField = nullptr;
     QLabel* zoomField = nullptr;
 
-    // Workspace state (window geometry, bars and panes) under "TARNWELL".
+    // Workspace state (window geometry, bars and panes) and the form as it was left, in
+    // workspaceFile ("TARNWELL/Quillmar.conf" in the desktop's configuration folder; tests
+    // point it elsewhere). A file there that is no settings file (a pipe, a device, a
+    // folder, larger than 64 KiB) is neither read nor replaced: the window starts on its
+    // defaults and the status bar says why.
+    QString workspaceFile;
     void SaveWorkspace();
     void RestoreWorkspace();
 
@@ -86,6 +91,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    // False, with the reason, when workspaceFile is there but is no settings file.
+    bool WorkspaceFileUsable(QString* problem) const;
     void OnCreate();
     void ConnectDesktopInput();
     // The panes signal what the user did; the frame carries it to the preview and the batch.

@@ -1,6 +1,7 @@
 #include "PresetsMenu.h"
 
 #include "settings/Presets.h"
+#include "settings/SettingsText.h"
 #include "settings/gui/TwConfigView.h"
 
 #include <QInputDialog>
@@ -81,17 +82,23 @@ bool PresetsMenu::SavePreset(const QString& name) {
 }
 
 bool PresetsMenu::ApplyPreset(const QString& name) {
-    // A preset names every setting; one written by hand may name fewer, and the others
-    // then take their defaults, not what the form happened to hold.
+    // A preset names every setting it holds; one written by hand may name fewer, and the
+    // others then take their defaults, not what the form happened to hold. Where results go
+    // is never a preset's: the form keeps its own mode, folder, Trash and existing-file
+    // choice.
     ProcessingSettings settings;
+    SettingsText::TakePlacement(form->settings, &settings);
     std::string problem;
-    bool partly = false;
-    const bool whole = Presets::Load(name.toStdString(), &settings, &problem, &partly);
-    if (!whole && !partly) {
-        Warn(problem); // there is no such preset (any more)
+    Presets::LoadNotes notes;
+    const bool whole = Presets::Load(name.toStdString(), &settings, &problem, &notes);
+    if (!whole && !notes.partly) {
+        Warn(problem); // no such preset (any more), or one refused as a whole
         return false;
     }
     form->ApplySettings(settings);
+    if (!notes.notice.empty()) {
+        emit noticed(QString::fromStdString(notes.notice));
+    }
     if (!whole) {
         Warn(problem); // applied, without the lines that could not be used
     }

@@ -16,6 +16,59 @@ std::string RangeMessage(int least, int bound) {
                     {std::to_string(least), std::to_string(bound)});
 }
 
+std::string SizeMessage(int bound) {
+    return RangeMessage(kLeastSize, bound);
+}
+
+Refusal WouldFailEveryFile(const ProcessingSettings& s) {
+    using S = ProcessingSettings;
+    // The sizes the resize uses: in a sizing mode by pixels, the width's value (the edge,
+    // or the box's width) and, to fit a box, the height's; otherwise each enabled side by
+    // its unit.
+    const struct {
+        const char* name;
+        bool used;
+        int S::*value;
+        int S::*byPixel;
+    } sizes[] = {
+        {"resize.width.value", s.resizeMode != 0 || s.resizeWidthEnabled != 0, &S::resizeWidthValue,
+         &S::resizeWidthByPixel},
+        {"resize.height.value",
+         s.resizeMode == 3 || (s.resizeMode == 0 && s.resizeHeightEnabled != 0),
+         &S::resizeHeightValue, &S::resizeHeightByPixel},
+    };
+    for (const auto& size : sizes) {
+        if (size.used && s.*size.value < kLeastSize) {
+            const bool pixels = s.resizeMode != 0 || s.*size.byPixel != 0;
+            return {{size.name}, SizeMessage(pixels ? kPixelBound : kSizePercentBound)};
+        }
+    }
+    const struct {
+        const char* nameA;
+        int S::*enabledA;
+        int S::*byPixelA;
+        int S::*valueA;
+        const char* nameB;
+        int S::*enabledB;
+        int S::*byPixelB;
+        int S::*valueB;
+    } pairs[] = {
+        {"cut.left.value", &S::cutLeftEnabled, &S::cutLeftByPixel, &S::cutLeftValue,
+         "cut.right.value", &S::cutRightEnabled, &S::cutRightByPixel, &S::cutRightValue},
+        {"cut.top.value", &S::cutTopEnabled, &S::cutTopByPixel, &S::cutTopValue, "cut.bottom.value",
+         &S::cutBottomEnabled, &S::cutBottomByPixel, &S::cutBottomValue},
+    };
+    for (const auto& p : pairs) {
+        const int a = s.*p.enabledA && !(s.*p.byPixelA) ? s.*p.valueA : 0;
+        const int b = s.*p.enabledB && !(s.*p.byPixelB) ? s.*p.valueB : 0;
+        if (a + b >= 100) {
+            return {{p.nameA, p.nameB},
+                    TrText("UserMessages", "the margins leave nothing of the picture")};
+        }
+    }
+    return {};
+}
+
 Unit TakeUnit(std::string* text) {
     if (!text->empty() && text->back() == '%') {
         text->pop_back();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ProcessingSettings.h"
 #include "text/TextCatalogue.h"
 
 #include <string>
+#include <vector>
 
 // The rules for numbers typed into the settings form, shared with the command-line program
 // so that both accept and refuse the same texts with the same messages.
@@ -43,6 +45,25 @@ std::string MessageFor(Verdict verdict, int bound);
 
 // "Please input a value between %d and %d." for a value that must be at least `least`.
 std::string RangeMessage(int least, int bound);
+
+// A size that is used (an enabled width or height, a sizing mode's edge or box) is at least
+// this: a size of 0 leaves no picture, so every file would fail. The form still takes a 0
+// while it is typed; a command line and a preset, which are run as they are, refuse it.
+inline constexpr int kLeastSize = 1;
+// "Please input a value between 1 and %d." for such a size with its unit's bound.
+std::string SizeMessage(int bound);
+
+// Settings that would fail every file whatever the file is: a size used that is below
+// kLeastSize, or margins by percent that meet or cross (nothing of the picture is left).
+// The command line and the presets refuse such settings with this one check, before any
+// file is touched.
+struct Refusal {
+    // The fields at fault, by their names in the settings' text ("resize.width.value");
+    // empty when nothing is refused.
+    std::vector<std::string> fields;
+    std::string message;
+};
+Refusal WouldFailEveryFile(const ProcessingSettings& settings);
 
 // The unit of a value typed on a command line: a plain number or "Npx" counts pixels,
 // "N%" a percentage. The suffix is taken off `text`; what is left is checked as the form

@@ -1,15 +1,18 @@
 #include "Presets.h"
 
+#include "InputValidation.h"
+#include "SettingsFile.h"
 #include "SettingsText.h"
 #include "text/TextCatalogue.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+#include <unistd.h>
 
 namespace Presets {
 
@@ -69,34 +72,73 @@ std::vector<std::string> Names() {
 }
 
 bool Load(const std::string& name, ProcessingSettings* settings, std::string* problem,
-          bool* partly) {
-    if (partly != nullptr) {
-        *partly = false;
+          LoadNotes* notes) {
+    LoadNotes found;
+    if (notes != nullptr) {
+        *notes = found;
     }
     if (!ValidName(name, problem)) {
         return false;
     }
-    std::ifstream file(PathOf(name), std::ios::binary);
-    if (!file) {
+    std::string text;
+    std::string trouble;
+    switch (SettingsFile::Read(PathOf(name), &text, &trouble)) {
+    case SettingsFile::Outcome::Read:
+        break;
+    case SettingsFile::Outcome::Missing:
         if (problem != nullptr) {
             *problem =
                 FillText(TrText("Presets", "no preset named \"%1\" in %2"), {name, Folder()});
         }
         return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::string trouble;
-    if (!SettingsText::Read(text.str(), settings, &trouble)) {
+    case SettingsFile::Outcome::Refused:
         if (problem != nullptr) {
             *problem = FillText(TrText("Presets", "preset \"%1\": %2"), {name, trouble});
         }
-        if (partly != nullptr) {
-            *partly = true;
+        return false;
+    }
+    // Read onto a copy: a preset refused as a whole changes nothing.
+    ProcessingSettings read = *settings;
+    SettingsText::ReadNotes lines;
+    const bool whole =
+        SettingsText::Read(text, &read, &trouble, SettingsText::Scope::Preset, &lines);
+    const InputValidation::Refusal refusal = InputValidation::WouldFailEveryFile(read);
+    if (!refusal.fields.empty()) {
+        // Named at the line that set the last of the fields at fault, where the user would
+        // change it.
+        int line = 0;
+        std::string fields;
+        for (const std::string& field : refusal.fields) {
+            const auto at = lines.lines.find(field);
+            line = std::max(line, at == lines.lines.end() ? 0 : at->second);
+            fields += (fields.empty() ? "" : ", ") + field;
+        }
+        if (problem != nullptr) {
+            *problem = line > 0 ? FillText(TrText("Presets", "preset \"%1\", line %2: %3: %4"),
+                                           {name, std::to_string(line), fields, refusal.message})
+                                : FillText(TrText("Presets", "preset \"%1\": %2: %3"),
+                                           {name, fields, refusal.message});
         }
         return false;
     }
-    return true;
+    *settings = std::move(read);
+    if (lines.skippedPlacement) {
+        found.notice = FillText(
+            TrText("Presets", "preset %1: where results go is not taken from presets"), {name});
+    }
+    if (!whole) {
+        found.partly = true;
+        if (problem != nullptr) {
+            *problem = lines.problemLine > 0
+                           ? FillText(TrText("Presets", "preset \"%1\", line %2: %3"),
+                                      {name, std::to_string(lines.problemLine), trouble})
+                           : FillText(TrText("Presets", "preset \"%1\": %2"), {name, trouble});
+        }
+    }
+    if (notes != nullptr) {
+        *notes = std::move(found);
+    }
+    return whole;
 }
 
 bool Save(const std::string& name, const ProcessingSettings& settings, std::string* problem) {
@@ -107,20 +149,29 @@ bool Save(const std::string& name, const ProcessingSettings& settings, std::stri
     std::filesystem::create_directories(Folder(), error);
     const std::string path = PathOf(name);
     const std::string temporary = path + ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << "# Quillmar preset \"" << name << "\"\n" << SettingsText::Write(settings);
-        file.flush();
-        if (!file) {
-            std::remove(temporary.c_str());
-            if (problem != nullptr) {
-                *problem = FillText(TrText("Presets", "cannot write %1"), {path});
-            }
-            return false;
+    const std::string text = "# Quillmar preset \"" + name + "\"\n" +
+                             SettingsText::Write(settings, SettingsText::Scope::Preset);
+    // A fresh file of our own: whatever stood at the temporary name (a left-over, a pipe
+    // that would block the open, a link) is taken away first and never written through.
+    ::unlink(temporary.c_str());
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    bool written = fd >= 0;
+    for (size_t done = 0; written && done < text.size();) {
+        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
         }
+        written = wrote > 0;
+        done += written ? size_t(wrote) : 0;
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (fd >= 0 && ::close(fd) != 0) {
+        written = false;
+    }
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        if (fd >= 0) {
+            ::unlink(temporary.c_str());
+        }
         if (problem != nullptr) {
             *problem = FillText(TrText("Presets", "cannot write %1"), {path});
         }

@@ -20,7 +20,14 @@ struct Field {
     const char* name;
     std::function<std::string(const S&)> get;
     std::function<bool(S*, const std::string&)> set;
+    // Says where results go: remembered by the window, never held by a preset.
+    bool placement = false;
 };
+
+Field Placement(Field field) {
+    field.placement = true;
+    return field;
+}
 
 bool ParseInt(const std::string& text, int low, int high, int* value) {
     int parsed = 0;
@@ -109,12 +116,12 @@ const std::vector<Field>& Table() {
         Flag("resize.smooth", &S::resizeSmooth),
         Number("resize.mode", &S::resizeMode, 0, 3),
         Flag("resize.shrink-only", &S::resizeShrinkOnly),
-        Flag("export.overwrite", &S::overwriteOriginal),
-        {"export.folder", [](const S& s) { return s.exportFolder; },
-         [](S* s, const std::string& text) {
-             s->exportFolder = text;
-             return true;
-         }},
+        Placement(Flag("export.overwrite", &S::overwriteOriginal)),
+        Placement({"export.folder", [](const S& s) { return s.exportFolder; },
+                   [](S* s, const std::string& text) {
+                       s->exportFolder = text;
+                       return true;
+                   }}),
         {"export.name", [](const S& s) { return s.exportNamePattern; },
          [](S* s, const std::string& text) {
              if (!text.empty() && !NamePattern::Check(text).empty()) {
@@ -123,8 +130,8 @@ const std::vector<Field>& Table() {
              s->exportNamePattern = text;
              return true;
          }},
-        Flag("export.trash", &S::moveOriginalsToTrash),
-        Choice("export.existing", &S::existingFiles, kExistingFiles),
+        Placement(Flag("export.trash", &S::moveOriginalsToTrash)),
+        Placement(Choice("export.existing", &S::existingFiles, kExistingFiles)),
         Choice("save.format", &S::saveFormat, kFormats),
         Number("save.jpeg.quality", &S::jpegQuality, 1, kQualityBound),
         Flag("save.jpeg.quality-from-source", &S::jpegQualityFromSource),
@@ -158,8 +165,10 @@ std::string Trimmed(const std::string& text) {
 }
 
 // A percentage beyond its unit's bound (say 5000 % after the unit flag was read as percent)
-// is not a value the form would take: that field goes back to what it was.
-void KeepUnitBounds(const S& before, S* s, std::string* problem) {
+// is not a value the form would take: that field goes back to what it was. A sizing mode
+// counts the sizes in pixels whatever their unit flags say, as the form does.
+// `field`: the name of the field named in `problem`.
+void KeepUnitBounds(const S& before, S* s, std::string* problem, std::string* field) {
     using namespace InputValidation;
     const struct {
         const char* name;
@@ -175,12 +184,14 @@ void KeepUnitBounds(const S& before, S* s, std::string* problem) {
         {"resize.height.value", &S::resizeHeightByPixel, &S::resizeHeightValue, kSizePercentBound},
     };
     for (const auto& v : values) {
-        if (!(s->*v.byPixel) && s->*v.value > v.percentBound) {
+        const bool sizeInPixels = v.percentBound == kSizePercentBound && s->resizeMode != 0;
+        if (!(s->*v.byPixel) && !sizeInPixels && s->*v.value > v.percentBound) {
             s->*v.byPixel = before.*v.byPixel;
             s->*v.value = before.*v.value;
             if (problem != nullptr && problem->empty()) {
                 *problem = FillText(TrText("SettingsText", "%1: %2"),
                                     {v.name, BoundMessage(v.percentBound)});
+                *field = v.name;
             }
         }
     }
@@ -188,9 +199,27 @@ void KeepUnitBounds(const S& before, S* s, std::string* problem) {
 
 } // namespace
 
-std::vector<std::pair<std::string, std::string>> Fields(const ProcessingSettings& settings) {
+bool IsPlacement(const std::string& name) {
+    const Field* field = Find(name);
+    return field != nullptr && field->placement;
+}
+
+void TakePlacement(const ProcessingSettings& from, ProcessingSettings* to) {
+    for (const Field& field : Table()) {
+        if (field.placement) {
+            // A value one record holds is one every record takes.
+            field.set(to, field.get(from));
+        }
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> Fields(const ProcessingSettings& settings,
+                                                        Scope scope) {
     std::vector<std::pair<std::string, std::string>> fields;
     for (const Field& field : Table()) {
+        if (scope == Scope::Preset && field.placement) {
+            continue;
+        }
         fields.emplace_back(field.name, field.get(settings));
     }
     return fields;
@@ -206,20 +235,24 @@ bool SetField(ProcessingSettings* settings, const std::string& name, const std::
     return true;
 }
 
-std::string Write(const ProcessingSettings& settings) {
+std::string Write(const ProcessingSettings& settings, Scope scope) {
     std::string text;
-    for (const auto& [name, value] : Fields(settings)) {
+    for (const auto& [name, value] : Fields(settings, scope)) {
         text += name + " = " + value + "\n";
     }
     return text;
 }
 
-bool Read(const std::string& text, ProcessingSettings* settings, std::string* problem) {
+bool Read(const std::string& text, ProcessingSettings* settings, std::string* problem, Scope scope,
+          ReadNotes* notes) {
     const ProcessingSettings before = *settings;
+    ReadNotes found;
     std::string first;
     std::istringstream lines(text);
     std::string line;
+    int number = 0;
     while (std::getline(lines, line)) {
+        ++number;
         const std::string trimmed = Trimmed(line);
         if (trimmed.empty() || trimmed[0] == '#') {
             continue;
@@ -228,18 +261,32 @@ bool Read(const std::string& text, ProcessingSettings* settings, std::string* pr
         const std::string name = Trimmed(trimmed.substr(0, equals));
         const std::string value =
             equals == std::string::npos ? std::string() : Trimmed(trimmed.substr(equals + 1));
+        if (equals != std::string::npos && scope == Scope::Preset && IsPlacement(name)) {
+            found.skippedPlacement = true;
+            continue;
+        }
         if (equals == std::string::npos || !SetField(settings, name, value)) {
             if (first.empty()) {
                 first =
                     Find(name) == nullptr
                         ? FillText(TrText("SettingsText", "unknown setting \"%1\""), {name})
                         : FillText(TrText("SettingsText", "%1: cannot take \"%2\""), {name, value});
+                found.problemLine = number;
             }
+            continue;
         }
+        found.lines[name] = number;
     }
-    KeepUnitBounds(before, settings, &first);
+    std::string beyondBound;
+    KeepUnitBounds(before, settings, &first, &beyondBound);
+    if (const auto at = found.lines.find(beyondBound); at != found.lines.end()) {
+        found.problemLine = at->second; // the value's line, which went back
+    }
     if (problem != nullptr) {
         *problem = first;
+    }
+    if (notes != nullptr) {
+        *notes = std::move(found);
     }
     return first.empty();
 }

@@ -121,6 +121,10 @@
         <source>A batch is running. Stop it after the current file and quit?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The remembered settings were not read (%1); the form starts with its defaults.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CommandTable</name>
@@ -492,6 +496,22 @@
         <source>no preset named &quot;%1&quot;</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>preset &quot;%1&quot;, line %2: %3: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>preset &quot;%1&quot;: %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>preset %1: where results go is not taken from presets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>preset &quot;%1&quot;, line %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PresetsMenu</name>
@@ -525,6 +545,25 @@
     </message>
     <message>
         <source>Replace the preset &quot;%1&quot;?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 KiB: not a settings file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a settings file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a device, a pipe or a socket, not a settings file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -717,10 +756,6 @@
     </message>
     <message>
         <source>Name:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move originals to the Trash</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -976,10 +1011,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Before a result replaces its source, move the original to the Trash, where the desktop can restore it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Write each result into the folder below, under the name below.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1117,6 +1148,42 @@
     </message>
     <message>
         <source>Save WebP results without loss: larger files, the picture kept exactly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move replaced files to the Trash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If a file is there:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep it, report an error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep both, number the new one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Before a result replaces a file (its original, or a file already at its name), move that file to the Trash, where the desktop can restore it. In both modes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If a file is there</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When another file already has a result&apos;s name. Automatic: in a folder of photos being processed it is kept and that photo reported as an error; in an export folder holding none of them, earlier results are replaced. Keep it: never replaced, the photo reported as an error. Keep both: the result takes a free name, such as IMG_0005-1.jpg. Replace it: replaced (to the Trash first when that is ticked). Another photo of the run is never replaced.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1316,6 +1383,10 @@
     </message>
     <message>
         <source>Rotate process error : %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the margins leave nothing of the picture</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -121,6 +121,10 @@
         <source>A batch is running. Stop it after the current file and quit?</source>
         <translation>Ein Stapel läuft. Nach der aktuellen Datei anhalten und beenden?</translation>
     </message>
+    <message>
+        <source>The remembered settings were not read (%1); the form starts with its defaults.</source>
+        <translation>Die gespeicherten Einstellungen wurden nicht gelesen (%1); das Formular beginnt mit den Standardwerten.</translation>
+    </message>
 </context>
 <context>
     <name>CommandTable</name>
@@ -492,6 +496,22 @@
         <source>no preset named &quot;%1&quot;</source>
         <translation>keine Voreinstellung namens „%1“</translation>
     </message>
+    <message>
+        <source>preset &quot;%1&quot;, line %2: %3: %4</source>
+        <translation>Voreinstellung „%1“, Zeile %2: %3: %4</translation>
+    </message>
+    <message>
+        <source>preset &quot;%1&quot;: %2: %3</source>
+        <translation>Voreinstellung „%1“: %2: %3</translation>
+    </message>
+    <message>
+        <source>preset %1: where results go is not taken from presets</source>
+        <translation>Voreinstellung %1: Wohin die Ergebnisse gehen, wird nicht aus Voreinstellungen übernommen</translation>
+    </message>
+    <message>
+        <source>preset &quot;%1&quot;, line %2: %3</source>
+        <translation>Voreinstellung „%1“, Zeile %2: %3</translation>
+    </message>
 </context>
 <context>
     <name>PresetsMenu</name>
@@ -526,6 +546,25 @@
     <message>
         <source>Replace the preset &quot;%1&quot;?</source>
         <translation>Die Voreinstellung „%1“ ersetzen?</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 KiB: not a settings file</source>
+        <translation>%1 ist größer als %2 KiB: keine Einstellungsdatei</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a settings file</source>
+        <translation>%1 ist ein Ordner, keine Einstellungsdatei</translation>
+    </message>
+    <message>
+        <source>%1 is a device, a pipe or a socket, not a settings file</source>
+        <translation>%1 ist ein Gerät, eine Pipe oder ein Socket, keine Einstellungsdatei</translation>
     </message>
 </context>
 <context>
@@ -718,10 +757,6 @@
     <message>
         <source>Name:</source>
         <translation>Name:</translation>
-    </message>
-    <message>
-        <source>Move originals to the Trash</source>
-        <translation>Originale in den Papierkorb verschieben</translation>
     </message>
     <message>
         <source>Width / height</source>
@@ -976,10 +1011,6 @@
         <translation>Jedes Ergebnis über seine Quelldatei schreiben.</translation>
     </message>
     <message>
-        <source>Before a result replaces its source, move the original to the Trash, where the desktop can restore it.</source>
-        <translation>Bevor ein Ergebnis seine Quelle ersetzt, das Original in den Papierkorb verschieben, aus dem der Desktop es wiederherstellen kann.</translation>
-    </message>
-    <message>
         <source>Write each result into the folder below, under the name below.</source>
         <translation>Jedes Ergebnis in den Ordner darunter schreiben, unter dem Namen darunter.</translation>
     </message>
@@ -1118,6 +1149,42 @@
     <message>
         <source>Save WebP results without loss: larger files, the picture kept exactly.</source>
         <translation>WebP-Ergebnisse verlustfrei speichern: größere Dateien, das Bild bleibt exakt erhalten.</translation>
+    </message>
+    <message>
+        <source>Move replaced files to the Trash</source>
+        <translation>Ersetzte Dateien in den Papierkorb verschieben</translation>
+    </message>
+    <message>
+        <source>If a file is there:</source>
+        <translation>Falls Datei vorhanden:</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Keep it, report an error</source>
+        <translation>Behalten, Fehler melden</translation>
+    </message>
+    <message>
+        <source>Keep both, number the new one</source>
+        <translation>Beide behalten, neue nummerieren</translation>
+    </message>
+    <message>
+        <source>Replace it</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Before a result replaces a file (its original, or a file already at its name), move that file to the Trash, where the desktop can restore it. In both modes.</source>
+        <translation>Bevor ein Ergebnis eine Datei ersetzt (sein Original oder eine Datei, die schon unter seinem Namen liegt), diese Datei in den Papierkorb verschieben, aus dem der Desktop sie wiederherstellen kann. In beiden Modi.</translation>
+    </message>
+    <message>
+        <source>If a file is there</source>
+        <translation>Falls Datei vorhanden</translation>
+    </message>
+    <message>
+        <source>When another file already has a result&apos;s name. Automatic: in a folder of photos being processed it is kept and that photo reported as an error; in an export folder holding none of them, earlier results are replaced. Keep it: never replaced, the photo reported as an error. Keep both: the result takes a free name, such as IMG_0005-1.jpg. Replace it: replaced (to the Trash first when that is ticked). Another photo of the run is never replaced.</source>
+        <translation>Wenn schon eine andere Datei den Namen eines Ergebnisses trägt. Automatisch: In einem Ordner mit Fotos, die bearbeitet werden, bleibt sie erhalten, und das Foto wird als Fehler gemeldet; in einem Exportordner ohne solche Fotos werden frühere Ergebnisse ersetzt. Behalten: nie ersetzt, das Foto wird als Fehler gemeldet. Beide behalten: Das Ergebnis erhält einen freien Namen, etwa IMG_0005-1.jpg. Ersetzen: wird ersetzt (zuvor in den Papierkorb, wenn das angekreuzt ist). Ein anderes Foto des Laufs wird nie ersetzt.</translation>
     </message>
 </context>
 <context>
@@ -1317,6 +1384,10 @@
     <message>
         <source>Rotate process error : %1</source>
         <translation>Fehler beim Drehen: %1</translation>
+    </message>
+    <message>
+        <source>the margins leave nothing of the picture</source>
+        <translation>die Ränder lassen nichts vom Bild übrig</translation>
     </message>
 </context>
 <context>

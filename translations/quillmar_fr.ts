@@ -121,6 +121,10 @@
         <source>A batch is running. Stop it after the current file and quit?</source>
         <translation>Un lot est en cours. L&apos;arrêter après le fichier en cours et quitter ?</translation>
     </message>
+    <message>
+        <source>The remembered settings were not read (%1); the form starts with its defaults.</source>
+        <translation>Les réglages mémorisés n&apos;ont pas été lus (%1) ; le formulaire démarre avec ses valeurs par défaut.</translation>
+    </message>
 </context>
 <context>
     <name>CommandTable</name>
@@ -492,6 +496,22 @@
         <source>no preset named &quot;%1&quot;</source>
         <translation>aucun préréglage nommé « %1 »</translation>
     </message>
+    <message>
+        <source>preset &quot;%1&quot;, line %2: %3: %4</source>
+        <translation>préréglage « %1 », ligne %2 : %3 : %4</translation>
+    </message>
+    <message>
+        <source>preset &quot;%1&quot;: %2: %3</source>
+        <translation>préréglage « %1 » : %2 : %3</translation>
+    </message>
+    <message>
+        <source>preset %1: where results go is not taken from presets</source>
+        <translation>préréglage %1 : la destination des résultats n&apos;est pas reprise des préréglages</translation>
+    </message>
+    <message>
+        <source>preset &quot;%1&quot;, line %2: %3</source>
+        <translation>préréglage « %1 », ligne %2 : %3</translation>
+    </message>
 </context>
 <context>
     <name>PresetsMenu</name>
@@ -526,6 +546,25 @@
     <message>
         <source>Replace the preset &quot;%1&quot;?</source>
         <translation>Remplacer le préréglage « %1 » ?</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 KiB: not a settings file</source>
+        <translation>%1 dépasse %2 Kio : ce n&apos;est pas un fichier de réglages</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a settings file</source>
+        <translation>%1 est un dossier, pas un fichier de réglages</translation>
+    </message>
+    <message>
+        <source>%1 is a device, a pipe or a socket, not a settings file</source>
+        <translation>%1 est un périphérique, un tube ou une socket, pas un fichier de réglages</translation>
     </message>
 </context>
 <context>
@@ -718,10 +757,6 @@
     <message>
         <source>Name:</source>
         <translation>Nom :</translation>
-    </message>
-    <message>
-        <source>Move originals to the Trash</source>
-        <translation>Mettre les originaux à la corbeille</translation>
     </message>
     <message>
         <source>Width / height</source>
@@ -976,10 +1011,6 @@
         <translation>Écrire chaque résultat par-dessus son fichier source.</translation>
     </message>
     <message>
-        <source>Before a result replaces its source, move the original to the Trash, where the desktop can restore it.</source>
-        <translation>Avant qu&apos;un résultat ne remplace sa source, mettre l&apos;original à la corbeille, d&apos;où le bureau peut le restaurer.</translation>
-    </message>
-    <message>
         <source>Write each result into the folder below, under the name below.</source>
         <translation>Écrire chaque résultat dans le dossier ci-dessous, sous le nom ci-dessous.</translation>
     </message>
@@ -1118,6 +1149,42 @@
     <message>
         <source>Save WebP results without loss: larger files, the picture kept exactly.</source>
         <translation>Enregistrer les résultats WebP sans perte : fichiers plus gros, image gardée à l&apos;identique.</translation>
+    </message>
+    <message>
+        <source>Move replaced files to the Trash</source>
+        <translation>Mettre les fichiers remplacés à la corbeille</translation>
+    </message>
+    <message>
+        <source>If a file is there:</source>
+        <translation>Si un fichier existe :</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>Keep it, report an error</source>
+        <translation>Le garder, signaler une erreur</translation>
+    </message>
+    <message>
+        <source>Keep both, number the new one</source>
+        <translation>Garder les deux, numéroter le nouveau</translation>
+    </message>
+    <message>
+        <source>Replace it</source>
+        <translation>Le remplacer</translation>
+    </message>
+    <message>
+        <source>Before a result replaces a file (its original, or a file already at its name), move that file to the Trash, where the desktop can restore it. In both modes.</source>
+        <translation>Avant qu&apos;un résultat remplace un fichier (son original, ou un fichier qui porte déjà son nom), mettre ce fichier à la corbeille, d&apos;où le bureau peut le restaurer. Dans les deux modes.</translation>
+    </message>
+    <message>
+        <source>If a file is there</source>
+        <translation>Si un fichier existe</translation>
+    </message>
+    <message>
+        <source>When another file already has a result&apos;s name. Automatic: in a folder of photos being processed it is kept and that photo reported as an error; in an export folder holding none of them, earlier results are replaced. Keep it: never replaced, the photo reported as an error. Keep both: the result takes a free name, such as IMG_0005-1.jpg. Replace it: replaced (to the Trash first when that is ticked). Another photo of the run is never replaced.</source>
+        <translation>Quand un autre fichier porte déjà le nom d&apos;un résultat. Automatique : dans un dossier de photos en cours de traitement, il est gardé et la photo signalée en erreur ; dans un dossier d&apos;export qui n&apos;en contient aucune, les résultats précédents sont remplacés. Le garder : jamais remplacé, la photo signalée en erreur. Garder les deux : le résultat prend un nom libre, comme IMG_0005-1.jpg. Le remplacer : remplacé (d&apos;abord mis à la corbeille si c&apos;est coché). Aucune autre photo du lot n&apos;est jamais remplacée.</translation>
     </message>
 </context>
 <context>
@@ -1317,6 +1384,10 @@
     <message>
         <source>Rotate process error : %1</source>
         <translation>Erreur lors de la rotation : %1</translation>
+    </message>
+    <message>
+        <source>the margins leave nothing of the picture</source>
+        <translation>les marges ne laissent rien de l&apos;image</translation>
     </message>
 </context>
 <context>

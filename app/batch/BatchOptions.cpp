@@ -52,8 +52,8 @@ bool ApplyValue(const ValueTarget& target, std::string text, ProcessingSettings*
         *message = InputValidation::MessageFor(verdict, bound);
         return false;
     }
-    if (size && (verdict != Verdict::Accepted || value < 1)) {
-        *message = InputValidation::RangeMessage(1, bound);
+    if (size && (verdict != Verdict::Accepted || value < InputValidation::kLeastSize)) {
+        *message = InputValidation::SizeMessage(bound);
         return false;
     }
     settings->*target.enabled = 1;
@@ -124,40 +124,36 @@ bool PixelSize(std::string text, int* value, std::string* message) {
         *message = InputValidation::kPleaseInputDigits;
         return false;
     }
-    if (verdict != Verdict::Accepted || *value < 1) {
-        *message = InputValidation::RangeMessage(1, InputValidation::kPixelBound);
+    if (verdict != Verdict::Accepted || *value < InputValidation::kLeastSize) {
+        *message = InputValidation::SizeMessage(InputValidation::kPixelBound);
         return false;
     }
     return true;
 }
 
-// Percent margins that meet or cross leave no picture: every file would fail.
-bool MarginsLeavePicture(const ProcessingSettings& s, std::string* error) {
-    const struct {
-        int ProcessingSettings::*enabledA, ProcessingSettings::*byPixelA,
-            ProcessingSettings::*valueA;
-        int ProcessingSettings::*enabledB, ProcessingSettings::*byPixelB,
-            ProcessingSettings::*valueB;
-        const char* names;
-    } pairs[] = {
-        {&ProcessingSettings::cutLeftEnabled, &ProcessingSettings::cutLeftByPixel,
-         &ProcessingSettings::cutLeftValue, &ProcessingSettings::cutRightEnabled,
-         &ProcessingSettings::cutRightByPixel, &ProcessingSettings::cutRightValue,
-         "--cut-left, --cut-right"},
-        {&ProcessingSettings::cutTopEnabled, &ProcessingSettings::cutTopByPixel,
-         &ProcessingSettings::cutTopValue, &ProcessingSettings::cutBottomEnabled,
-         &ProcessingSettings::cutBottomByPixel, &ProcessingSettings::cutBottomValue,
-         "--cut-top, --cut-bottom"},
-    };
-    for (const auto& p : pairs) {
-        const int a = s.*p.enabledA && !(s.*p.byPixelA) ? s.*p.valueA : 0;
-        const int b = s.*p.enabledB && !(s.*p.byPixelB) ? s.*p.valueB : 0;
-        if (a + b >= 100) {
-            *error = std::string(p.names) + ": the margins leave nothing of the picture";
-            return false;
-        }
+// Settings that would fail every file are refused before any file, with the check the
+// presets use; the fault is named by the options that set it.
+bool RefuseWhatFailsEveryFile(const ProcessingSettings& s, std::string* error) {
+    const InputValidation::Refusal refusal = InputValidation::WouldFailEveryFile(s);
+    if (refusal.fields.empty()) {
+        return true;
     }
-    return true;
+    static const char* const kSizeModes[] = {"--width", "--long-edge", "--short-edge", "--fit"};
+    const std::map<std::string, std::string> options = {
+        {"cut.left.value", "--cut-left"},
+        {"cut.right.value", "--cut-right"},
+        {"cut.top.value", "--cut-top"},
+        {"cut.bottom.value", "--cut-bottom"},
+        {"resize.width.value", kSizeModes[s.resizeMode & 3]},
+        {"resize.height.value", s.resizeMode == 3 ? "--fit" : "--height"},
+    };
+    std::string names;
+    for (const std::string& field : refusal.fields) {
+        const auto option = options.find(field);
+        names += (names.empty() ? "" : ", ") + (option != options.end() ? option->second : field);
+    }
+    *error = names + ": " + refusal.message;
+    return false;
 }
 
 } // namespace
@@ -179,10 +175,12 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
             continue;
         }
         std::string problem;
-        if (!Presets::Load(name, &settings, &problem)) {
+        Presets::LoadNotes notes;
+        if (!Presets::Load(name, &settings, &problem, &notes)) {
             *error = "--preset: " + problem;
             return ParseOutcome::Error;
         }
+        options->presetNotice = notes.notice;
         break;
     }
     bool onlyFiles = false;
@@ -468,7 +466,7 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
         *error = sizeOptions[0] + ", " + sizeOptions[1] + ": give one way of sizing";
         return ParseOutcome::Error;
     }
-    if (!MarginsLeavePicture(settings, error)) {
+    if (!RefuseWhatFailsEveryFile(settings, error)) {
         return ParseOutcome::Error;
     }
     if (!options->savePreset.empty()) {
@@ -554,6 +552,10 @@ OPTIONS
                              other options given change them
     --save-preset NAME       write the settings the other options give (on top of
                              --preset, if given) as preset NAME, and exit
+                             A preset holds what is done to the picture, how it
+                             is saved and how results are named (--name), never
+                             where results go: overwriting or --output-folder,
+                             --trash and --existing are given each time
     --smooth                 resize with a filter that averages every pixel under
                              each new one (Lanczos-3 when shrinking, a gentle cubic
                              when enlarging): no false patterns in fine detail,

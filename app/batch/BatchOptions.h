@@ -14,6 +14,9 @@ struct BatchOptions {
     std::string filesFrom;     // --files-from: a file listing more files ("-" standard input)
     bool filesFromNul = false; // -0: that list is NUL-separated
     std::string savePreset;    // --save-preset: write the settings under this name
+    // Told once on standard error: the --preset named where results go, which it does not
+    // hold and which was passed over.
+    std::string presetNotice;
     // -r: a folder given gives the images of its subfolders too (a folder always gives
     // those directly inside it); their results keep the subfolders under --output-folder.
     bool recursive = false;

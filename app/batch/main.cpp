@@ -63,7 +63,13 @@ void InstallInterruptHandler() {
 int main(int argc, char** argv) {
     BatchOptions options;
     std::string error;
-    switch (ParseBatchOptions({argv + 1, argv + argc}, &options, &error)) {
+    const ParseOutcome outcome = ParseBatchOptions({argv + 1, argv + argc}, &options, &error);
+    if (!options.presetNotice.empty() &&
+        (outcome == ParseOutcome::Run || outcome == ParseOutcome::SavePreset)) {
+        std::fprintf(stderr, "quillmar-batch: %s\n",
+                     EscapeForTerminal(options.presetNotice).c_str());
+    }
+    switch (outcome) {
     case ParseOutcome::Help:
         std::fputs(BatchHelpText().c_str(), stdout);
         return 0;

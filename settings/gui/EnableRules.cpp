@@ -1,6 +1,6 @@
 // Which controls are enabled, from the settings: an operation's switch enables its
-// controls, the sizing mode its fields, the export mode the folder or the Trash, the save
-// format its own choices.
+// controls, the sizing mode its fields, the export mode the folder and the name pattern, the
+// save format its own choices.
 #include "FormRules.h"
 #include "TwConfigView.h"
 #include "TwUpDown.h"
@@ -54,10 +54,11 @@ void TwConfigView::ApplySizingModeRules() {
 }
 
 void TwConfigView::ApplyExportModeRules() {
+    // The Trash and the existing-file choice concern every file a run replaces, in both
+    // modes: they stay enabled.
     Control(1056)->setEnabled(!settings.overwriteOriginal);
     Control(1029)->setEnabled(!settings.overwriteOriginal);
     Control(1114)->setEnabled(!settings.overwriteOriginal);
-    Control(1115)->setEnabled(settings.overwriteOriginal);
 }
 
 void TwConfigView::ApplySaveEnableRules() {

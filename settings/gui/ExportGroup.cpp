@@ -1,6 +1,7 @@
 // The Export group: where a result goes (over its source or into a folder, under which
-// name, the originals to the Trash) and how it is saved (format, quality, compressions,
-// metadata). None of it changes the preview, so nothing here asks for a refresh.
+// name, what becomes of a file already there, replaced files to the Trash) and how it is
+// saved (format, quality, compressions, metadata). None of it changes the preview, so
+// nothing here asks for a refresh.
 #include "TwConfigView.h"
 #include "TwUpDown.h"
 #include "settings/InputValidation.h"
@@ -46,6 +47,7 @@ void TwConfigView::ConnectExportHandlers() {
     chosen(1108, [this](int index) { settings.pngCompression = S::PngCompression(index); });
     chosen(1110, [this](int index) { settings.tiffCompression = S::TiffCompression(index); });
     chosen(1113, [this](int index) { settings.metadata = S::Metadata(index); });
+    chosen(1118, [this](int index) { settings.existingFiles = S::ExistingFiles(index); });
     connect(Button(1106), &QAbstractButton::clicked, this,
             [this] { settings.jpegQualityFromSource = Button(1106)->isChecked() ? 1 : 0; });
     connect(Button(1111), &QAbstractButton::clicked, this,

@@ -83,5 +83,6 @@ void TwConfigView::ShowSettings() {
     Choice(1113)->setCurrentIndex(int(settings.metadata));
     Edit(1114)->setText(QString::fromStdString(settings.exportNamePattern));
     Button(1115)->setChecked(settings.moveOriginalsToTrash);
+    Choice(1118)->setCurrentIndex(int(settings.existingFiles));
     ApplyEnableRules();
 }

@@ -43,9 +43,9 @@ const std::vector<Control>& Table() {
         {1053,
          Kind::Radio,
          QT_TRANSLATE_NOOP("TwConfigView", "Export to other folder"),
-         {kExport, 2, 0, 1, 2}},
-        {1056, Kind::Edit, "", {kExport, 3, 0, 1, 2, kIndent}},
-        {1029, Kind::Push, "...", {kExport, 3, 0, 1, 2, kIndent}},
+         {kExport, 1, 0, 1, 2}},
+        {1056, Kind::Edit, "", {kExport, 2, 0, 1, 2, kIndent}},
+        {1029, Kind::Push, "...", {kExport, 2, 0, 1, 2, kIndent}},
         {1038, Kind::Icon, "", {kFlip, 1, 0}, P::HorizontalArrow},
         {1039, Kind::Icon, "", {kFlip, 2, 0}, P::VerticalArrow},
         {-1, Kind::Group, QT_TRANSLATE_NOOP("TwConfigView", "Rotate"), {kRotate, 0, 0}},
@@ -125,22 +125,28 @@ const std::vector<Control>& Table() {
          Kind::Check,
          QT_TRANSLATE_NOOP("TwConfigView", "Lossless when possible"),
          {kExport, 3, 3, 1, 2}},
-        {1112, Kind::Label, QT_TRANSLATE_NOOP("TwConfigView", "Metadata:"), {kExport, 5, 0}},
-        {1113, Kind::Choice, "", {kExport, 5, 1}},
+        {1112, Kind::Label, QT_TRANSLATE_NOOP("TwConfigView", "Metadata:"), {kExport, 6, 0}},
+        {1113, Kind::Choice, "", {kExport, 6, 1}},
         // The sizing modes, "only shrink" and the result for the shown photo.
         {1095, Kind::Combo, "", {kResize, 1, 3}},
         {1096, Kind::Check, QT_TRANSLATE_NOOP("TwConfigView", "Only shrink"), {kResize, 2, 3}},
         {1097, Kind::Label, "", {kResize, 3, 3, 5, 1}},
-        // Under the export folder the name pattern of exported results; under "Overwrite old
-        // file" whether the originals go to the Trash first.
-        {1116, Kind::Label, QT_TRANSLATE_NOOP("TwConfigView", "Name:"), {kExport, 4, 0}},
-        {1114, Kind::Edit, "", {kExport, 4, 1}},
+        // Under the export folder the name pattern of exported results; below it, for both
+        // modes, whether replaced files go to the Trash first.
+        {1116, Kind::Label, QT_TRANSLATE_NOOP("TwConfigView", "Name:"), {kExport, 3, 0}},
+        {1114, Kind::Edit, "", {kExport, 3, 1}},
         {1115,
          Kind::Check,
-         QT_TRANSLATE_NOOP("TwConfigView", "Move originals to the Trash"),
-         {kExport, 1, 0, 1, 2, kIndent}},
+         QT_TRANSLATE_NOOP("TwConfigView", "Move replaced files to the Trash"),
+         {kExport, 5, 0, 1, 2}},
         // WebP results without loss, beside the JPEG's "Same as source".
         {1120, Kind::Check, QT_TRANSLATE_NOOP("TwConfigView", "Lossless"), {kExport, 2, 3}},
+        // What a result does to another file already at its name, in both modes.
+        {1117,
+         Kind::Label,
+         QT_TRANSLATE_NOOP("TwConfigView", "If a file is there:"),
+         {kExport, 4, 0}},
+        {1118, Kind::Choice, "", {kExport, 4, 1}},
     };
     return controls;
 }
@@ -171,6 +177,11 @@ QStringList ChoiceItems(int id) {
                 QT_TRANSLATE_NOOP("TwConfigView", "Smallest")};
     case 1110:
         return {QT_TRANSLATE_NOOP("TwConfigView", "None"), "LZW", "Deflate"};
+    case 1118:
+        return {QT_TRANSLATE_NOOP("TwConfigView", "Automatic"),
+                QT_TRANSLATE_NOOP("TwConfigView", "Keep it, report an error"),
+                QT_TRANSLATE_NOOP("TwConfigView", "Keep both, number the new one"),
+                QT_TRANSLATE_NOOP("TwConfigView", "Replace it")};
     case 1113:
         return {QT_TRANSLATE_NOOP("TwConfigView", "Keep all"),
                 QT_TRANSLATE_NOOP("TwConfigView", "Remove location"),

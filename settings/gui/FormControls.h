@@ -49,7 +49,7 @@ QStringList ChoiceItems(int id);
 // The Export group's grid: columns 0 and 1 hold the saving place (label, field), 3 and 4
 // the saving format. Rows from kExportFreeRow on are free in both halves, for further
 // saving choices.
-inline constexpr int kExportFreeRow = 6;
+inline constexpr int kExportFreeRow = 7;
 // The indent of a control under the choice it belongs to.
 inline constexpr int kIndent = 20;
 

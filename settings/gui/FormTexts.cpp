@@ -130,9 +130,17 @@ void TwConfigView::DescribeControls() {
 
     Describe(Control(1057), tr("Overwrite old file"),
              tr("Write each result over its source file."));
-    Describe(Control(1115), tr("Move originals to the Trash"),
-             tr("Before a result replaces its source, move the original to the Trash, where "
-                "the desktop can restore it."));
+    Describe(Control(1115), tr("Move replaced files to the Trash"),
+             tr("Before a result replaces a file (its original, or a file already at its "
+                "name), move that file to the Trash, where the desktop can restore it. In both "
+                "modes."));
+    Describe(Control(1118), tr("If a file is there"),
+             tr("When another file already has a result's name. Automatic: in a folder of "
+                "photos being processed it is kept and that photo reported as an error; in an "
+                "export folder holding none of them, earlier results are replaced. Keep it: "
+                "never replaced, the photo reported as an error. Keep both: the result takes a "
+                "free name, such as IMG_0005-1.jpg. Replace it: replaced (to the Trash first "
+                "when that is ticked). Another photo of the run is never replaced."));
     Describe(Control(1053), tr("Export to other folder"),
              tr("Write each result into the folder below, under the name below."));
     Describe(Control(1056), tr("Export folder"),
@@ -175,7 +183,8 @@ void TwConfigView::DescribeControls() {
                                            {1107, 1108},
                                            {1109, 1110},
                                            {1112, 1113},
-                                           {1116, 1114}}) {
+                                           {1116, 1114},
+                                           {1117, 1118}}) {
         auto* label = qobject_cast<QLabel*>(Control(labelId));
         label->setBuddy(Control(fieldId));
         label->setToolTip(Control(fieldId)->toolTip());

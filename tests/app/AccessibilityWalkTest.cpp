@@ -154,8 +154,7 @@ TEST_F(Accessibility, NumberFieldsAreNamedAfterTheirBlockAndUnit) {
 // Tab from the first control visits the form group after group, then the rest of the
 // window, and comes back.
 TEST_F(Accessibility, TabReachesEveryFormControlInTheOrderOfTheGroups) {
-    // Every operation switched on, and the export into a folder: all controls enabled but
-    // the Trash check box, which belongs to overwriting.
+    // Every operation switched on, and the export into a folder: all controls enabled.
     for (const int id : {1030, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1053}) {
         Form().Button(id)->click();
     }
@@ -189,7 +188,7 @@ TEST_F(Accessibility, TabReachesEveryFormControlInTheOrderOfTheGroups) {
         1074, 1017, 1019, 1081, 1021, 1023,       // top, bottom
         1036, 1048, 1050, 1091, 1084, 1085,       // Resize: width, height
         1094, 1095, 1096,                         // how it resizes
-        1053, 1056, 1029, 1114, 1113,             // Export: where
+        1053, 1056, 1029, 1114, 1118, 1115, 1113, // Export: where
         1101, 1103, 1105, 1106, 1111, 1108, 1110, // how it is saved
     };
     EXPECT_EQ(visited, expected);

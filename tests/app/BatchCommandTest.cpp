@@ -123,6 +123,115 @@ TEST(BatchCommand, PresetsSavedAndApplied) {
     }
 }
 
+// $XDG_CONFIG_HOME in the test's folder while it lives, so presets are the test's own.
+class ConfigHomeIn {
+public:
+    explicit ConfigHomeIn(const TempDir& dir) {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        hadOld = old != nullptr;
+        saved = hadOld ? old : "";
+        setenv("XDG_CONFIG_HOME", dir.File("config").c_str(), 1);
+        mkdir(dir.File("config").c_str(), 0755);
+        mkdir(dir.File("config/quillmar").c_str(), 0755);
+        mkdir(dir.File("config/quillmar/presets").c_str(), 0755);
+    }
+    ~ConfigHomeIn() {
+        if (hadOld) {
+            setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
+    }
+
+private:
+    bool hadOld = false;
+    std::string saved;
+};
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Where results go is given on each command line, never taken from a preset: --save-preset
+// writes none of it, and a preset file holding it (written by an older version) is run
+// without it, the user told once on standard error.
+TEST(BatchCommand, PresetsHoldNothingOfWhereResultsGo) {
+    TempDir dir;
+    const ConfigHomeIn config(dir);
+    Picture(dir, "a.png", 40, 20);
+    ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
+
+    RunResult run = RunBatch(
+        dir, {"--width", "50%", "--output-folder", "out", "--trash", "--save-preset", "web"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string saved = ReadFileBytes(dir.File("config/quillmar/presets/web.preset"));
+    EXPECT_NE(saved.find("resize.width.value = 50"), std::string::npos) << saved;
+    for (const char* key :
+         {"export.overwrite", "export.folder", "export.trash", "export.existing"}) {
+        EXPECT_EQ(saved.find(key), std::string::npos) << key << " in\n" << saved;
+    }
+
+    WriteFileBytes(dir.File("config/quillmar/presets/older.preset"),
+                   "resize.width = 1\nresize.width.value = 50\nexport.overwrite = 0\n"
+                   "export.folder = out\nexport.trash = 1\n");
+    run = RunBatch(dir, {"--preset", "older", "a.png"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "preset older: where results go is not taken from presets"), 1u)
+        << run.err;
+    // Overwritten in place, as this command line says, not exported as the file said.
+    EXPECT_EQ(ListFolder(dir.File("out")), "");
+    TwDIB result;
+    ASSERT_TRUE(LoadImageFile(dir.File("a.png"), &result));
+    EXPECT_EQ(result.Width(), 20);
+
+    // A preset without such keys tells nothing.
+    run = RunBatch(dir, {"--preset", "web", "--output-folder", "out", "a.png"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("where results go"), std::string::npos) << run.err;
+}
+
+// A preset that is no settings file, or that would fail every file, is refused before any
+// file, at once and with a message that says why (a FIFO once hung the program, a link to
+// /dev/zero aborted it after 2 GB).
+TEST(BatchCommand, PresetsThatCannotBeUsedAreRefusedBeforeAnyFile) {
+    TempDir dir;
+    const ConfigHomeIn config(dir);
+    Picture(dir, "a.png", 8, 6);
+    const std::string before = ReadFileBytes(dir.File("a.png"));
+    const std::string folder = dir.File("config/quillmar/presets/");
+    ASSERT_EQ(symlink("/dev/zero", (folder + "zeros.preset").c_str()), 0);
+    ASSERT_EQ(mkfifo((folder + "pipe.preset").c_str(), 0600), 0);
+    WriteFileBytes(folder + "huge.preset", std::string(1 << 20, '#'));
+    WriteFileBytes(folder + "zero.preset",
+                   "# by hand\nflip = 1\nresize.height = 1\nresize.height.pixels = 1\n"
+                   "\n\nresize.height.value = 0\n");
+    const struct {
+        const char* name;
+        std::string message;
+    } cases[] = {
+        {"zeros", "--preset: preset \"zeros\": " + folder +
+                      "zeros.preset is a device, a pipe or a socket, not a settings file"},
+        {"pipe", "--preset: preset \"pipe\": " + folder +
+                     "pipe.preset is a device, a pipe or a socket, not a settings file"},
+        {"huge", "--preset: preset \"huge\": " + folder +
+                     "huge.preset is larger than 64 KiB: not a settings file"},
+        {"zero", "--preset: preset \"zero\", line 7: resize.height.value: Please input a value "
+                 "between 1 and 20000."},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunBatch(dir, {"--preset", c.name, "--width", "50%", "a.png"});
+        EXPECT_EQ(run.status, 2) << c.name << ": " << run.err;
+        EXPECT_FALSE(run.endedBySignal) << c.name;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(ReadFileBytes(dir.File("a.png")), before) << c.name;
+    }
+}
+
 // Web copies by the long edge: a photo already small enough is copied as it is, byte for
 // byte, and reported OK like the one that was made smaller.
 TEST(BatchCommand, ShrinkOnlyCopiesSmallPhotosAsTheyAre) {

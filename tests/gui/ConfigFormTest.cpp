@@ -35,9 +35,9 @@ protected:
 };
 
 TEST_F(ConfigForm, StartStateOfEveryControl) {
-    // The template's controls, then the export's name pattern and Trash check box, and
-    // WebP's Lossless check box.
-    EXPECT_EQ(Form().ControlsInOrder().size(), 99u);
+    // The template's controls, then the export's name pattern and Trash check box, WebP's
+    // Lossless check box and the choice for a file already at a result's name.
+    EXPECT_EQ(Form().ControlsInOrder().size(), 101u);
     EXPECT_EQ(Form().ModeBox()->currentText(), "Width / height");
     EXPECT_FALSE(Checked(1096));
     for (const int id : {1030, 1031, 1032, 1033, 1035, 1067, 1074, 1081, 1036, 1091, 1002, 1010,
@@ -55,13 +55,14 @@ TEST_F(ConfigForm, StartStateOfEveryControl) {
     EXPECT_EQ(Text(1085), "100");
     EXPECT_EQ(Text(1056).toStdString(), ProcessingSettings::DefaultExportFolder());
     // Enabled are only the eight operation switches, the two export choices, the resize's
-    // smoothing, which can be chosen before a size is, and the overwrite's Trash check box.
-    const std::set<int> enabled{1030, 1033, 1035, 1067, 1074, 1081, 1036,
-                                1091, 1057, 1053, 1094, 1095, 1096, 1115};
-    for (const int id : {1030, 1031, 1032, 1033, 1001, 1002, 1034, 1035, 1009, 1010, 1012, 1011,
+    // smoothing, which can be chosen before a size is, the Trash check box and the choice
+    // for a file already there.
+    const std::set<int> enabled{1030, 1033, 1035, 1067, 1074, 1081, 1036, 1091,
+                                1057, 1053, 1094, 1095, 1096, 1115, 1117, 1118};
+    for (const int id : {1030, 1031, 1032, 1033, 1001, 1002, 1034, 1035, 1009, 1010, 1011, 1012,
                          1067, 1013, 1014, 1015, 1016, 1074, 1017, 1018, 1019, 1020, 1081, 1021,
                          1022, 1023, 1024, 1036, 1047, 1048, 1050, 1049, 1091, 1083, 1084, 1085,
-                         1086, 1057, 1053, 1056, 1029, 1094, 1095, 1096, 1114, 1115}) {
+                         1086, 1057, 1053, 1056, 1029, 1094, 1095, 1096, 1114, 1115, 1117, 1118}) {
         EXPECT_EQ(Enabled(id), enabled.count(id) == 1) << id;
     }
     QStringList items;
@@ -295,18 +296,46 @@ TEST_F(ConfigForm, ExportModeEnablesTheFolderWithoutRefreshing) {
     EXPECT_FALSE(Enabled(1029));
 }
 
-TEST_F(ConfigForm, TrashCheckAndNamePatternFollowTheExportMode) {
-    // Overwriting: the Trash check box is on and usable, the name pattern is not.
+// The name pattern belongs to exporting; the Trash and what becomes of a file already at a
+// result's name concern every file a run replaces, in both modes.
+TEST_F(ConfigForm, TrashAndExistingFilesInBothModesNamePatternOnlyWhenExporting) {
+    EXPECT_EQ(Form().Button(1115)->text(), "Move replaced files to the Trash");
     EXPECT_TRUE(Checked(1115));
     EXPECT_EQ(Settings().moveOriginalsToTrash, 1);
-    EXPECT_TRUE(Enabled(1115));
+    QComboBox* existing = Form().Choice(1118);
+    ASSERT_NE(existing, nullptr);
+    QStringList items;
+    for (int i = 0; i < existing->count(); ++i) {
+        items << existing->itemText(i);
+    }
+    EXPECT_EQ(items, (QStringList{"Automatic", "Keep it, report an error",
+                                  "Keep both, number the new one", "Replace it"}));
+    EXPECT_EQ(existing->currentIndex(), 0);
     EXPECT_FALSE(Enabled(1114));
     EXPECT_EQ(Text(1114), "{name}");
+    for (const int mode : {1057, 1053, 1057}) {
+        Click(mode);
+        EXPECT_TRUE(Enabled(1115)) << mode;
+        EXPECT_TRUE(Enabled(1118)) << mode;
+        EXPECT_EQ(Enabled(1114), mode == 1053) << mode;
+    }
+    Click(1053);
     Click(1115);
     EXPECT_EQ(Settings().moveOriginalsToTrash, 0);
-    Click(1053);
-    EXPECT_FALSE(Enabled(1115));
-    EXPECT_TRUE(Enabled(1114));
+    // Each choice sets its policy, in the order of the setting's values.
+    const ProcessingSettings::ExistingFiles policies[] = {
+        ProcessingSettings::ExistingFiles::Auto, ProcessingSettings::ExistingFiles::Fail,
+        ProcessingSettings::ExistingFiles::Number, ProcessingSettings::ExistingFiles::Replace};
+    for (const int index : {2, 3, 1, 0, 3}) {
+        existing->setCurrentIndex(index);
+        emit existing->activated(index);
+        EXPECT_EQ(Settings().existingFiles, policies[index]) << index;
+    }
+    // Shown again from the settings (a preset, the remembered form), the list follows.
+    ProcessingSettings shown;
+    shown.existingFiles = ProcessingSettings::ExistingFiles::Number;
+    Form().ApplySettings(shown);
+    EXPECT_EQ(existing->currentIndex(), 2);
 }
 
 TEST_F(ConfigForm, NamePatternsAreCheckedAndTheOldTextComesBackBeforeTheMessage) {

@@ -1,5 +1,6 @@
 #include "settings/InputValidation.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,6 +94,98 @@ TEST(Messages, AreTheFormsTexts) {
     EXPECT_EQ(InputValidation::BoundMessage(100), "Please input a value between 0 and 100.");
     EXPECT_EQ(InputValidation::MessageFor(Verdict::NotDigits, 5), "Please input digits.");
     EXPECT_STREQ(InputValidation::kAngleRange, "Please input a value between 0 and 360.");
+}
+
+// Settings that would fail every file, whatever the file: which field, and the message.
+TEST(WouldFailEveryFile, NamesTheFieldAtFault) {
+    using S = ProcessingSettings;
+    const struct {
+        const char* what;
+        std::function<void(S*)> set;
+        std::vector<std::string> fields;
+        const char* message;
+    } cases[] = {
+        {"the defaults", [](S*) {}, {}, ""},
+        {"a width of 0 %, switched off", [](S* s) { s->resizeWidthValue = 0; }, {}, ""},
+        {"a width of 0 %",
+         [](S* s) {
+             s->resizeWidthEnabled = 1;
+             s->resizeWidthValue = 0;
+         },
+         {"resize.width.value"},
+         "Please input a value between 1 and 2000."},
+        {"a height of 0 pixels",
+         [](S* s) {
+             s->resizeHeightEnabled = 1;
+             s->resizeHeightByPixel = 1;
+             s->resizeHeightValue = 0;
+         },
+         {"resize.height.value"},
+         "Please input a value between 1 and 20000."},
+        {"a width of 1 %",
+         [](S* s) {
+             s->resizeWidthEnabled = 1;
+             s->resizeWidthValue = 1;
+         },
+         {},
+         ""},
+        // A sizing mode needs no switch and counts pixels.
+        {"a long edge of 0",
+         [](S* s) {
+             s->resizeMode = 1;
+             s->resizeWidthValue = 0;
+         },
+         {"resize.width.value"},
+         "Please input a value between 1 and 20000."},
+        {"a short edge with a height of 0 beside it",
+         [](S* s) {
+             s->resizeMode = 2;
+             s->resizeHeightValue = 0;
+         },
+         {},
+         ""},
+        {"a box 0 high",
+         [](S* s) {
+             s->resizeMode = 3;
+             s->resizeHeightValue = 0;
+         },
+         {"resize.height.value"},
+         "Please input a value between 1 and 20000."},
+        {"margins of 60 % and 40 %",
+         [](S* s) {
+             s->cutTopEnabled = s->cutBottomEnabled = 1;
+             s->cutTopByPixel = s->cutBottomByPixel = 0;
+             s->cutTopValue = 60;
+             s->cutBottomValue = 40;
+         },
+         {"cut.top.value", "cut.bottom.value"},
+         "the margins leave nothing of the picture"},
+        {"margins of 60 % and 39 %",
+         [](S* s) {
+             s->cutLeftEnabled = s->cutRightEnabled = 1;
+             s->cutLeftByPixel = s->cutRightByPixel = 0;
+             s->cutLeftValue = 60;
+             s->cutRightValue = 39;
+         },
+         {},
+         ""},
+        {"a margin of 100 %, the other side off",
+         [](S* s) {
+             s->cutLeftEnabled = 1;
+             s->cutLeftByPixel = 0;
+             s->cutLeftValue = 100;
+             s->cutRightValue = 50;
+         },
+         {"cut.left.value", "cut.right.value"},
+         "the margins leave nothing of the picture"},
+    };
+    for (const auto& c : cases) {
+        ProcessingSettings settings;
+        c.set(&settings);
+        const InputValidation::Refusal refusal = InputValidation::WouldFailEveryFile(settings);
+        EXPECT_EQ(refusal.fields, c.fields) << c.what;
+        EXPECT_EQ(refusal.message, c.message) << c.what;
+    }
 }
 
 } // namespace
