@@ -144,25 +144,25 @@ std::vector<uint8_t> Chunk(const char* type, const std::string& data) {
     return chunk;
 }
 
-// What is not a place: the print resolution and a PNG's colour chunks stay under "Remove
-// location"; under "only the colour profile" a PNG's colour chunks stay and its text goes.
+// What is not a place: the print resolution and a PNG's colour chunks and texts stay under
+// "Remove location", except a text whose keyword says location; under "only the colour
+// profile" a PNG's colour chunks stay and its text goes.
 TEST(MetadataPolicy, ResolutionAndPngChunks) {
     PhotoMetadata source;
     source.resolution.unit = 2;
     source.resolution.xNumerator = source.resolution.yNumerator = 300;
-    source.pngChunks = {Chunk("gAMA", "abcd"), Chunk("tEXt", "Location\0Bergen"),
-                        Chunk("sRGB", "x")};
+    source.pngChunks = {Chunk("gAMA", "abcd"), Chunk("tEXt", std::string("Location\0Bergen", 15)),
+                        Chunk("tEXt", std::string("Title\0Harbour", 13)), Chunk("sRGB", "x")};
     const PhotoMetadata noLocation =
         PhotoMetadataIo::ApplyPolicy(source, MetadataPolicy::RemoveLocation);
     EXPECT_TRUE(noLocation.resolution.Known());
-    EXPECT_EQ(noLocation.pngChunks.size(), 3u);
+    EXPECT_EQ(noLocation.pngChunks,
+              (std::vector<std::vector<uint8_t>>{source.pngChunks[0], source.pngChunks[2],
+                                                 source.pngChunks[3]}));
     const PhotoMetadata colourOnly =
         PhotoMetadataIo::ApplyPolicy(source, MetadataPolicy::OnlyColourProfile);
-    ASSERT_EQ(colourOnly.pngChunks.size(), 2u);
-    EXPECT_EQ(std::string(colourOnly.pngChunks[0].begin() + 4, colourOnly.pngChunks[0].begin() + 8),
-              "gAMA");
-    EXPECT_EQ(std::string(colourOnly.pngChunks[1].begin() + 4, colourOnly.pngChunks[1].begin() + 8),
-              "sRGB");
+    EXPECT_EQ(colourOnly.pngChunks,
+              (std::vector<std::vector<uint8_t>>{source.pngChunks[0], source.pngChunks[3]}));
 }
 
 } // namespace
