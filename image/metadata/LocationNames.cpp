@@ -8,9 +8,11 @@ namespace LocationNames {
 
 namespace {
 
-// A word that begins with one of these says location.
-constexpr std::string_view kLeadingTerms[] = {"gps", "latitude", "longitude", "altitude",
-                                              "location"};
+// A word that holds one of these says location,
+constexpr std::string_view kTerms[] = {"gps", "latitude", "longitude", "altitude", "location"};
+// except these, where the letters of "location" are part of another word.
+constexpr std::string_view kOtherWords[] = {"allocation", "collocation", "dislocation",
+                                            "relocation"};
 // These only as the last word of a name.
 constexpr std::string_view kTrailingShortForms[] = {"lat", "lon", "lng", "long", "alt"};
 // Names that say location and mean something else (compared without regard to case).
@@ -89,10 +91,6 @@ std::vector<std::string> Words(std::string_view name) {
     return words;
 }
 
-bool StartsWith(std::string_view text, std::string_view start) {
-    return text.substr(0, start.size()) == start;
-}
-
 // One step of an XMP path without its namespace, array index or qualifier mark:
 // "Iptc4xmpExt:City" of "LocationCreated[1]/Iptc4xmpExt:City".
 std::string_view LocalName(std::string_view step) {
@@ -117,8 +115,12 @@ bool Says(std::string_view name) {
     }
     const std::vector<std::string> words = Words(name);
     for (const std::string& word : words) {
-        for (const std::string_view term : kLeadingTerms) {
-            if (StartsWith(word, term)) {
+        if (std::find(std::begin(kOtherWords), std::end(kOtherWords), word) !=
+            std::end(kOtherWords)) {
+            continue;
+        }
+        for (const std::string_view term : kTerms) {
+            if (word.find(term) != std::string::npos) {
                 return true;
             }
         }

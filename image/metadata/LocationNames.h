@@ -8,11 +8,12 @@
 //
 // A name says location when one of its words (split at anything but a letter and where
 // camelCase starts a new word: "GPSLatitude" is GPS + Latitude, "gps_lat" is gps + lat)
-//  - begins with gps, latitude, longitude, altitude or location (GpsStatus, AbsoluteAltitude,
-//    LocationCreated, Locations), or
+//  - holds gps, latitude, longitude, altitude or location (GpsStatus, AbsoluteAltitude,
+//    LocationCreated, Sublocation, Geolocation), but is not a word that merely holds those
+//    letters (allocation, collocation, dislocation, relocation), or
 //  - is the last word and one of the short forms lat, lon, lng, long, alt (LRFTargetLat,
-//    TargetAbsAlt, "geo lon"). Only at the end: in front ("AltTextAccessibility",
-//    "LongDescription") the same letters mean something else.
+//    TargetAbsAlt, the W3C geo:lat, geo:long and geo:alt). Only at the end: in front
+//    ("AltTextAccessibility", "LongDescription") the same letters mean something else.
 // Letter case does not matter. Not location, although their names say so: SubjectLocation
 // (a point in the picture, in pixels) and ISOSpeedLatitudeyyy/zzz (the exposure latitude).
 // Place names whose names do not say so (a city, a country) are known one by one: see the
