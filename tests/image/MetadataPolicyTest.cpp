@@ -6,12 +6,8 @@
 #include "TempDir.h"
 #include "TestImages.h"
 #include "image/ImageCodec.h"
+#include "image/metadata/Exiv2Library.h"
 #include "image/metadata/PhotoMetadata.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <exiv2/exiv2.hpp>
-#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <cstring>
@@ -197,6 +193,10 @@ struct DroneCase {
     MetadataPolicy policy;
 };
 
+void PrintTo(const DroneCase& c, std::ostream* os) {
+    *os << c.source << " to " << c.result;
+}
+
 class DroneLocation : public ::testing::TestWithParam<DroneCase> {};
 
 // A drone writes its position into XMP of its own beside the GPS block, and a PNG may carry
@@ -268,6 +268,47 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.source) + "_to_" + info.param.result +
                (info.param.policy == MetadataPolicy::KeepAll ? "_KeepAll" : "_RemoveLocation");
     });
+
+// A camera that looks up its GPS position in a map of its own writes the place's name into
+// its maker note: that goes with the GPS block; the maker note's other values stay.
+TEST(MetadataPolicyOnSave, RemoveLocationTakesThePlaceNamesOutOfAMakerNote) {
+    TempDir dir;
+    TwDIB image;
+    MakePattern(&image, 24, 16, 7);
+    const std::string source = dir.File("source.jpg");
+    ASSERT_TRUE(SaveImageFile(&image, source));
+    {
+        PhotoMetadataIo::PrepareExiv2();
+        auto file = Exiv2::ImageFactory::open(source);
+        file->readMetadata();
+        Exiv2::ExifData& exif = file->exifData();
+        exif["Exif.Image.Make"] = "Panasonic";
+        exif["Exif.Image.Model"] = "DMC-TZ7";
+        for (const char* key : {"Exif.Panasonic.City", "Exif.Panasonic.Landmark"}) {
+            Exiv2::DataValue place(Exiv2::undefined);
+            place.read(reinterpret_cast<const Exiv2::byte*>("Stockholm"), 9, Exiv2::littleEndian);
+            exif.add(Exiv2::ExifKey(key), &place);
+        }
+        exif["Exif.Panasonic.Quality"] = uint16_t(2);
+        file->writeMetadata();
+    }
+    ASSERT_TRUE(Holds(MetadataKeysWithExiv2(source), "Exif.Panasonic.City")) << "fixture";
+    TwDIB loaded;
+    PhotoMetadata metadata;
+    ASSERT_TRUE(LoadImageFile(source, &loaded, &metadata));
+    for (const MetadataPolicy policy : {MetadataPolicy::KeepAll, MetadataPolicy::RemoveLocation}) {
+        SaveOptions options;
+        options.metadataPolicy = policy;
+        const std::string result = dir.File("result.jpg");
+        ASSERT_TRUE(SaveImageFile(&loaded, result, &metadata, nullptr, options));
+        const std::vector<std::string> keys = MetadataKeysWithExiv2(result);
+        const bool kept = policy == MetadataPolicy::KeepAll;
+        EXPECT_EQ(Holds(keys, "Exif.Panasonic.City"), kept);
+        EXPECT_EQ(Holds(keys, "Exif.Panasonic.Landmark"), kept);
+        EXPECT_TRUE(Holds(keys, "Exif.Panasonic.Quality"));
+        EXPECT_TRUE(Holds(keys, "Exif.Image.Model"));
+    }
+}
 
 std::vector<uint8_t> Chunk(const char* type, const std::string& data) {
     std::vector<uint8_t> chunk{0, 0, 0, uint8_t(data.size())};
