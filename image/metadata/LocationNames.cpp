@@ -43,14 +43,21 @@ constexpr std::string_view kIptcPlaceNames[] = {
 // up from their GPS); not the world-time settings (home town, destination), which say where
 // the clock was set for.
 constexpr std::string_view kExifPlaceNames[] = {
-    "Exif.Panasonic.Location", "Exif.Panasonic.Country",      "Exif.Panasonic.State",
-    "Exif.Panasonic.City",     "Exif.Panasonic.City2",        "Exif.Panasonic.Landmark",
+    "Exif.Panasonic.Location",    "Exif.Panasonic.Country",
+    "Exif.Panasonic.State",       "Exif.Panasonic.City",
+    "Exif.Panasonic.City2",       "Exif.Panasonic.Landmark",
     "Exif.Samsung2.LocationName", "Exif.Samsung2.LocalLocationName",
 };
 
-bool IsLetter(char c) { return std::isalpha(uint8_t(c)) != 0; }
-bool IsUpper(char c) { return std::isupper(uint8_t(c)) != 0; }
-bool IsLower(char c) { return std::islower(uint8_t(c)) != 0; }
+bool IsLetter(char c) {
+    return std::isalpha(uint8_t(c)) != 0;
+}
+bool IsUpper(char c) {
+    return std::isupper(uint8_t(c)) != 0;
+}
+bool IsLower(char c) {
+    return std::islower(uint8_t(c)) != 0;
+}
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -125,9 +132,9 @@ bool Says(std::string_view name) {
             }
         }
     }
-    return !words.empty() && std::find(std::begin(kTrailingShortForms),
-                                       std::end(kTrailingShortForms),
-                                       words.back()) != std::end(kTrailingShortForms);
+    return !words.empty() &&
+           std::find(std::begin(kTrailingShortForms), std::end(kTrailingShortForms),
+                     words.back()) != std::end(kTrailingShortForms);
 }
 
 bool IsXmpLocation(std::string_view prefix, std::string_view path) {

@@ -55,9 +55,9 @@ std::vector<uint8_t> XmpWithoutLocation(const std::vector<uint8_t>& block, bool 
         return block;
     }
     std::string packet;
-    const uint16_t format = extended ? Exiv2::XmpParser::omitPacketWrapper |
-                                           Exiv2::XmpParser::useCompactFormat
-                                     : Exiv2::XmpParser::useCompactFormat;
+    const uint16_t format =
+        extended ? Exiv2::XmpParser::omitPacketWrapper | Exiv2::XmpParser::useCompactFormat
+                 : Exiv2::XmpParser::useCompactFormat;
     if (xmp.empty() || Exiv2::XmpParser::encode(packet, xmp, format) != 0) {
         return {};
     }

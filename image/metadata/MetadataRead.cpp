@@ -117,9 +117,9 @@ std::vector<uint8_t> XmpBlock(const std::string& packet, Exiv2::XmpData& xmp, bo
         return Bytes(packet.data(), packet.size());
     }
     std::string written;
-    const uint16_t format = extended ? Exiv2::XmpParser::omitPacketWrapper |
-                                           Exiv2::XmpParser::useCompactFormat
-                                     : Exiv2::XmpParser::useCompactFormat;
+    const uint16_t format =
+        extended ? Exiv2::XmpParser::omitPacketWrapper | Exiv2::XmpParser::useCompactFormat
+                 : Exiv2::XmpParser::useCompactFormat;
     if (xmp.empty() || Exiv2::XmpParser::encode(written, xmp, format) != 0) {
         return {};
     }

@@ -250,24 +250,25 @@ TEST_P(DroneLocation, RemoveLocationTakesTheDronesPositionOutOfEveryPlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, DroneLocation,
-    ::testing::Values(DroneCase{"jpg", "jpg", MetadataPolicy::RemoveLocation},
-                      DroneCase{"jpg", "jpg", MetadataPolicy::KeepAll},
-                      DroneCase{"jpg", "png", MetadataPolicy::RemoveLocation},
-                      DroneCase{"jpg", "tif", MetadataPolicy::RemoveLocation},
-                      DroneCase{"jpg", "tif", MetadataPolicy::KeepAll},
-                      DroneCase{"jpg", "webp", MetadataPolicy::RemoveLocation},
-                      DroneCase{"jpg", "webp", MetadataPolicy::KeepAll},
-                      DroneCase{"jpg", "avif", MetadataPolicy::RemoveLocation},
-                      DroneCase{"jpg", "avif", MetadataPolicy::KeepAll},
-                      DroneCase{"png", "png", MetadataPolicy::RemoveLocation},
-                      DroneCase{"png", "png", MetadataPolicy::KeepAll},
-                      DroneCase{"png", "jpg", MetadataPolicy::RemoveLocation}),
-    [](const auto& info) {
-        return std::string(info.param.source) + "_to_" + info.param.result +
-               (info.param.policy == MetadataPolicy::KeepAll ? "_KeepAll" : "_RemoveLocation");
-    });
+INSTANTIATE_TEST_SUITE_P(Formats, DroneLocation,
+                         ::testing::Values(DroneCase{"jpg", "jpg", MetadataPolicy::RemoveLocation},
+                                           DroneCase{"jpg", "jpg", MetadataPolicy::KeepAll},
+                                           DroneCase{"jpg", "png", MetadataPolicy::RemoveLocation},
+                                           DroneCase{"jpg", "tif", MetadataPolicy::RemoveLocation},
+                                           DroneCase{"jpg", "tif", MetadataPolicy::KeepAll},
+                                           DroneCase{"jpg", "webp", MetadataPolicy::RemoveLocation},
+                                           DroneCase{"jpg", "webp", MetadataPolicy::KeepAll},
+                                           DroneCase{"jpg", "avif", MetadataPolicy::RemoveLocation},
+                                           DroneCase{"jpg", "avif", MetadataPolicy::KeepAll},
+                                           DroneCase{"png", "png", MetadataPolicy::RemoveLocation},
+                                           DroneCase{"png", "png", MetadataPolicy::KeepAll},
+                                           DroneCase{"png", "jpg", MetadataPolicy::RemoveLocation}),
+                         [](const auto& info) {
+                             return std::string(info.param.source) + "_to_" + info.param.result +
+                                    (info.param.policy == MetadataPolicy::KeepAll
+                                         ? "_KeepAll"
+                                         : "_RemoveLocation");
+                         });
 
 // A camera that looks up its GPS position in a map of its own writes the place's name into
 // its maker note: that goes with the GPS block; the maker note's other values stay.

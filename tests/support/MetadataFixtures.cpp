@@ -238,8 +238,8 @@ std::string PngChunk(const char* type, const std::string& data) {
         chunk += char(data.size() >> shift);
     }
     chunk += std::string(type, 4) + data;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4),
-                            uInt(chunk.size() - 4));
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), uInt(chunk.size() - 4));
     for (int shift = 24; shift >= 0; shift -= 8) {
         chunk += char(crc >> shift);
     }
@@ -273,13 +273,20 @@ std::string Compressed(const std::string& bytes) {
 } // namespace
 
 const std::vector<std::string> kDroneLocationKeys = {
-    "Exif.GPSInfo.GPSLatitude",       "Exif.GPSInfo.GPSLongitude",
-    "Exif.GPSInfo.GPSAltitude",       "Xmp.exif.GPSLatitude",
-    "Xmp.drone-dji.GpsLatitude",      "Xmp.drone-dji.GpsLongitude",
-    "Xmp.drone-dji.AbsoluteAltitude", "Xmp.drone-dji.RelativeAltitude",
-    "Xmp.drone-dji.LRFTargetLat",     "Xmp.drone-dji.LRFTargetLon",
-    "Xmp.drone-dji.LRFTargetAbsAlt",  "Xmp.geo.lat",
-    "Xmp.geo.long",                   "Xmp.iptcExt.LocationShown[1]/Iptc4xmpExt:City",
+    "Exif.GPSInfo.GPSLatitude",
+    "Exif.GPSInfo.GPSLongitude",
+    "Exif.GPSInfo.GPSAltitude",
+    "Xmp.exif.GPSLatitude",
+    "Xmp.drone-dji.GpsLatitude",
+    "Xmp.drone-dji.GpsLongitude",
+    "Xmp.drone-dji.AbsoluteAltitude",
+    "Xmp.drone-dji.RelativeAltitude",
+    "Xmp.drone-dji.LRFTargetLat",
+    "Xmp.drone-dji.LRFTargetLon",
+    "Xmp.drone-dji.LRFTargetAbsAlt",
+    "Xmp.geo.lat",
+    "Xmp.geo.long",
+    "Xmp.iptcExt.LocationShown[1]/Iptc4xmpExt:City",
 };
 
 const std::vector<std::string> kDroneOtherKeys = {

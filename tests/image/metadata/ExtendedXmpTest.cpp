@@ -3,12 +3,13 @@
 // of location like the main packet, dropped with its pointer where it cannot go, and read
 // safely whatever the pieces say. The sources are built here piece by piece; the results
 // are taken apart here and checked with exiv2 and Qt's MD5, not with the program's reader.
+#include "image/metadata/ExtendedXmp.h"
+
 #include "MetadataFixtures.h"
 #include "TempDir.h"
 #include "TestImages.h"
 #include "image/ImageCodec.h"
 #include "image/metadata/Exiv2Library.h"
-#include "image/metadata/ExtendedXmp.h"
 #include "image/metadata/PhotoMetadata.h"
 
 #include <QCryptographicHash>
@@ -54,8 +55,7 @@ std::string ExtendedPacket() {
                        R"( xmlns:GDepth="http://ns.google.com/photos/1.0/depthmap/")"
                        R"( xmlns:drone-dji="http://www.dji.com/drone-dji/1.0/")"
                        R"( GDepth:Mime="image/png" drone-dji:GpsLatitude=")") +
-           kDronePosition + R"(" GDepth:Data=")" + DepthData() +
-           R"("/></rdf:RDF></x:xmpmeta>)";
+           kDronePosition + R"(" GDepth:Data=")" + DepthData() + R"("/></rdf:RDF></x:xmpmeta>)";
 }
 
 std::string MainPacket(const std::string& pointer) {
@@ -124,10 +124,9 @@ std::vector<Piece> PiecesIn(const std::string& jpeg, size_t* largestSegment = nu
         const std::string payload = jpeg.substr(at + 4, length - 2);
         if (uint8_t(jpeg[at + 1]) == 0xE1 &&
             payload.compare(0, kSignatureBytes, std::string(kSignature, kSignatureBytes)) == 0) {
-            pieces.push_back(Piece{payload.substr(kSignatureBytes, 32),
-                                   BigEndian(payload, kSignatureBytes + 32),
-                                   BigEndian(payload, kSignatureBytes + 36),
-                                   payload.substr(kSignatureBytes + 40)});
+            pieces.push_back(Piece{
+                payload.substr(kSignatureBytes, 32), BigEndian(payload, kSignatureBytes + 32),
+                BigEndian(payload, kSignatureBytes + 36), payload.substr(kSignatureBytes + 40)});
             if (largestSegment != nullptr) {
                 *largestSegment = std::max(*largestSegment, 2 + length);
             }
@@ -197,8 +196,7 @@ Saved LoadAndSave(const TempDir& dir, const std::string& source, const std::stri
     SaveOptions options;
     options.metadataPolicy = policy;
     FailureReason reason;
-    EXPECT_TRUE(SaveImageFile(&loaded, saved.result, &metadata, &reason, options))
-        << reason.Text();
+    EXPECT_TRUE(SaveImageFile(&loaded, saved.result, &metadata, &reason, options)) << reason.Text();
     return saved;
 }
 
@@ -296,62 +294,91 @@ TEST_P(ExtendedXmpPieces, AnIncompleteSetIsDroppedWithItsPointerAndAWholeOneKept
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sets, ExtendedXmpPieces,
-    ::testing::Values(
-        PieceCase{"InOrder", [](std::string*, std::vector<Piece>*) {}, true},
-        PieceCase{"Shuffled",
-                  [](std::string*, std::vector<Piece>* p) { std::swap((*p)[0], (*p)[2]); }, true},
-        PieceCase{"OnePieceTwice",
-                  [](std::string*, std::vector<Piece>* p) { p->push_back((*p)[1]); }, true},
-        PieceCase{"PointerInSmallLetters",
-                  [](std::string* pointer, std::vector<Piece>*) {
-                      std::transform(pointer->begin(), pointer->end(), pointer->begin(),
-                                     [](char c) { return char(std::tolower(c)); });
-                  },
-                  true},
-        PieceCase{"NoPieces", [](std::string*, std::vector<Piece>* p) { p->clear(); }, false},
-        PieceCase{"APieceMissing",
-                  [](std::string*, std::vector<Piece>* p) { p->erase(p->begin() + 1); }, false},
-        PieceCase{"TheLastPieceShort",
-                  [](std::string*, std::vector<Piece>* p) { p->back().bytes.pop_back(); }, false},
-        PieceCase{"AnotherPacketsPieces",
-                  [](std::string*, std::vector<Piece>* p) {
-                      for (Piece& piece : *p) {
-                          piece.guid = Md5Hex("another packet");
-                      }
-                  },
-                  false},
-        PieceCase{"APieceDamaged",
-                  [](std::string*, std::vector<Piece>* p) { (*p)[1].bytes[100] ^= 0x20; }, false},
-        PieceCase{"PointerNotAnMd5",
-                  [](std::string* pointer, std::vector<Piece>* p) {
-                      *pointer = "../../etc/passwd";
-                      for (Piece& piece : *p) {
-                          piece.guid = std::string(32, '.');
-                      }
-                  },
-                  false},
-        PieceCase{"LengthOfFourGigabytes",
-                  [](std::string*, std::vector<Piece>* p) {
-                      for (Piece& piece : *p) {
-                          piece.fullLength = 0xFFFFFFFF;
-                      }
-                  },
-                  false},
-        PieceCase{"LengthZero",
-                  [](std::string*, std::vector<Piece>* p) {
-                      for (Piece& piece : *p) {
-                          piece.fullLength = 0;
-                      }
-                  },
-                  false},
-        PieceCase{"LengthsDisagree",
-                  [](std::string*, std::vector<Piece>* p) { (*p)[2].fullLength += 1; }, false},
-        PieceCase{"OffsetBeyondTheEnd",
-                  [](std::string*, std::vector<Piece>* p) { (*p)[2].offset = 0xFFFFFF00; },
-                  false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sets, ExtendedXmpPieces,
+                         ::testing::Values(PieceCase{"InOrder",
+                                                     [](std::string*, std::vector<Piece>*) {},
+                                                     true},
+                                           PieceCase{"Shuffled",
+                                                     [](std::string*, std::vector<Piece>* p) {
+                                                         std::swap((*p)[0], (*p)[2]);
+                                                     },
+                                                     true},
+                                           PieceCase{"OnePieceTwice",
+                                                     [](std::string*, std::vector<Piece>* p) {
+                                                         p->push_back((*p)[1]);
+                                                     },
+                                                     true},
+                                           PieceCase{"PointerInSmallLetters",
+                                                     [](std::string* pointer, std::vector<Piece>*) {
+                                                         std::transform(
+                                                             pointer->begin(), pointer->end(),
+                                                             pointer->begin(), [](char c) {
+                                                                 return char(std::tolower(c));
+                                                             });
+                                                     },
+                                                     true},
+                                           PieceCase{"NoPieces",
+                                                     [](std::string*, std::vector<Piece>* p) {
+                                                         p->clear();
+                                                     },
+                                                     false},
+                                           PieceCase{"APieceMissing",
+                                                     [](std::string*, std::vector<Piece>* p) {
+                                                         p->erase(p->begin() + 1);
+                                                     },
+                                                     false},
+                                           PieceCase{"TheLastPieceShort",
+                                                     [](std::string*, std::vector<Piece>* p) {
+                                                         p->back().bytes.pop_back();
+                                                     },
+                                                     false},
+                                           PieceCase{"AnotherPacketsPieces",
+                                                     [](std::string*, std::vector<Piece>* p) {
+                                                         for (Piece& piece : *p) {
+                                                             piece.guid = Md5Hex("another packet");
+                                                         }
+                                                     },
+                                                     false},
+                                           PieceCase{
+                                               "APieceDamaged",
+                                               [](std::string*, std::vector<Piece>* p) {
+                                                   (*p)[1].bytes[100] ^= 0x20;
+                                               },
+                                               false},
+                                           PieceCase{
+                                               "PointerNotAnMd5",
+                                               [](std::string* pointer, std::vector<Piece>* p) {
+                                                   *pointer = "../../etc/passwd";
+                                                   for (Piece& piece : *p) {
+                                                       piece.guid = std::string(32, '.');
+                                                   }
+                                               },
+                                               false},
+                                           PieceCase{"LengthOfFourGigabytes",
+                                                     [](std::string*, std::vector<Piece>* p) {
+                                                         for (Piece& piece : *p) {
+                                                             piece.fullLength = 0xFFFFFFFF;
+                                                         }
+                                                     },
+                                                     false},
+                                           PieceCase{"LengthZero",
+                                                     [](std::string*, std::vector<Piece>* p) {
+                                                         for (Piece& piece : *p) {
+                                                             piece.fullLength = 0;
+                                                         }
+                                                     },
+                                                     false},
+                                           PieceCase{"LengthsDisagree",
+                                                     [](std::string*, std::vector<Piece>* p) {
+                                                         (*p)[2].fullLength += 1;
+                                                     },
+                                                     false},
+                                           PieceCase{"OffsetBeyondTheEnd",
+                                                     [](std::string*, std::vector<Piece>* p) {
+                                                         (*p)[2].offset = 0xFFFFFF00;
+                                                     },
+                                                     false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A segment holds 65535 bytes at most, its length field included: a packet one byte
 // longer than a segment's share takes two.
@@ -376,8 +403,7 @@ TEST(ExtendedXmp, ThePiecesFillTheirSegmentsAndNoMore) {
         std::vector<uint8_t> out;
         ASSERT_TRUE(ExtendedXmp::Insert(bytes, jpeg.size(), packet, guid, &out));
         size_t largest = 0;
-        const std::vector<Piece> pieces =
-            PiecesIn(std::string(out.begin(), out.end()), &largest);
+        const std::vector<Piece> pieces = PiecesIn(std::string(out.begin(), out.end()), &largest);
         EXPECT_EQ(pieces.size(), length > kShare ? 2u : 1u) << length;
         EXPECT_LE(largest, 65537u) << length;
         EXPECT_EQ(Joined(pieces), std::string(length, 'x'));
