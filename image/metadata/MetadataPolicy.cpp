@@ -36,7 +36,8 @@ std::vector<uint8_t> ExifWithoutLocation(const std::vector<uint8_t>& block) {
 }
 
 // The packet without the properties that say where; as it was when none does. An extended
-// packet goes without the packet wrapper (<?xpacket ...?>), as JPEG's extended XMP is kept.
+// packet is written without a packet wrapper (<?xpacket ...?>): the wrapper lets a scanner
+// find a packet in a file, which a packet cut into pieces never allows.
 std::vector<uint8_t> XmpWithoutLocation(const std::vector<uint8_t>& block, bool extended) {
     Exiv2::XmpData xmp;
     if (Exiv2::XmpParser::decode(xmp, std::string(block.begin(), block.end())) != 0) {

@@ -96,7 +96,8 @@ std::string ExtendedPointer(const Exiv2::XmpData& xmp) {
 
 // The packet as a result needs it: orientation "normal" when the picture was turned
 // upright, and no pointer to an extended packet (a JPEG result names its own). An extended
-// packet (`extended`) is written again without the packet wrapper, as it is kept.
+// packet (`extended`) that changes is written again without a packet wrapper, which only
+// helps a scanner find a packet that is not cut into pieces.
 std::vector<uint8_t> XmpBlock(const std::string& packet, Exiv2::XmpData& xmp, bool orientationReset,
                               bool extended = false) {
     if (packet.empty() || xmp.empty()) {
