@@ -25,6 +25,9 @@ void PrepareExiv2() {
     std::call_once(once, [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
         Exiv2::XmpParser::initialize(LockXmpToolkit, &xmpToolkitMutex);
+        // exiv2 does not know the schema of a JPEG's pointer to its extended XMP packet
+        // (xmpNote:HasExtendedXMP) until a packet names it.
+        Exiv2::XmpProperties::registerNs("http://ns.adobe.com/xmp/note/", "xmpNote");
     });
 }
 

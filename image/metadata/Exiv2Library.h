@@ -11,8 +11,9 @@ namespace PhotoMetadataIo {
 
 // Sets up exiv2 once per process before its first use: its messages are muted (the batch's
 // standard error is for our own lines), and the XMP toolkit, which keeps process-wide
-// state, is started with a lock so that several threads may parse and write XMP. It runs
-// when the program starts; later calls only make sure of it.
+// state, is started with a lock so that several threads may parse and write XMP, and
+// learns the schemas the program names itself. It runs when the program starts; later
+// calls only make sure of it.
 void PrepareExiv2();
 
 } // namespace PhotoMetadataIo

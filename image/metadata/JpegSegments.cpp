@@ -20,14 +20,12 @@ bool Dropped(uint8_t marker, const uint8_t* payload, size_t length, Kind kind) {
 
 } // namespace
 
-bool Without(const uint8_t* data, size_t size, Kind kind, std::vector<uint8_t>* out) {
+bool Head(const uint8_t* data, size_t size, std::vector<Segment>* segments, size_t* headEnd) {
+    segments->clear();
     if (data == nullptr || size < 4 || data[0] != 0xFF || data[1] != 0xD8) {
         return false;
     }
-    std::vector<uint8_t> result(data, data + 2);
-    result.reserve(size);
     size_t at = 2;
-    bool droppedAny = false;
     while (at + 4 <= size) {
         if (data[at] != 0xFF) {
             return false;
@@ -41,20 +39,36 @@ bool Without(const uint8_t* data, size_t size, Kind kind, std::vector<uint8_t>* 
             break;
         }
         const size_t length = size_t(data[at + 2]) << 8 | data[at + 3];
-        if (length < 2 || at + 2 + length > size) {
+        if (length < 2 || length > size - at - 2) {
             return false;
         }
-        if (Dropped(marker, data + at + 4, length - 2, kind)) {
+        segments->push_back(Segment{marker, at, at + 4, at + 2 + length});
+        at += 2 + length;
+    }
+    *headEnd = at;
+    return true;
+}
+
+bool Without(const uint8_t* data, size_t size, Kind kind, std::vector<uint8_t>* out) {
+    std::vector<Segment> segments;
+    size_t headEnd = 0;
+    if (!Head(data, size, &segments, &headEnd)) {
+        return false;
+    }
+    std::vector<uint8_t> result(data, data + 2);
+    result.reserve(size);
+    bool droppedAny = false;
+    for (const Segment& segment : segments) {
+        if (Dropped(segment.marker, data + segment.payloadStart, segment.PayloadSize(), kind)) {
             droppedAny = true;
         } else {
-            result.insert(result.end(), data + at, data + at + 2 + length);
+            result.insert(result.end(), data + segment.start, data + segment.end);
         }
-        at += 2 + length;
     }
     if (!droppedAny) {
         return false;
     }
-    result.insert(result.end(), data + at, data + size);
+    result.insert(result.end(), data + headEnd, data + size);
     out->swap(result);
     return true;
 }

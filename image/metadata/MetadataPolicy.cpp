@@ -1,6 +1,7 @@
 #include "MetadataPolicy.h"
 
 #include "Exiv2Library.h"
+#include "LocationNames.h"
 
 #include <cstring>
 #include <new>
@@ -11,46 +12,6 @@ namespace PhotoMetadataIo {
 
 namespace {
 
-// XMP properties that name a place: EXIF's GPS copy, Photoshop's city, state and country,
-// IPTC Core's sublocation and country code, and the IPTC Extension's location structures.
-constexpr std::string_view kXmpLocationPrefixes[] = {
-    "Xmp.exif.GPS",
-    "Xmp.exifEX.GPS",
-    "Xmp.photoshop.City",
-    "Xmp.photoshop.State",
-    "Xmp.photoshop.Country",
-    "Xmp.iptc.Location",
-    "Xmp.iptc.CountryCode",
-    "Xmp.iptcExt.LocationCreated",
-    "Xmp.iptcExt.LocationShown",
-};
-
-// IPTC IIM datasets that name a place.
-constexpr std::string_view kIptcLocationKeys[] = {
-    "Iptc.Application2.City",          "Iptc.Application2.SubLocation",
-    "Iptc.Application2.ProvinceState", "Iptc.Application2.CountryCode",
-    "Iptc.Application2.CountryName",   "Iptc.Application2.LocationCode",
-    "Iptc.Application2.LocationName",
-};
-
-bool IsXmpLocation(const std::string& key) {
-    for (const std::string_view prefix : kXmpLocationPrefixes) {
-        if (std::string_view(key).substr(0, prefix.size()) == prefix) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool IsIptcLocation(const std::string& key) {
-    for (const std::string_view name : kIptcLocationKeys) {
-        if (key == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::vector<uint8_t> ExifWithoutLocation(const std::vector<uint8_t>& block) {
     Exiv2::ExifData exif;
     Exiv2::ByteOrder order = Exiv2::ExifParser::decode(exif, block.data(), uint32_t(block.size()));
@@ -58,8 +19,9 @@ std::vector<uint8_t> ExifWithoutLocation(const std::vector<uint8_t>& block) {
         order = Exiv2::littleEndian;
     }
     for (auto it = exif.begin(); it != exif.end();) {
-        // The GPS directory and the pointer to it.
-        if (it->groupName() == "GPSInfo" || it->key() == "Exif.Image.GPSTag") {
+        // The GPS directory and the pointer to it, and the place names of maker notes.
+        if (it->groupName() == "GPSInfo" || it->key() == "Exif.Image.GPSTag" ||
+            LocationNames::IsExifPlaceName(it->key())) {
             it = exif.erase(it);
         } else {
             ++it;
@@ -73,23 +35,42 @@ std::vector<uint8_t> ExifWithoutLocation(const std::vector<uint8_t>& block) {
     return std::vector<uint8_t>(blob.begin(), blob.end());
 }
 
-std::vector<uint8_t> XmpWithoutLocation(const std::vector<uint8_t>& block) {
+// The packet without the properties that say where; as it was when none does. An extended
+// packet is written without a packet wrapper (<?xpacket ...?>): the wrapper lets a scanner
+// find a packet in a file, which a packet cut into pieces never allows.
+std::vector<uint8_t> XmpWithoutLocation(const std::vector<uint8_t>& block, bool extended) {
     Exiv2::XmpData xmp;
     if (Exiv2::XmpParser::decode(xmp, std::string(block.begin(), block.end())) != 0) {
         return {};
     }
+    bool erased = false;
     for (auto it = xmp.begin(); it != xmp.end();) {
-        if (IsXmpLocation(it->key())) {
+        if (LocationNames::IsXmpLocation(it->groupName(), it->tagName())) {
             it = xmp.erase(it);
+            erased = true;
         } else {
             ++it;
         }
     }
+    if (!erased) {
+        return block;
+    }
     std::string packet;
-    if (xmp.empty() || Exiv2::XmpParser::encode(packet, xmp) != 0) {
+    const uint16_t format =
+        extended ? Exiv2::XmpParser::omitPacketWrapper | Exiv2::XmpParser::useCompactFormat
+                 : Exiv2::XmpParser::useCompactFormat;
+    if (xmp.empty() || Exiv2::XmpParser::encode(packet, xmp, format) != 0) {
         return {};
     }
     return std::vector<uint8_t>(packet.begin(), packet.end());
+}
+
+std::vector<uint8_t> MainXmpWithoutLocation(const std::vector<uint8_t>& block) {
+    return XmpWithoutLocation(block, false);
+}
+
+std::vector<uint8_t> ExtendedXmpWithoutLocation(const std::vector<uint8_t>& block) {
+    return XmpWithoutLocation(block, true);
 }
 
 std::vector<uint8_t> IptcWithoutLocation(const std::vector<uint8_t>& block) {
@@ -98,7 +79,7 @@ std::vector<uint8_t> IptcWithoutLocation(const std::vector<uint8_t>& block) {
         return {};
     }
     for (auto it = iptc.begin(); it != iptc.end();) {
-        if (IsIptcLocation(it->key())) {
+        if (LocationNames::IsIptcLocation(it->key())) {
             it = iptc.erase(it);
         } else {
             ++it;
@@ -112,6 +93,21 @@ std::vector<uint8_t> IptcWithoutLocation(const std::vector<uint8_t>& block) {
         return {};
     }
     return std::vector<uint8_t>(encoded.pData_, encoded.pData_ + encoded.size_);
+}
+
+// A PNG text chunk (tEXt, zTXt, iTXt) whose keyword says location ("GPSPosition").
+bool IsLocationText(const std::vector<uint8_t>& chunk) {
+    if (chunk.size() < 12) {
+        return false;
+    }
+    const char* type = reinterpret_cast<const char*>(chunk.data() + 4);
+    if (std::memcmp(type, "tEXt", 4) != 0 && std::memcmp(type, "zTXt", 4) != 0 &&
+        std::memcmp(type, "iTXt", 4) != 0) {
+        return false;
+    }
+    const char* data = type + 4;
+    const size_t length = chunk.size() - 12;
+    return LocationNames::Says(std::string_view(data, strnlen(data, length)));
 }
 
 // An EXIF block that holds the orientation alone: the result is upright.
@@ -148,13 +144,18 @@ PhotoMetadata ApplyPolicy(const PhotoMetadata& metadata, MetadataPolicy policy) 
         PrepareExiv2();
         PhotoMetadata kept;
         kept.exif = Filtered(metadata.exif, ExifWithoutLocation);
-        kept.xmp = Filtered(metadata.xmp, XmpWithoutLocation);
+        kept.xmp = Filtered(metadata.xmp, MainXmpWithoutLocation);
+        kept.xmpExtended = Filtered(metadata.xmpExtended, ExtendedXmpWithoutLocation);
         kept.iptc = Filtered(metadata.iptc, IptcWithoutLocation);
         kept.icc = metadata.icc;
-        // Neither says where the photo was taken: the print resolution and a PNG's colour
-        // and text chunks stay.
+        // The print resolution and a PNG's colour chunks say nothing of a place; its texts
+        // stay unless their keywords say location.
         kept.resolution = metadata.resolution;
-        kept.pngChunks = metadata.pngChunks;
+        for (const auto& chunk : metadata.pngChunks) {
+            if (!IsLocationText(chunk)) {
+                kept.pngChunks.push_back(chunk);
+            }
+        }
         return kept;
     }
     case MetadataPolicy::OnlyColourProfile: {

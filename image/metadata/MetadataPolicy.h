@@ -8,7 +8,10 @@
 // Threading: reentrant (exiv2's shared state is set up once, under a lock).
 enum class MetadataPolicy {
     KeepAll,
-    // Without the GPS block and the place names of XMP and IPTC; everything else stays.
+    // Without anything that says where the photo was taken: the GPS block, maker notes'
+    // place names, every XMP property (main and extended packet, any namespace) and PNG
+    // text whose name says location (see LocationNames.h), and the place names of XMP and
+    // IPTC; everything else stays.
     RemoveLocation,
     // Only the ICC profile, which the pixels need to look right, and an EXIF block that
     // says the picture is upright (orientation 1) beside it; nothing at all without one.

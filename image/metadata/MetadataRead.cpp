@@ -1,4 +1,5 @@
 #include "Exiv2Library.h"
+#include "ExtendedXmp.h"
 #include "IccProfile.h"
 #include "JpegSegments.h"
 #include "MetadataIo.h"
@@ -84,21 +85,62 @@ std::vector<uint8_t> ExifBlock(Exiv2::ExifData exif, Exiv2::ByteOrder order) {
     return Bytes(blob.data(), blob.size());
 }
 
-std::vector<uint8_t> XmpBlock(const std::string& packet, Exiv2::XmpData& xmp,
-                              bool orientationReset) {
+// Where a JPEG's main XMP packet points to its extended packet: the extended packet's
+// identifier.
+const char kExtendedPointerKey[] = "Xmp.xmpNote.HasExtendedXMP";
+
+std::string ExtendedPointer(const Exiv2::XmpData& xmp) {
+    const auto pointer = xmp.findKey(Exiv2::XmpKey(kExtendedPointerKey));
+    return pointer == xmp.end() ? std::string() : pointer->toString();
+}
+
+// The packet as a result needs it: orientation "normal" when the picture was turned
+// upright, and no pointer to an extended packet (a JPEG result names its own). An extended
+// packet (`extended`) that changes is written again without a packet wrapper, which only
+// helps a scanner find a packet that is not cut into pieces.
+std::vector<uint8_t> XmpBlock(const std::string& packet, Exiv2::XmpData& xmp, bool orientationReset,
+                              bool extended = false) {
     if (packet.empty() || xmp.empty()) {
         return {}; // none, or a packet that does not parse
     }
+    bool changed = false;
+    const auto pointer = xmp.findKey(Exiv2::XmpKey(kExtendedPointerKey));
+    if (pointer != xmp.end()) {
+        xmp.erase(pointer);
+        changed = true;
+    }
     const auto orientation = xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
-    if (!orientationReset || orientation == xmp.end()) {
+    if (orientationReset && orientation != xmp.end()) {
+        orientation->setValue("1");
+        changed = true;
+    }
+    if (!changed) {
         return Bytes(packet.data(), packet.size());
     }
-    orientation->setValue("1");
-    std::string changed;
-    if (Exiv2::XmpParser::encode(changed, xmp) != 0) {
+    std::string written;
+    const uint16_t format =
+        extended ? Exiv2::XmpParser::omitPacketWrapper | Exiv2::XmpParser::useCompactFormat
+                 : Exiv2::XmpParser::useCompactFormat;
+    if (xmp.empty() || Exiv2::XmpParser::encode(written, xmp, format) != 0) {
         return {};
     }
-    return Bytes(changed.data(), changed.size());
+    return Bytes(written.data(), written.size());
+}
+
+// The JPEG's extended XMP packet that the main packet's pointer names, when it is whole and
+// is XMP; nothing otherwise (the result then goes without it and without the pointer).
+std::vector<uint8_t> ExtendedXmpBlock(const uint8_t* data, size_t size, const std::string& guid,
+                                      bool orientationReset) {
+    const std::vector<uint8_t> bytes = ExtendedXmp::Read(data, size, guid, kMaxBlockBytes);
+    if (bytes.empty()) {
+        return {};
+    }
+    const std::string packet(bytes.begin(), bytes.end());
+    Exiv2::XmpData xmp;
+    if (Exiv2::XmpParser::decode(xmp, packet) != 0) {
+        return {};
+    }
+    return XmpBlock(packet, xmp, orientationReset, true);
 }
 
 // The resolution in the EXIF block's first directory (a TIFF's own tags, as exiv2 reads
@@ -215,12 +257,24 @@ ReadResult Read(const uint8_t* data, size_t size) {
     } catch (...) {
         result.metadata.exif.clear();
     }
+    std::string extendedGuid;
     try {
+        extendedGuid = ExtendedPointer(image->xmpData());
         result.metadata.xmp = XmpBlock(image->xmpPacket(), image->xmpData(), orientationPresent);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
         result.metadata.xmp.clear();
+    }
+    try {
+        if (!extendedGuid.empty()) {
+            result.metadata.xmpExtended =
+                ExtendedXmpBlock(data, size, extendedGuid, orientationPresent);
+        }
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        result.metadata.xmpExtended.clear();
     }
     try {
         const Exiv2::IptcData& iptc = image->iptcData();

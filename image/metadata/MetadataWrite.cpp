@@ -1,4 +1,5 @@
 #include "Exiv2Library.h"
+#include "ExtendedXmp.h"
 #include "MetadataIo.h"
 #include "PngChunks.h"
 
@@ -26,6 +27,9 @@ struct Prepared {
     Exiv2::ExifData exif;
     Exiv2::ByteOrder exifOrder = Exiv2::littleEndian;
     std::string xmpPacket;
+    // A JPEG's extended XMP packet and its identifier, which the main packet names.
+    std::vector<uint8_t> xmpExtended;
+    std::string xmpExtendedGuid;
     Exiv2::IptcData iptc;
     std::vector<uint8_t> icc;
     std::vector<std::vector<uint8_t>> pngChunks;
@@ -45,7 +49,9 @@ void SetIfPresent(Exiv2::XmpData* xmp, const char* key, int value) {
     }
 }
 
-Prepared Prepare(const PhotoMetadata& metadata, int width, int height) {
+// `extendedXmp`: the result is a JPEG, which holds an extended XMP packet beside the main
+// one; every other container goes without it.
+Prepared Prepare(const PhotoMetadata& metadata, int width, int height, bool extendedXmp) {
     Prepared prepared;
     try {
         if (!metadata.exif.empty()) {
@@ -63,23 +69,35 @@ Prepared Prepare(const PhotoMetadata& metadata, int width, int height) {
         prepared.exif.clear();
     }
     try {
-        if (!metadata.xmp.empty()) {
-            Exiv2::XmpData xmp;
-            const std::string packet(metadata.xmp.begin(), metadata.xmp.end());
-            if (Exiv2::XmpParser::decode(xmp, packet) == 0 && !xmp.empty()) {
-                SetIfPresent(&xmp, "Xmp.exif.PixelXDimension", width);
-                SetIfPresent(&xmp, "Xmp.exif.PixelYDimension", height);
-                SetIfPresent(&xmp, "Xmp.tiff.ImageWidth", width);
-                SetIfPresent(&xmp, "Xmp.tiff.ImageLength", height);
-                if (Exiv2::XmpParser::encode(prepared.xmpPacket, xmp) != 0) {
-                    prepared.xmpPacket.clear();
-                }
-            }
+        Exiv2::XmpData xmp;
+        const std::string packet(metadata.xmp.begin(), metadata.xmp.end());
+        if (!packet.empty() && Exiv2::XmpParser::decode(xmp, packet) != 0) {
+            xmp.clear();
+        }
+        SetIfPresent(&xmp, "Xmp.exif.PixelXDimension", width);
+        SetIfPresent(&xmp, "Xmp.exif.PixelYDimension", height);
+        SetIfPresent(&xmp, "Xmp.tiff.ImageWidth", width);
+        SetIfPresent(&xmp, "Xmp.tiff.ImageLength", height);
+        // The pointer names exactly the packet written beside it, or is not there at all.
+        const auto pointer = xmp.findKey(Exiv2::XmpKey("Xmp.xmpNote.HasExtendedXMP"));
+        if (pointer != xmp.end()) {
+            xmp.erase(pointer);
+        }
+        if (extendedXmp && !metadata.xmpExtended.empty()) {
+            prepared.xmpExtended = metadata.xmpExtended;
+            prepared.xmpExtendedGuid = ExtendedXmp::Guid(metadata.xmpExtended);
+            xmp["Xmp.xmpNote.HasExtendedXMP"] = prepared.xmpExtendedGuid;
+        }
+        if (!xmp.empty() && Exiv2::XmpParser::encode(prepared.xmpPacket, xmp) != 0) {
+            prepared.xmpPacket.clear();
         }
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
         prepared.xmpPacket.clear();
+    }
+    if (prepared.xmpPacket.empty()) {
+        prepared.xmpExtended.clear();
     }
     try {
         if (!metadata.iptc.empty() &&
@@ -112,6 +130,7 @@ void DropWhatJpegCannotHold(Prepared* prepared) {
     }
     if (prepared->xmpPacket.size() > kJpegXmpMax) {
         prepared->xmpPacket.clear();
+        prepared->xmpExtended.clear(); // nothing would point to it
     }
     if (!prepared->iptc.empty() &&
         size_t(Exiv2::IptcParser::encode(prepared->iptc).size_) > kJpegIptcMax) {
@@ -246,7 +265,7 @@ PhotoMetadata FitBlocks(const PhotoMetadata& metadata, int width, int height) {
     }
     try {
         PrepareExiv2();
-        const Prepared prepared = Prepare(metadata, width, height);
+        const Prepared prepared = Prepare(metadata, width, height, false);
         fitted.xmp.assign(prepared.xmpPacket.begin(), prepared.xmpPacket.end());
         fitted.icc = prepared.icc;
         fitted.exif = ExifBlob(prepared);
@@ -267,7 +286,7 @@ bool Embed(Container container, const PhotoMetadata& metadata, int width, int he
     Prepared prepared;
     try {
         PrepareExiv2();
-        prepared = Prepare(metadata, width, height);
+        prepared = Prepare(metadata, width, height, container == Container::Jpeg);
         if (container == Container::Jpeg) {
             DropWhatJpegCannotHold(&prepared);
         }
@@ -284,6 +303,7 @@ bool Embed(Container container, const PhotoMetadata& metadata, int width, int he
             Prepared tried = prepared;
             if (attempt >= 1) {
                 tried.xmpPacket.clear();
+                tried.xmpExtended.clear();
                 tried.iptc.clear();
             }
             if (attempt >= 2) {
@@ -293,9 +313,17 @@ bool Embed(Container container, const PhotoMetadata& metadata, int width, int he
                 continue;
             }
             std::vector<uint8_t> result;
-            const bool placed = container == Container::Png
-                                    ? EmbedInPng(tried, encoded, size, &result)
-                                    : EmbedWithExiv2(tried, encoded, size, &result);
+            bool placed = container == Container::Png
+                              ? EmbedInPng(tried, encoded, size, &result)
+                              : EmbedWithExiv2(tried, encoded, size, &result);
+            if (placed && !tried.xmpExtended.empty()) {
+                // exiv2 writes the main packet only; its pieces follow it. Should they not
+                // fit in, the next attempt goes without the XMP that points to them.
+                std::vector<uint8_t> withExtended;
+                placed = ExtendedXmp::Insert(result.data(), result.size(), tried.xmpExtended,
+                                             tried.xmpExtendedGuid, &withExtended);
+                result.swap(withExtended);
+            }
             if (placed) {
                 out->swap(result);
                 return true;

@@ -35,6 +35,11 @@ struct PrintResolution {
 struct PhotoMetadata {
     std::vector<uint8_t> exif; // TIFF-structured EXIF, byte order mark first
     std::vector<uint8_t> xmp;  // the XMP packet (UTF-8 text)
+    // A JPEG's extended XMP packet, whole and checked against its identifier; empty when the
+    // source had none or an incomplete one. The main packet above never holds the pointer to
+    // it (xmpNote:HasExtendedXMP): a JPEG result names it afresh, other formats cannot hold
+    // it and go without both.
+    std::vector<uint8_t> xmpExtended;
     std::vector<uint8_t> iptc; // IPTC IIM datasets
     std::vector<uint8_t> icc;  // the ICC profile as a whole
     PrintResolution resolution;
@@ -52,11 +57,12 @@ struct PhotoMetadata {
         return bytes;
     }
     bool Empty() const {
-        return exif.empty() && xmp.empty() && iptc.empty() && icc.empty() && !resolution.Known() &&
-               pngChunks.empty();
+        return exif.empty() && xmp.empty() && xmpExtended.empty() && iptc.empty() && icc.empty() &&
+               !resolution.Known() && pngChunks.empty();
     }
     size_t TotalBytes() const {
-        return exif.size() + xmp.size() + iptc.size() + icc.size() + PngChunkBytes();
+        return exif.size() + xmp.size() + xmpExtended.size() + iptc.size() + icc.size() +
+               PngChunkBytes();
     }
     void Clear() { *this = PhotoMetadata(); }
 };

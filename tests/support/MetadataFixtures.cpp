@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -175,6 +176,153 @@ void WriteLocationMetadata(const std::string& path) {
     iptc["Iptc.Application2.CountryName"] = "Sweden";
     iptc["Iptc.Application2.CountryCode"] = "SWE";
     image->writeMetadata();
+}
+
+namespace {
+
+const char kDroneXmp[] = R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?>
+<x:xmpmeta xmlns:x="adobe:ns:meta/">
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+  <rdf:Description rdf:about="DJI Meta Data"
+    xmlns:tiff="http://ns.adobe.com/tiff/1.0/"
+    xmlns:exif="http://ns.adobe.com/exif/1.0/"
+    xmlns:dc="http://purl.org/dc/elements/1.1/"
+    xmlns:drone-dji="http://www.dji.com/drone-dji/1.0/"
+    xmlns:geo="http://www.w3.org/2003/01/geo/wgs84_pos#"
+    xmlns:Iptc4xmpExt="http://iptc.org/std/Iptc4xmpExt/2008-02-29/"
+   tiff:Make="DJI"
+   tiff:Model="FC3582"
+   exif:GPSLatitude="59,19.9548N"
+   drone-dji:GpsStatus="RTK"
+   drone-dji:AltitudeType="RtkAlt"
+   drone-dji:GpsLatitude="+59.33258"
+   drone-dji:GpsLongitude="+18.06490"
+   drone-dji:AbsoluteAltitude="+102.35"
+   drone-dji:RelativeAltitude="+45.20"
+   drone-dji:GimbalYawDegree="-12.30"
+   drone-dji:GimbalPitchDegree="-90.00"
+   drone-dji:FlightYawDegree="-11.90"
+   drone-dji:LRFTargetDistance="88.20"
+   drone-dji:LRFTargetLat="59.33301"
+   drone-dji:LRFTargetLon="18.06522"
+   drone-dji:LRFTargetAbsAlt="12.50"
+   geo:lat="59.33258"
+   geo:long="18.06490">
+   <dc:title><rdf:Alt><rdf:li xml:lang="x-default">Harbour at dawn</rdf:li></rdf:Alt></dc:title>
+   <Iptc4xmpExt:LocationShown>
+    <rdf:Bag>
+     <rdf:li rdf:parseType="Resource">
+      <Iptc4xmpExt:City>Stockholm</Iptc4xmpExt:City>
+      <Iptc4xmpExt:Sublocation>Gamla stan</Iptc4xmpExt:Sublocation>
+     </rdf:li>
+    </rdf:Bag>
+   </Iptc4xmpExt:LocationShown>
+  </rdf:Description>
+ </rdf:RDF>
+</x:xmpmeta>
+<?xpacket end="w"?>)";
+
+void WriteDroneExif(Exiv2::ExifData& exif) {
+    exif["Exif.Image.Make"] = "DJI";
+    exif["Exif.GPSInfo.GPSVersionID"] = "2 3 0 0";
+    exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+    exif["Exif.GPSInfo.GPSLatitude"] = "59/1 19/1 5729/100";
+    exif["Exif.GPSInfo.GPSLongitudeRef"] = "E";
+    exif["Exif.GPSInfo.GPSLongitude"] = "18/1 3/1 5364/100";
+    exif["Exif.GPSInfo.GPSAltitude"] = "10235/100";
+}
+
+std::string PngChunk(const char* type, const std::string& data) {
+    std::string chunk;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        chunk += char(data.size() >> shift);
+    }
+    chunk += std::string(type, 4) + data;
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(chunk.data() + 4), uInt(chunk.size() - 4));
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        chunk += char(crc >> shift);
+    }
+    return chunk;
+}
+
+// ImageMagick's "Raw profile type" text: the type, the length, the bytes in hexadecimal.
+std::string RawProfile(const char* type, const std::string& bytes) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string text = std::string("\n") + type + "\n" + std::to_string(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i % 36 == 0) {
+            text += '\n';
+        }
+        text += kHex[uint8_t(bytes[i]) >> 4];
+        text += kHex[uint8_t(bytes[i]) & 0x0F];
+    }
+    return text + '\n';
+}
+
+std::string Compressed(const std::string& bytes) {
+    uLongf size = compressBound(uLong(bytes.size()));
+    std::string out(size, '\0');
+    EXPECT_EQ(compress(reinterpret_cast<Bytef*>(out.data()), &size,
+                       reinterpret_cast<const Bytef*>(bytes.data()), uLong(bytes.size())),
+              Z_OK);
+    out.resize(size);
+    return out;
+}
+
+} // namespace
+
+const std::vector<std::string> kDroneLocationKeys = {
+    "Exif.GPSInfo.GPSLatitude",
+    "Exif.GPSInfo.GPSLongitude",
+    "Exif.GPSInfo.GPSAltitude",
+    "Xmp.exif.GPSLatitude",
+    "Xmp.drone-dji.GpsLatitude",
+    "Xmp.drone-dji.GpsLongitude",
+    "Xmp.drone-dji.AbsoluteAltitude",
+    "Xmp.drone-dji.RelativeAltitude",
+    "Xmp.drone-dji.LRFTargetLat",
+    "Xmp.drone-dji.LRFTargetLon",
+    "Xmp.drone-dji.LRFTargetAbsAlt",
+    "Xmp.geo.lat",
+    "Xmp.geo.long",
+    "Xmp.iptcExt.LocationShown[1]/Iptc4xmpExt:City",
+};
+
+const std::vector<std::string> kDroneOtherKeys = {
+    "Exif.Image.Make",
+    "Xmp.tiff.Make",
+    "Xmp.dc.title",
+    "Xmp.drone-dji.GimbalYawDegree",
+    "Xmp.drone-dji.FlightYawDegree",
+    "Xmp.drone-dji.LRFTargetDistance",
+};
+
+void WriteDroneMetadata(const std::string& path) {
+    auto image = Open(path);
+    image->readMetadata();
+    WriteDroneExif(image->exifData());
+    image->setXmpPacket(kDroneXmp);
+    image->writeXmpFromPacket(true);
+    image->writeMetadata();
+}
+
+void WriteDronePng(const std::string& path) {
+    {
+        auto image = Open(path);
+        image->readMetadata();
+        WriteDroneExif(image->exifData());
+        image->writeMetadata();
+    }
+    std::string png = ReadFileBytes(path);
+    constexpr size_t kAfterHeader = 8 + 12 + 13;
+    const std::string chunks =
+        PngChunk("tEXt", std::string("GPSPosition\0", 12) + "59.33258 N, 18.06490 E") +
+        PngChunk("tEXt", std::string("Comment\0", 8) + "Survey flight 7") +
+        PngChunk("zTXt", std::string("Raw profile type xmp\0\0", 22) +
+                             Compressed(RawProfile("xmp", kDroneXmp)));
+    png.insert(kAfterHeader, chunks);
+    WriteFileBytes(path, png);
 }
 
 std::vector<std::string> MetadataKeysWithExiv2(const std::string& path) {

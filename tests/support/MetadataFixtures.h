@@ -61,5 +61,22 @@ FoundMetadata ReadMetadataWithExiv2(const std::string& path);
 // phone's other metadata (make, date, title, caption, ICC profile) at orientation 1.
 void WriteLocationMetadata(const std::string& path);
 
+// A drone's photo: the GPS block in EXIF (with the camera's make) and the XMP packet a DJI
+// drone writes, its position in its own namespace (drone-dji:GpsLatitude, AbsoluteAltitude,
+// the laser rangefinder's target LRFTargetLat, ...), beside the W3C's geo:lat and geo:long,
+// exif:GPSLatitude, an IPTC Extension LocationShown, and fields that are no place (the
+// gimbal's and the flight's angles, the distance to the target, a title). For a JPEG or a
+// TIFF file.
+void WriteDroneMetadata(const std::string& path);
+
+// The same as a PNG may carry it: the EXIF block in a "Raw profile type exif" chunk (as
+// exiv2 writes it), the drone's XMP packet in a zTXt "Raw profile type xmp" (as ImageMagick
+// writes it), and a tEXt "GPSPosition" beside a tEXt "Comment".
+void WriteDronePng(const std::string& path);
+
+// exiv2's keys of the drone's fields that say where it was, and of some that do not.
+extern const std::vector<std::string> kDroneLocationKeys;
+extern const std::vector<std::string> kDroneOtherKeys;
+
 // Every EXIF, XMP and IPTC key exiv2 finds in the file.
 std::vector<std::string> MetadataKeysWithExiv2(const std::string& path);
