@@ -8,7 +8,7 @@
 #include "image/codecs/SafeFileWriter.h"
 #include "processing/BatchEngine.h"
 #include "processing/BatchRunner.h"
-#include "processing/BatchTargets.h"
+#include "processing/PathIdentity.h"
 #include "processing/ProcessRequest.h"
 #include "processing/ProgressState.h"
 #include "processing/StageNames.h"
