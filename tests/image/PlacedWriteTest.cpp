@@ -20,8 +20,8 @@ bool Write(const std::string& path, const std::string& bytes, const WritePlaceme
 WritePlacement Expecting(const std::string& path) {
     WritePlacement placement;
     placement.entry = FileIdentity::Of(path);
-    placement.expect = placement.entry.exists ? WritePlacement::Expect::Entry
-                                              : WritePlacement::Expect::Nothing;
+    placement.expect =
+        placement.entry.exists ? WritePlacement::Expect::Entry : WritePlacement::Expect::Nothing;
     return placement;
 }
 
