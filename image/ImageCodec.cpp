@@ -354,8 +354,7 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
             return WriteFileAtomically(filePath, withMetadata.data(), withMetadata.size(), reason,
                                        options.placement);
         }
-        return WriteFileAtomically(filePath, bytes.Data(), bytes.Size(), reason,
-                                   options.placement);
+        return WriteFileAtomically(filePath, bytes.Data(), bytes.Size(), reason, options.placement);
     } catch (const std::exception&) {
         SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
         return false;

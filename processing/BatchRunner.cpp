@@ -101,9 +101,8 @@ void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool sele
         for (size_t k = 0; k < taken.size(); ++k) {
             PlannedFile& file = plan.files[k];
             if (file.Refused()) {
-                taken[k].refusal =
-                    FormatUserMessage(QUILLMAR_TEXT_NOOP("UserMessages", "Export file error : %1"),
-                                      file.target);
+                taken[k].refusal = FormatUserMessage(
+                    QUILLMAR_TEXT_NOOP("UserMessages", "Export file error : %1"), file.target);
                 taken[k].refusalDetails = file.refusal.Text();
                 taken[k].refusalReason = file.refusal;
             }

@@ -188,8 +188,8 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const PlannedF
         }
         TrashKeeper keeper;
         WritePlacement placement;
-        placement.expect = plan.existing.exists ? WritePlacement::Expect::Entry
-                                                : WritePlacement::Expect::Nothing;
+        placement.expect =
+            plan.existing.exists ? WritePlacement::Expect::Entry : WritePlacement::Expect::Nothing;
         placement.entry = plan.existing;
         placement.keeper = plan.replaced == ReplacedGoes::ToTrash ? &keeper : nullptr;
         bool saved = false;
@@ -207,14 +207,14 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const PlannedF
             options.placement = &placement;
             LosslessSave lossless = LosslessSave::NotPossible;
             if (plan.route == FileRoute::Lossless) {
-                lossless = SaveJpegLosslessly(
-                    request.filePath, plan.losslessTurn, LosslessCutFor(settings),
-                    view->displayImage.Width(), view->displayImage.Height(), plan.writePath,
-                    &view->metadata, &reason, options);
+                lossless = SaveJpegLosslessly(request.filePath, plan.losslessTurn,
+                                              LosslessCutFor(settings), view->displayImage.Width(),
+                                              view->displayImage.Height(), plan.writePath,
+                                              &view->metadata, &reason, options);
             }
             if (lossless == LosslessSave::NotPossible) {
-                saved = SaveImageFile(&view->displayImage, plan.writePath, &view->metadata,
-                                      &reason, options);
+                saved = SaveImageFile(&view->displayImage, plan.writePath, &view->metadata, &reason,
+                                      options);
             } else {
                 saved = lossless == LosslessSave::Saved;
             }

@@ -224,9 +224,9 @@ RunPlan PlanRun(const std::vector<std::string>& sources, const std::vector<std::
             pictureRead = ReadPictureFacts(source, wantsDate, &picture);
             naming.date = picture.date;
             // A stage that can make no size fails for this file at its turn.
-            known = pictureRead && (!wantsSize || ResultSize(settings, picture.width,
-                                                             picture.height, &naming.width,
-                                                             &naming.height));
+            known =
+                pictureRead && (!wantsSize || ResultSize(settings, picture.width, picture.height,
+                                                         &naming.width, &naming.height));
         }
         file.target = ExportPathFor(settings, source, naming);
         if (file.target.empty()) {
@@ -246,10 +246,10 @@ RunPlan PlanRun(const std::vector<std::string>& sources, const std::vector<std::
             const bool sameFormat = FindEncoderForPath(file.target, &result) &&
                                     FindEncoderForPath(mine.realPath, &real) && result == real;
             if (!sameFormat) {
-                refuse(Because(FillText(
-                    TrText("BatchTargets", "%1 is a link to %2, whose name does not say the "
-                                           "result's format; nothing is written through it."),
-                    {NameOf(source), mine.realPath})));
+                refuse(Because(FillText(TrText("BatchTargets",
+                                               "%1 is a link to %2, whose name does not say the "
+                                               "result's format; nothing is written through it."),
+                                        {NameOf(source), mine.realPath})));
                 continue;
             }
             file.writePath = mine.realPath;
@@ -322,9 +322,9 @@ RunPlan PlanRun(const std::vector<std::string>& sources, const std::vector<std::
                 takeFreeName = true;
                 break;
             }
-            refuse(Because(FillText(TrText("BatchTargets", "It receives the result of %1."),
-                                    {sources[other]}),
-                           FileFailure::TargetInUse));
+            refuse(Because(
+                FillText(TrText("BatchTargets", "It receives the result of %1."), {sources[other]}),
+                FileFailure::TargetInUse));
             break;
         case Holder::Foreign:
             if (policy == Existing::Number) {
@@ -379,10 +379,10 @@ RunPlan PlanRun(const std::vector<std::string>& sources, const std::vector<std::
         int losslessWidth = 0;
         int losslessHeight = 0;
         if (copy) {
-            file.route = file.atTarget == AtTarget::OwnSource ? FileRoute::Untouched
-                                                              : FileRoute::Copy;
-        } else if (toJpeg && turn && CanSaveJpegLosslessly(source, *turn, cut, &losslessWidth,
-                                                           &losslessHeight)) {
+            file.route =
+                file.atTarget == AtTarget::OwnSource ? FileRoute::Untouched : FileRoute::Copy;
+        } else if (toJpeg && turn &&
+                   CanSaveJpegLosslessly(source, *turn, cut, &losslessWidth, &losslessHeight)) {
             file.route = FileRoute::Lossless;
             file.losslessTurn = *turn;
         } else {

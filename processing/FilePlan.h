@@ -70,11 +70,11 @@ struct PlannedFile {
     // file the link leads to.
     std::string writePath;
     AtTarget atTarget = AtTarget::Nothing;
-    FileIdentity existing; // the entry at writePath as planned (exists false: nothing)
+    FileIdentity existing;       // the entry at writePath as planned (exists false: nothing)
     bool inSourceFolder = false; // the target's folder holds a source of the run
     FileRoute route = FileRoute::Encode;
     ReplacedGoes replaced = ReplacedGoes::Nowhere;
-    FailureReason refusal; // why, for FileRoute::Refused
+    FailureReason refusal;                  // why, for FileRoute::Refused
     JpegTurn losslessTurn = JpegTurn::None; // FileRoute::Lossless: the turn of the blocks
     // The quality a JPEG result is encoded at: the settings' number, or the source's own
     // when asked for and the source is a JPEG.

@@ -28,8 +28,7 @@ struct FolderId {
     ino_t inode = 0;
     bool Is(const std::string& path) const {
         struct stat st {};
-        return known && ::stat(path.c_str(), &st) == 0 && st.st_dev == device &&
-               st.st_ino == inode;
+        return known && ::stat(path.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
     }
 };
 

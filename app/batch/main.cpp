@@ -163,10 +163,9 @@ int main(int argc, char** argv) {
         options.files.clear();
         // The output folder is never read as a source: its earlier results are no photos
         // of this run.
-        FolderExpansion expanded =
-            ExpandBatchFolders(given, options.recursive,
-                               options.settings.overwriteOriginal ? std::string()
-                                                                  : options.settings.exportFolder);
+        FolderExpansion expanded = ExpandBatchFolders(
+            given, options.recursive,
+            options.settings.overwriteOriginal ? std::string() : options.settings.exportFolder);
         for (const auto& [folder, why] : expanded.unreadable) {
             output.ShowMessage("quillmar-batch: cannot read the folder " + folder + ": " + why);
             foldersUnreadable = true;
@@ -202,8 +201,8 @@ int main(int argc, char** argv) {
             itemRoots.push_back(item.root);
         }
         SetMessagePresenter(nullptr);
-        return PrintPlan(PlanRun(sources, itemRoots, options.settings), items,
-                         options.nullRecords, foldersUnreadable);
+        return PrintPlan(PlanRun(sources, itemRoots, options.settings), items, options.nullRecords,
+                         foldersUnreadable);
     }
     ConsoleFileList list(std::move(items), &output);
     ConsolePreview preview;

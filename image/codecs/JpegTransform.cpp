@@ -154,8 +154,8 @@ bool TransformJpegPossible(const uint8_t* data, size_t size, JpegTurn turn, cons
     JpegKeep keep;
     int sourceWidth = 0;
     int sourceHeight = 0;
-    if (!tj || !PlanTransform(tj.get(), data, size, turn, cut, &keep, &sourceWidth,
-                              &sourceHeight)) {
+    if (!tj ||
+        !PlanTransform(tj.get(), data, size, turn, cut, &keep, &sourceWidth, &sourceHeight)) {
         return false;
     }
     *width = keep.width;

@@ -382,8 +382,8 @@ FileIdentity FileIdentity::Of(const std::string& path) {
 }
 
 bool FileIdentity::SameAs(const FileIdentity& now) const {
-    return exists && now.exists && device == now.device && inode == now.inode &&
-           size == now.size && modifiedNs == now.modifiedNs && isLink == now.isLink;
+    return exists && now.exists && device == now.device && inode == now.inode && size == now.size &&
+           modifiedNs == now.modifiedNs && isLink == now.isLink;
 }
 
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size,

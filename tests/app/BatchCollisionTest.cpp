@@ -78,8 +78,8 @@ TEST(BatchCollisions, AResultIsNeverWrittenOverAnotherSource) {
     const std::string d1Before = ReadFileBytes(dir.File("d1/a.png"));
     const std::string d2Before = ReadFileBytes(dir.File("d2/p1.png"));
     // The first file's result is named p1.png, which the second file is.
-    const Outcome run = Batch(dir, {"--flip-horizontal", "--output-folder", "d2", "--name",
-                                    "p{n}", "d1/a.png", "d2/p1.png"});
+    const Outcome run = Batch(dir, {"--flip-horizontal", "--output-folder", "d2", "--name", "p{n}",
+                                    "d1/a.png", "d2/p1.png"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "Error\td1/a.png\nOK\td2/p1.png\n");
     EXPECT_NE(run.err.find("Export file error : d2/p1.png\n"), std::string::npos) << run.err;

@@ -1,13 +1,12 @@
 // One run never writes two results into one file, nor a result over a file that another of
 // its items reads; files are compared as the system resolves their paths. These drive the
 // batch loop the window runs, on real files.
-#include "processing/PathIdentity.h"
-
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
 #include "image/ImageCodec.h"
 #include "image/TwTool.h"
 #include "processing/BatchRunner.h"
+#include "processing/PathIdentity.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
