@@ -53,6 +53,10 @@ std::string Sentence(FileFailure kind) {
         return TrText("FailureReason", "There is no picture to write.");
     case FileFailure::TargetInUse:
         return TrText("FailureReason", "Another file of this run uses this file.");
+    case FileFailure::TargetChanged:
+        return TrText("FailureReason",
+                      "Another file took its place after the run was planned; it was not "
+                      "replaced.");
     case FileFailure::System:
         return TrText("FailureReason", "The system reported an error:");
     }

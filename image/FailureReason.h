@@ -23,6 +23,7 @@ enum class FileFailure {
     EncodeFailed,     // the encoder refused the picture
     NothingToWrite,   // an empty picture
     TargetInUse,      // another file of the same run is written there, or reads it
+    TargetChanged,    // the target appeared or changed after the run was planned
     System,           // another system error: `systemError` tells which
 };
 

@@ -351,9 +351,10 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
             return false;
         }
         if (!withMetadata.empty()) {
-            return WriteFileAtomically(filePath, withMetadata.data(), withMetadata.size(), reason);
+            return WriteFileAtomically(filePath, withMetadata.data(), withMetadata.size(), reason,
+                                       options.placement);
         }
-        return WriteFileAtomically(filePath, bytes.Data(), bytes.Size(), reason);
+        return WriteFileAtomically(filePath, bytes.Data(), bytes.Size(), reason, options.placement);
     } catch (const std::exception&) {
         SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
         return false;
@@ -411,12 +412,29 @@ LosslessSave SaveJpegLosslessly(const std::string& sourcePath, JpegTurn turn, co
         }
         const bool written =
             withMetadata.empty()
-                ? WriteFileAtomically(filePath, transformed.Data(), transformed.Size(), reason)
-                : WriteFileAtomically(filePath, withMetadata.data(), withMetadata.size(), reason);
+                ? WriteFileAtomically(filePath, transformed.Data(), transformed.Size(), reason,
+                                      options.placement)
+                : WriteFileAtomically(filePath, withMetadata.data(), withMetadata.size(), reason,
+                                      options.placement);
         return written ? LosslessSave::Saved : LosslessSave::Failed;
     } catch (const std::exception&) {
         SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
         return LosslessSave::Failed;
+    }
+}
+
+bool CanSaveJpegLosslessly(const std::string& sourcePath, JpegTurn turn, const JpegCut& cut,
+                           int* width, int* height) {
+    try {
+        ByteBuffer source;
+        if (!ReadImageFile(sourcePath, IsJpeg, &source, nullptr)) {
+            return false;
+        }
+        const int orientation = PhotoMetadataIo::Read(source.Data(), source.Size()).orientation;
+        const JpegTurn whole = ComposeTurns(TurnForOrientation(orientation), turn);
+        return TransformJpegPossible(source.Data(), source.Size(), whole, cut, width, height);
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

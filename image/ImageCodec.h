@@ -85,6 +85,12 @@ LosslessSave SaveJpegLosslessly(const std::string& sourcePath, JpegTurn turn, co
                                 const PhotoMetadata* metadata, FailureReason* reason,
                                 const SaveOptions& options);
 
+// Whether SaveJpegLosslessly would rearrange the JPEG file `sourcePath` so (turned upright by
+// its EXIF orientation, then by `turn`, cut by `cut`), judged from its header: a batch's plan
+// decides the route before any file is written. `width` and `height` get the result's size.
+bool CanSaveJpegLosslessly(const std::string& sourcePath, JpegTurn turn, const JpegCut& cut,
+                           int* width, int* height);
+
 // The extension is the text after the last "." of the whole path (folders included); the
 // encoder is that of the format whose extensions (FormatTable.h) hold it, compared in any
 // letter case (a to z only): "jpg", "jpeg" and "jpe" name JPEG, "tif" and "tiff" TIFF.

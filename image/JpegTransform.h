@@ -50,6 +50,11 @@ using JpegCut = std::function<bool(int width, int height, JpegKeep* keep)>;
 bool TransformJpeg(const uint8_t* data, size_t size, JpegTurn turn, const JpegCut& cut,
                    std::vector<uint8_t>* out, int* width, int* height);
 
+// Whether TransformJpeg would transform the JPEG `data` so, judged from its header alone:
+// the same rules, without reading a coefficient. `width` and `height` get the result's size.
+bool TransformJpegPossible(const uint8_t* data, size_t size, JpegTurn turn, const JpegCut& cut,
+                           int* width, int* height);
+
 // The quality (1 to 100) that the standard IJG tables, scaled as libjpeg scales them, come
 // nearest to the file's quantisation tables at, by the sum of each table's entries (the
 // measure ImageMagick uses). 0 when the data is not a JPEG whose tables can be read.

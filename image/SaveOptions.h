@@ -2,6 +2,8 @@
 
 #include "image/metadata/MetadataPolicy.h"
 
+struct WritePlacement;
+
 // The settings each encoder writes a file with. The defaults are the settings the program
 // has always written with, so a save that gives no options writes the same bytes as ever.
 // A field belongs to one format and is ignored by the others.
@@ -23,4 +25,7 @@ struct SaveOptions {
     int avifSpeed = 8;
     // What of the source's metadata the file carries (every format that carries any).
     MetadataPolicy metadataPolicy = MetadataPolicy::KeepAll;
+    // Where the file may go (codecs/SafeFileWriter.h): what a batch's plan expects at the
+    // target. Null: whatever is there is replaced, as a single save always did.
+    const WritePlacement* placement = nullptr;
 };

@@ -42,10 +42,10 @@ RunResult RunOneOnView(const ProcessRequest& perFile, PreviewView* view, const B
         progress->SetProgress(double(perFile.progressBase) + perFile.progressSpan);
         return RefusedResult(item);
     }
-    if (item.outputPath.empty()) {
+    if (!item.planned) {
         return ProcessAndExport(perFile, view);
     }
-    return ExportSteps::All(perFile, view, item.outputPath);
+    return ExportSteps::All(perFile, view, item.plan);
 }
 
 // Passes reports on to the batch's progress, except the first ones that were passed on

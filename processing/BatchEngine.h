@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilePlan.h"
 #include "RunResult.h"
 #include "image/FailureReason.h"
 
@@ -16,8 +17,10 @@ struct BatchItem {
     int listItem = -1; // the list item whose Status the batch writes
     // The source file (the list's column 3); empty: read from the list at the file's turn.
     std::string filePath;
-    // Where the result goes; empty: ExportPathFor(settings, filePath).
-    std::string outputPath;
+    // The file's fate, planned with the whole run (FilePlan.h). Not `planned`: the file is
+    // planned on its own at its turn (only when memory ran out for the run's plan).
+    PlannedFile plan;
+    bool planned = false;
     // Not empty: the file is refused before any work. At its turn this message is shown
     // and the file gets "Error"; nothing is read or written.
     std::string refusal;

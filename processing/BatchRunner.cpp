@@ -3,7 +3,6 @@
 #include "BatchEngine.h"
 #include "BatchFileList.h"
 #include "BatchObserver.h"
-#include "BatchTargets.h"
 #include "ProcessRequest.h"
 #include "ProgressState.h"
 #include "UserMessages.h"
@@ -14,7 +13,7 @@
 namespace {
 
 void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool selectedOnly,
-                   BatchObserver* observer, int* takenCount);
+                   BatchObserver* observer, BatchResult* counts);
 
 // Counts the outcomes on their way to the batch's observer.
 class CountingObserver : public BatchObserver {
@@ -24,6 +23,7 @@ public:
         to->FileDone(listItem, result);
         ++(result ? counts->succeeded : counts->failed);
         counts->trashed += result.originalTrashed ? 1 : 0;
+        counts->otherTrashed += result.otherTrashed ? 1 : 0;
     }
 
 private:
@@ -37,7 +37,7 @@ BatchResult RunBatch(const ProcessRequest& request, BatchFileList* list, bool se
     BatchResult counts;
     CountingObserver counting(observer != nullptr ? observer : &listStatus, &counts);
     try {
-        RunBatchTaken(request, list, selectedOnly, &counting, &counts.taken);
+        RunBatchTaken(request, list, selectedOnly, &counting, &counts);
     } catch (const std::exception&) {
         // No memory to prepare the batch (or to mark a file): what is left is not done, as
         // after a stop.
@@ -45,13 +45,7 @@ BatchResult RunBatch(const ProcessRequest& request, BatchFileList* list, bool se
     return counts;
 }
 
-void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool selectedOnly,
-                   BatchObserver* observer, int* takenCount) {
-    const double S = request.progressSpan;
-    const double B = request.progressBase;
-    ProgressState* progress = request.progressDlg;
-
-    progress->SetProgress(B);
+std::vector<int> ItemsTaken(BatchFileList* list, bool selectedOnly) {
     std::vector<int> items;
     if (selectedOnly) {
         for (int item = list->NextSelectedItem(-1); item >= 0;
@@ -63,22 +57,28 @@ void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool sele
             items.push_back(item);
         }
     }
-    *takenCount = int(items.size());
-    for (const int item : items) {
-        list->SetItemText(item, BatchFileList::kStatusColumn, "Ready");
-    }
-    list->RepaintNow();
-    progress->SetProgress(B + 0.05 * S);
+    return items;
+}
 
+void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool selectedOnly,
+                   BatchObserver* observer, BatchResult* counts) {
+    const double S = request.progressSpan;
+    const double B = request.progressBase;
+    ProgressState* progress = request.progressDlg;
+
+    progress->SetProgress(B);
+    const std::vector<int> items = ItemsTaken(list, selectedOnly);
     std::vector<BatchItem> taken;
     taken.reserve(items.size());
     bool allPathsKnown = true;
+    std::vector<std::string> sources;
     std::vector<std::string> roots;
     for (const int item : items) {
         BatchItem entry;
         entry.listItem = item;
         try {
             entry.filePath = list->ItemText(item, BatchFileList::kPathColumn);
+            sources.push_back(entry.filePath);
             roots.push_back(list->ItemRoot(item));
         } catch (const std::exception&) {
             // No memory for the path now: the file reads it at its turn.
@@ -86,28 +86,36 @@ void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool sele
         }
         taken.push_back(std::move(entry));
     }
-    // Where each file writes is settled for the whole run before the first is touched, so
-    // that no two results meet in one file and no result replaces a file still to be read.
-    // (Only when memory ran out even for the list's paths is this left to each file's turn.)
+    // The fate of every file is settled for the whole run before the first is touched: no
+    // two results meet in one file, no result replaces a file still to be read or a file
+    // that is not its own, and a run that would replace its originals in the export folder
+    // does not start. (Only when memory ran out even for the list's paths is each file
+    // planned on its own at its turn.)
     if (allPathsKnown) {
-        std::vector<std::string> sources;
-        sources.reserve(taken.size());
-        for (const BatchItem& entry : taken) {
-            sources.push_back(entry.filePath);
+        RunPlan plan = PlanRun(sources, roots, request.configView->settings);
+        if (plan.Refused()) {
+            counts->refusal = plan.refusal;
+            ShowUserMessage(plan.refusal);
+            return;
         }
-        const std::vector<BatchTarget> targets =
-            PlanBatchTargets(sources, roots, request.configView->settings);
         for (size_t k = 0; k < taken.size(); ++k) {
-            taken[k].outputPath = targets[k].outputPath;
-            if (targets[k].refused) {
-                taken[k].refusal =
-                    FormatUserMessage(QUILLMAR_TEXT_NOOP("UserMessages", "Export file error : %1"),
-                                      targets[k].outputPath);
-                taken[k].refusalDetails = targets[k].reason.Text();
-                taken[k].refusalReason = targets[k].reason;
+            PlannedFile& file = plan.files[k];
+            if (file.Refused()) {
+                taken[k].refusal = FormatUserMessage(
+                    QUILLMAR_TEXT_NOOP("UserMessages", "Export file error : %1"), file.target);
+                taken[k].refusalDetails = file.refusal.Text();
+                taken[k].refusalReason = file.refusal;
             }
+            taken[k].plan = std::move(file);
+            taken[k].planned = true;
         }
     }
+    counts->taken = int(items.size());
+    for (const int item : items) {
+        list->SetItemText(item, BatchFileList::kStatusColumn, "Ready");
+    }
+    list->RepaintNow();
+    progress->SetProgress(B + 0.05 * S);
     BatchEngine::RunBatchItems(request, list, observer, taken);
 }
 
@@ -121,4 +129,14 @@ BatchResult RunBatchSelected(const ProcessRequest& request, BatchFileList* list,
 BatchResult RunBatchAll(const ProcessRequest& request, BatchFileList* list,
                         BatchObserver* observer) {
     return RunBatch(request, list, false, observer);
+}
+
+RunPlan PlanListBatch(BatchFileList* list, bool selectedOnly, const ProcessingSettings& settings) {
+    std::vector<std::string> sources;
+    std::vector<std::string> roots;
+    for (const int item : ItemsTaken(list, selectedOnly)) {
+        sources.push_back(list->ItemText(item, BatchFileList::kPathColumn));
+        roots.push_back(list->ItemRoot(item));
+    }
+    return PlanRun(sources, roots, settings);
 }

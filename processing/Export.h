@@ -1,8 +1,10 @@
 #pragma once
 
+#include "FilePlan.h"
+#include "ResultNames.h"
 #include "RunResult.h"
+#include "SaveDecisions.h"
 #include "image/FailureReason.h"
-#include "image/SaveOptions.h"
 
 #include <string>
 
@@ -11,54 +13,21 @@ struct ProcessingSettings;
 struct PipelineControl;
 class PreviewView;
 
-// Processes one file of a batch from the "File" stage on (90 % of its progress slice) and
-// writes the result over the source or into the export folder under the source's name, in
-// the source's format (the last 10 %). Done when the file was processed and written;
-// otherwise the failed step, whose message has been shown.
+// The writer: carries out the plan of one file (FilePlan.h) and decides nothing of its own.
+// Where the result goes, what it may replace, whether it is rearranged, encoded, copied or
+// left alone, its JPEG quality and whether what it replaces goes to the Trash all come from
+// the plan. The target is compared with the plan once more just before it is replaced; what
+// it replaces goes to the Trash by a hard link made just before the rename (SafeFileWriter.h),
+// so a signal or a crash leaves every original in its place or replaced by its complete
+// result, never missing.
+
+// Processes one file on its own from the "File" stage on (90 % of its progress slice) and
+// writes the result (the last 10 %), as a run of this one file is planned. Done when the
+// file was processed and written; otherwise the failed step, whose message has been shown.
 //
 // Threading: worker thread only. It holds imageLock only while it saves displayImage and
 // shows "Export file error : %s" after releasing it.
 RunResult ProcessAndExport(const ProcessRequest& request, PreviewView* view);
-
-// How a result is encoded: the one place where settings become the encoders' options.
-SaveOptions SaveOptionsFor(const ProcessingSettings& settings);
-
-// Whether a loaded picture of width x height would be saved exactly as its source is: no
-// operation changes it, the result goes into the source's own format (by content) and
-// every save option is the default. Such a file is copied byte for byte, or left alone
-// when the result would replace it. Each option that chooses another format or encoding
-// must make this false.
-bool WouldSaveAsSource(const ProcessingSettings& settings, const std::string& source,
-                       const std::string& output, int width, int height);
-
-// The source path itself when overwriting; otherwise the export folder, exactly one "/",
-// and the source's file name (a path without any "/" is a file name as a whole). When the
-// settings choose a format whose extensions the name's is not one of, the name takes that
-// format's usual extension instead ("photo.png" -> "photo.jpg"), beside the source when
-// overwriting (the source then stays).
-std::string ExportPathFor(const ProcessingSettings& settings, const std::string& filePath);
-
-// Whether a batch would only encode every source again over itself: overwriting, with no
-// operation, in the source's format and as files are written by default. Such a batch loses
-// quality for nothing; the window and quillmar-batch refuse it before starting.
-bool OnlySavesAgain(const ProcessingSettings& settings);
-
-// What a result's path is made of beyond the source: the folder it was added with (empty
-// for a file added on its own) and the name pattern's fields that the source's name does
-// not give (its position in the run, the result's size, the capture date).
-struct ExportNaming {
-    std::string root;
-    int position = 1;
-    int width = 0;
-    int height = 0;
-    std::string date;
-};
-
-// As above, with the export name pattern applied and, for a file under `naming.root`, its
-// folders below that root kept under the export folder. Overwriting ignores both. Empty
-// when the pattern leaves no usable name for this source (nothing, "." or "..").
-std::string ExportPathFor(const ProcessingSettings& settings, const std::string& filePath,
-                          const ExportNaming& naming);
 
 // Makes the folders between the export folder and `output` (a result's planned path), each
 // a real folder: an existing entry that is no folder, or a symbolic link, is refused, so no
@@ -69,30 +38,29 @@ bool MakeExportSubfolders(const ProcessingSettings& settings, const std::string&
 // The three steps of ProcessAndExport, for a batch that runs the steps of different files
 // on different threads. Run one after the other they report, show and return exactly what
 // ProcessAndExport does; each step that ends the file (fails) has reported the end of
-// its slice and shown its message. Running out of memory outside the image steps is the
-// file's "Export file error : %s", as in ProcessAndExport.
+// its slice and shown its message, which names the plan's target. Running out of memory
+// outside the image steps is the file's "Export file error : %s", as in ProcessAndExport.
+// A refused plan is not for these steps: its refusal is shown in its place (BatchEngine).
 namespace ExportSteps {
 
-// Reports the start of the file's slice and checks that a result can be written under
-// `output` (a result that could not be written is not worth decoding).
-RunResult Start(const ProcessRequest& request, const std::string& output);
+// Reports the start of the file's slice and checks that a result can be written under the
+// plan's name (a result that could not be written is not worth decoding).
+RunResult Start(const ProcessRequest& request, const PlannedFile& plan);
 
 // Runs the pipeline on the first 90 % of the slice. `control` may hand it a picture
 // decoded ahead (see PipelineControl).
 RunResult Process(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
-                  const std::string& output);
+                  const PlannedFile& plan);
 
-// Writes displayImage of `view` to `output`, then reports the end of the slice. A JPEG
-// whose operations are only quarter turns, mirrors and a cut on whole blocks is written
-// from the source's coefficients instead, when the settings allow it and the transform is
-// perfect (the same picture, without a generation of loss). With
-// `viewIsShown` the image lock is held while saving, as the view is the one the window
-// paints; a batch's private stage images need no lock.
-RunResult Write(const ProcessRequest& request, PreviewView* view, const std::string& output,
+// Carries out the plan's route with displayImage of `view`, then reports the end of the
+// slice. A lossless route whose transform turns out not to give the pipeline's size takes
+// the ordinary one. With `viewIsShown` the image lock is held while saving, as the view is
+// the one the window paints; a batch's private stage images need no lock.
+RunResult Write(const ProcessRequest& request, PreviewView* view, const PlannedFile& plan,
                 bool viewIsShown);
 
-// The three steps one after the other on the shown view, for a result that goes to `output`
-// (a batch's planned target), as a batch of one file at a time runs them.
-RunResult All(const ProcessRequest& request, PreviewView* view, const std::string& output);
+// The three steps one after the other on the shown view, as a batch of one file at a time
+// runs them.
+RunResult All(const ProcessRequest& request, PreviewView* view, const PlannedFile& plan);
 
 } // namespace ExportSteps

@@ -32,10 +32,12 @@ public:
     void FitAndRepaint() override {}
 };
 
-// The output path and the per-file request of one item, as the serial batch builds them.
-std::string OutputFor(const ProcessRequest& request, const BatchItem& item) {
-    return item.outputPath.empty() ? ExportPathFor(request.configView->settings, item.filePath)
-                                   : item.outputPath;
+// The plan of one item: the run's, or, when memory ran out for that, one of its own.
+PlannedFile PlanFor(const ProcessRequest& request, const BatchItem& item) {
+    if (item.planned) {
+        return item.plan;
+    }
+    return PlanRun({item.filePath}, {}, request.configView->settings).files.front();
 }
 
 class Engine;
@@ -58,7 +60,7 @@ struct Job : ProgressState, MessagePresenter {
     Engine* const engine;
     const size_t index;
     ProcessRequest request;
-    std::string output;
+    PlannedFile plan;
     PrivateView view;
     TwDIB decoded;
     PhotoMetadata decodedMetadata;
@@ -232,12 +234,12 @@ void Engine::ReadLoop(size_t first) {
         changed.notify_all();
         try {
             const BatchItem& item = items[index];
-            job->output = OutputFor(perFile, item);
+            job->plan = PlanFor(perFile, item);
             // Without an encoder the file is still read when its first bytes refuse it: the
             // load's reason is the one to give.
             job->skipRead =
                 !item.refusal.empty() || item.filePath.empty() ||
-                (!FindEncoderForPath(job->output, nullptr) && IsPictureFile(item.filePath));
+                (!FindEncoderForPath(job->plan.writePath, nullptr) && IsPictureFile(item.filePath));
             if (!job->skipRead) {
                 uint64_t others = 0;
                 {
@@ -285,7 +287,7 @@ void Engine::ProcessLoop(size_t first) {
         if (items[index].refusal.empty() && !items[index].filePath.empty()) {
             const ScopedMessageRedirect redirect(job);
             const MemoryBudget::HeldScope held(others);
-            result = ExportSteps::Start(job->request, job->output);
+            result = ExportSteps::Start(job->request, job->plan);
             if (result) {
                 PipelineControl control;
                 control.cancel = CancelToken(&abandon);
@@ -297,7 +299,7 @@ void Engine::ProcessLoop(size_t first) {
                 control.preloadedReason = job->decodeFailure;
                 control.preloadedReduction = job->reduction;
                 ran = true;
-                result = ExportSteps::Process(job->request, &job->view, &control, job->output);
+                result = ExportSteps::Process(job->request, &job->view, &control, job->plan);
             }
             job->decoded.Free();
             job->heldBytes.store(job->view.HeldBytes());
@@ -345,7 +347,7 @@ void Engine::WriteLoop(size_t first) {
         {
             const ScopedMessageRedirect redirect(job);
             const MemoryBudget::HeldScope held(others);
-            result = ExportSteps::Write(job->request, &job->view, job->output, false);
+            result = ExportSteps::Write(job->request, &job->view, job->plan, false);
         }
         {
             std::lock_guard lock(mutex);

@@ -17,8 +17,11 @@ struct RunResult {
     std::string stage;
     std::string message;  // the message shown, with the path in it
     FailureReason reason; // why, where known (a file's reading or writing)
-    // Done, and the source it replaced was first moved to the user's Trash.
+    // Done, and the source it replaced went to the user's Trash.
     bool originalTrashed = false;
+    // Done, and another entry it replaced (a file in the way, an earlier result, a link)
+    // went to the user's Trash.
+    bool otherTrashed = false;
 
     static constexpr const char* kExportStep = "Export";
 

@@ -161,7 +161,44 @@ std::string UrlEncodePath(const std::string& path) {
     return out;
 }
 
+namespace {
+
+// The Trash's `files/` entry made by a hard link; false with errno when the filesystem has
+// none to give (FAT, some network filesystems).
+bool LinkEntry(const std::string& from, const std::string& to) {
+    return ::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0;
+}
+
+bool NoHardLinksHere(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+}
+
+enum class Way { Rename, Link };
+
+bool PutIntoTrash(const std::string& path, Way way, Moved* moved, std::string* error);
+
+} // namespace
+
 bool MoveToTrash(const std::string& path, Moved* moved, std::string* error) {
+    return PutIntoTrash(path, Way::Rename, moved, error);
+}
+
+bool LinkIntoTrash(const std::string& path, Moved* moved, std::string* error) {
+    return PutIntoTrash(path, Way::Link, moved, error);
+}
+
+void Forget(const Moved& moved, const std::string& originalPath) {
+    if (moved.linked) {
+        ::unlink(moved.trashedFile.c_str());
+        ::unlink(moved.infoFile.c_str());
+    } else {
+        Restore(moved, originalPath);
+    }
+}
+
+namespace {
+
+bool PutIntoTrash(const std::string& path, Way way, Moved* moved, std::string* error) {
     std::string absolute;
     struct stat source {};
     if (!AbsoluteEntryPath(path, &absolute) || ::lstat(absolute.c_str(), &source) != 0) {
@@ -232,7 +269,14 @@ bool MoveToTrash(const std::string& path, Moved* moved, std::string* error) {
             made.Undo();
             return false;
         }
-        if (::rename(absolute.c_str(), filesPath.c_str()) != 0) {
+        // A link leaves the file under its name until the result takes it; a filesystem
+        // without hard links gets the file itself, renamed.
+        bool linked = way == Way::Link && LinkEntry(absolute, filesPath);
+        bool put = linked;
+        if (!put && (way == Way::Rename || NoHardLinksHere(errno))) {
+            put = ::rename(absolute.c_str(), filesPath.c_str()) == 0;
+        }
+        if (!put) {
             const int renameError = errno;
             ::unlink(infoPath.c_str());
             *error = FillText(TrText("Trash", "Cannot move %1 to the Trash %2: %3."),
@@ -243,6 +287,7 @@ bool MoveToTrash(const std::string& path, Moved* moved, std::string* error) {
         if (moved != nullptr) {
             moved->trashedFile = filesPath;
             moved->infoFile = infoPath;
+            moved->linked = linked;
         }
         return true;
     }
@@ -251,6 +296,8 @@ bool MoveToTrash(const std::string& path, Moved* moved, std::string* error) {
     made.Undo();
     return false;
 }
+
+} // namespace
 
 bool Restore(const Moved& moved, const std::string& originalPath) {
     struct stat st {};

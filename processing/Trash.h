@@ -19,11 +19,22 @@ namespace Trash {
 struct Moved {
     std::string trashedFile; // the file's path inside the Trash (files/NAME)
     std::string infoFile;    // its info/NAME.trashinfo
+    bool linked = false;     // a hard link: the file is still under its own name too
 };
 
 // Moves `path` into its Trash. On failure nothing has changed (no file moved, no info file
-// left) and `error` says why, in a sentence for people.
+// left) and `error` says why, in a sentence for people. A symbolic link is moved as the link.
 bool MoveToTrash(const std::string& path, Moved* moved, std::string* error);
+
+// Puts `path` into its Trash by a hard link (its info file written first), so the file is in
+// the Trash and still under its own name: what replaces it next can never leave it in
+// neither place. On a filesystem without hard links the file is moved as MoveToTrash does
+// (`moved->linked` false). On failure nothing has changed.
+bool LinkIntoTrash(const std::string& path, Moved* moved, std::string* error);
+
+// Takes back what MoveToTrash or LinkIntoTrash did (what was to replace the file failed):
+// the link and its info file removed, or the moved file put back under `originalPath`.
+void Forget(const Moved& moved, const std::string& originalPath);
 
 // Puts a file moved by MoveToTrash back under `originalPath` and removes its info file (a
 // write that was to replace it failed). False when `originalPath` is taken meanwhile.

@@ -51,7 +51,7 @@ struct ProcessingSettings {
     // overwriteOriginal is 0. It may or may not end in a separator.
     std::string exportFolder = DefaultExportFolder();
     // Export names and replaced originals. A file added with its folder keeps its place
-    // under that folder inside the export folder (processing/BatchTargets.h).
+    // under that folder inside the export folder (processing/FilePlan.h).
     // The name of each result before its extension (settings/NamePattern.h); the default
     // gives the source's own name.
     std::string exportNamePattern = "{name}";

@@ -15,6 +15,26 @@
         <source>It receives the result of %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is a link to %2, whose name does not say the result&apos;s format; nothing is written through it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The export folder is its own folder and the name stays: it would replace its original.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The result of %1 would replace the original: the export folder is the photo&apos;s own folder and the name stays the same. Choose another export folder, a name pattern that changes the name, numbered names for files already there, or overwriting the originals (with the Trash to keep them).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is already there and is not this file&apos;s source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No free name is left for it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CChildView</name>
@@ -307,10 +327,6 @@
         <source>The folder %1 cannot be made.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>The original is in %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>FailureReason</name>
@@ -380,6 +396,10 @@
     </message>
     <message>
         <source>The system reported an error:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another file took its place after the run was planned; it was not replaced.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -15,6 +15,26 @@
         <source>It receives the result of %1.</source>
         <translation>Diese Datei erhält das Ergebnis von %1.</translation>
     </message>
+    <message>
+        <source>%1 is a link to %2, whose name does not say the result&apos;s format; nothing is written through it.</source>
+        <translation>%1 ist ein Link auf %2, dessen Name nicht das Format des Ergebnisses nennt; durch ihn wird nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The export folder is its own folder and the name stays: it would replace its original.</source>
+        <translation>Der Exportordner ist ihr eigener Ordner, und der Name bleibt: Das Ergebnis würde ihr Original ersetzen.</translation>
+    </message>
+    <message>
+        <source>The result of %1 would replace the original: the export folder is the photo&apos;s own folder and the name stays the same. Choose another export folder, a name pattern that changes the name, numbered names for files already there, or overwriting the originals (with the Trash to keep them).</source>
+        <translation>Das Ergebnis von %1 würde das Original ersetzen: Der Exportordner ist der eigene Ordner des Fotos, und der Name bleibt gleich. Wählen Sie einen anderen Exportordner, ein Namensmuster, das den Namen ändert, nummerierte Namen für schon vorhandene Dateien oder das Überschreiben der Originale (mit dem Papierkorb, der sie aufbewahrt).</translation>
+    </message>
+    <message>
+        <source>%1 is already there and is not this file&apos;s source</source>
+        <translation>%1 ist schon vorhanden und ist nicht die Quelle dieser Datei</translation>
+    </message>
+    <message>
+        <source>No free name is left for it.</source>
+        <translation>Für sie ist kein freier Name mehr übrig.</translation>
+    </message>
 </context>
 <context>
     <name>CChildView</name>
@@ -307,10 +327,6 @@
         <source>The folder %1 cannot be made.</source>
         <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
     </message>
-    <message>
-        <source>The original is in %1.</source>
-        <translation>Das Original liegt in %1.</translation>
-    </message>
 </context>
 <context>
     <name>FailureReason</name>
@@ -381,6 +397,10 @@
     <message>
         <source>The system reported an error:</source>
         <translation>Das System meldete einen Fehler:</translation>
+    </message>
+    <message>
+        <source>Another file took its place after the run was planned; it was not replaced.</source>
+        <translation>Eine andere Datei hat nach der Planung des Laufs ihren Platz eingenommen; sie wurde nicht ersetzt.</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,26 @@
         <source>It receives the result of %1.</source>
         <translation>Ce fichier reçoit le résultat de %1.</translation>
     </message>
+    <message>
+        <source>%1 is a link to %2, whose name does not say the result&apos;s format; nothing is written through it.</source>
+        <translation>%1 est un lien vers %2, dont le nom n&apos;indique pas le format du résultat ; rien n&apos;est écrit à travers lui.</translation>
+    </message>
+    <message>
+        <source>The export folder is its own folder and the name stays: it would replace its original.</source>
+        <translation>Le dossier d&apos;export est son propre dossier et le nom reste le même : le résultat remplacerait son original.</translation>
+    </message>
+    <message>
+        <source>The result of %1 would replace the original: the export folder is the photo&apos;s own folder and the name stays the same. Choose another export folder, a name pattern that changes the name, numbered names for files already there, or overwriting the originals (with the Trash to keep them).</source>
+        <translation>Le résultat de %1 remplacerait l&apos;original : le dossier d&apos;export est le dossier de la photo et le nom reste le même. Choisissez un autre dossier d&apos;export, un modèle de nom qui change le nom, des noms numérotés pour les fichiers déjà présents, ou l&apos;écrasement des originaux (avec la corbeille pour les garder).</translation>
+    </message>
+    <message>
+        <source>%1 is already there and is not this file&apos;s source</source>
+        <translation>%1 existe déjà et n&apos;est pas la source de ce fichier</translation>
+    </message>
+    <message>
+        <source>No free name is left for it.</source>
+        <translation>Il ne reste aucun nom libre pour lui.</translation>
+    </message>
 </context>
 <context>
     <name>CChildView</name>
@@ -307,10 +327,6 @@
         <source>The folder %1 cannot be made.</source>
         <translation>Le dossier %1 ne peut pas être créé.</translation>
     </message>
-    <message>
-        <source>The original is in %1.</source>
-        <translation>L&apos;original se trouve dans %1.</translation>
-    </message>
 </context>
 <context>
     <name>FailureReason</name>
@@ -381,6 +397,10 @@
     <message>
         <source>The system reported an error:</source>
         <translation>Le système a signalé une erreur :</translation>
+    </message>
+    <message>
+        <source>Another file took its place after the run was planned; it was not replaced.</source>
+        <translation>Un autre fichier a pris sa place après la planification de l&apos;exécution ; il n&apos;a pas été remplacé.</translation>
     </message>
 </context>
 <context>

@@ -94,6 +94,11 @@ const std::map<std::string, std::vector<Choice>>& ChoiceOptions() {
          {{"all", [](S* s) { s->metadata = S::Metadata::KeepAll; }},
           {"no-location", [](S* s) { s->metadata = S::Metadata::RemoveLocation; }},
           {"none", [](S* s) { s->metadata = S::Metadata::OnlyColourProfile; }}}},
+        {"--existing",
+         {{"auto", [](S* s) { s->existingFiles = S::ExistingFiles::Auto; }},
+          {"fail", [](S* s) { s->existingFiles = S::ExistingFiles::Fail; }},
+          {"number", [](S* s) { s->existingFiles = S::ExistingFiles::Number; }},
+          {"replace", [](S* s) { s->existingFiles = S::ExistingFiles::Replace; }}}},
     };
     return options;
 }
@@ -431,6 +436,11 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
                 return ParseOutcome::Error;
             }
             settings.moveOriginalsToTrash = 1;
+        } else if (argument == "--dry-run") {
+            if (!noValue()) {
+                return ParseOutcome::Error;
+            }
+            options->dryRun = true;
         } else if (argument == "--output-folder") {
             std::string folder;
             if (!takeValue(&folder)) {
@@ -470,6 +480,9 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
         return ParseOutcome::Error;
     }
     if (!options->savePreset.empty()) {
+        // A preset holds what is done to the picture and how it is saved and named, not
+        // where it goes: that is left out of the file.
+        KeepWhereResultsGo(&settings);
         return ParseOutcome::SavePreset;
     }
     if (options->files.empty() && options->filesFrom.empty()) {
@@ -525,6 +538,15 @@ DESCRIPTION
     takes that format's usual extension and is written beside its source, which stays.
     A failed write never damages the file that was there.
 
+    Every file's fate is planned before the first one is touched (--dry-run shows the
+    plan). In a folder that holds a source of the run a result replaces only its own
+    source, and only when overwriting: a result whose name another file there already has
+    is refused ("IMG_0005.jpg is already there and is not this file's source") unless
+    --existing says otherwise. No result replaces another source of the run, nor another
+    result of it. A symbolic link at a result's name is replaced itself, never followed; a
+    source given through a link is replaced at the file it leads to when that file's name
+    says the same format.
+
 OPTIONS
     --flip-horizontal        enable the flip stage and mirror left to right
     --flip-vertical          enable the flip stage and mirror top to bottom
@@ -564,7 +586,19 @@ OPTIONS
                              (default: overwrite each source); DIR must exist and
                              be writable. Without any operation, --output-folder
                              or a way of saving other than the default is
-                             required (the files would only be saved again).
+                             required (the files would only be saved again). A run
+                             whose results would replace their own sources in DIR
+                             (DIR is their folder and the names stay) is refused
+                             before any file (exit 2)
+    --existing auto | fail | number | replace
+                             what a result does to another file already under its
+                             name: fail refuses that file; number takes the first
+                             free name (IMG_0005-1.jpg, also when two results of
+                             the run meet); replace replaces it. auto (default) is
+                             fail in folders that hold a source of the run and
+                             replace in an output folder that holds none (earlier
+                             results there are replaced). No choice replaces
+                             another source of the run
     --format FORMAT          save each result as jpeg, png, tiff, bmp, gif, webp
                              or avif (default: the source's format; HEIC and
                              HEIF, which are read only, are saved as jpeg)
@@ -592,18 +626,33 @@ OPTIONS
     -r, --recursive          a FOLDER also gives the images of its subfolders (a
                              FOLDER always gives the images directly inside it);
                              with --output-folder each result keeps its place
-                             below FOLDER, subfolders made as needed
+                             below FOLDER, subfolders made as needed. The output
+                             folder is never read. A subfolder that cannot be read
+                             is named on standard error (exit status 1); a link to
+                             a folder is not followed, and named there too
     --name PATTERN           the name of each result in --output-folder, before
                              its extension: {name} the source's name (default),
-                             {ext} its extension, {n} the position in the run
-                             ({n:3} zero-padded to 3), {width} {height} the
-                             result's size, {date} the capture date (YYYY-MM-DD,
-                             from EXIF; else the file's date). "/" is refused
-    --trash                  when overwriting, move each original to the Trash
-                             before its result replaces it (the freedesktop
-                             Trash, restorable from the desktop); a file whose
-                             original cannot be moved fails and is left as it
-                             was. The count is printed at the end
+                             {ext} its extension, {n} the file's place in the run
+                             as planned ({n:3} zero-padded to 3; a file that
+                             fails leaves a gap), {width} {height} the result's
+                             size, {date} the capture date (YYYY-MM-DD, from EXIF;
+                             else the file's date). "/" is refused. The result
+                             keeps an extension of its format whatever the
+                             pattern
+    --trash                  move every file a result replaces to the Trash (the
+                             freedesktop Trash, restorable from the desktop): the
+                             originals when overwriting, and any other file
+                             replaced (with --existing replace, or earlier results
+                             in the output folder), in both modes. A file whose
+                             replaced file cannot go to the Trash fails and is
+                             left as it was. The counts are printed at the end
+    --dry-run                print the plan and touch nothing: one line per file,
+                             ROUTE<TAB>SOURCE<TAB>TARGET<TAB>REPLACED<TAB>REASON,
+                             ROUTE being lossless, encode, copy, untouched or
+                             refused; REPLACED what is replaced at TARGET and
+                             whether it goes to the Trash ("-" for nothing);
+                             REASON why a file is refused. Exits as the run
+                             would
     --files-from LIST        also take the files named in LIST, one path a line
                              (after the FILEs of the command line); "-" reads
                              standard input
@@ -633,12 +682,14 @@ OUTPUT
 
     Ctrl+C stops before the next file; the file under way is finished and written
     completely. A second Ctrl+C, SIGTERM or SIGHUP stops at once, leaving no
-    half-written file and no temporary file.
+    half-written file and no temporary file, and every original either in its place
+    or replaced by its complete result (and in the Trash with --trash).
 
 EXIT STATUS
-    0 every file is OK; 1 some file failed; 2 the command line was refused, or the
-    output folder is missing or not writable (nothing was touched); 130 stopped by
-    Ctrl+C; 128 + the signal's number after SIGTERM or SIGHUP.
+    0 every file is OK; 1 some file failed, or a folder could not be read; 2 the
+    command line was refused, the output folder is missing or not writable, or the run
+    would replace its own sources in the output folder (nothing was touched); 130
+    stopped by Ctrl+C; 128 + the signal's number after SIGTERM or SIGHUP.
 
 EXAMPLES
     quillmar-batch --rotate 90 --width 50% *.jpg

@@ -20,6 +20,8 @@ struct BatchOptions {
     // -r: a folder given gives the images of its subfolders too (a folder always gives
     // those directly inside it); their results keep the subfolders under --output-folder.
     bool recursive = false;
+    // --dry-run: print the plan of every file and exit as the run would, touching nothing.
+    bool dryRun = false;
 };
 
 // SavePreset: the settings are to be written as the preset options.savePreset, no file run.

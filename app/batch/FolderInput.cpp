@@ -3,6 +3,8 @@
 #include "image/FormatTable.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -18,10 +20,32 @@ bool IsImageName(const std::string& name) {
     return dot != std::string::npos && FormatTable::OfExtension(name.substr(dot + 1)) != nullptr;
 }
 
+// A folder by its device and inode, so that "web", "./web" and a path through a link are
+// the same folder.
+struct FolderId {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool Is(const std::string& path) const {
+        struct stat st {};
+        return known && ::stat(path.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
+    }
+};
+
+FolderId IdOf(const std::string& path) {
+    FolderId id;
+    struct stat st {};
+    if (!path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        id = {true, st.st_dev, st.st_ino};
+    }
+    return id;
+}
+
 void AddFolder(const std::string& folder, const std::string& root, bool recursive,
-               std::vector<BatchInputFile>* out) {
+               const FolderId& skip, FolderExpansion* out) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {
+        out->unreadable.emplace_back(folder, std::strerror(errno));
         return;
     }
     std::vector<std::string> files;
@@ -38,45 +62,55 @@ void AddFolder(const std::string& folder, const std::string& root, bool recursiv
         }
         if (S_ISDIR(link.st_mode)) {
             folders.push_back(name);
-        } else if (!S_ISLNK(link.st_mode) || !IsFolder(path)) {
-            if (IsImageName(name)) {
-                files.push_back(name);
+        } else if (S_ISLNK(link.st_mode) && IsFolder(path)) {
+            if (recursive) {
+                out->linksNotFollowed.push_back(path);
             }
+        } else if (IsImageName(name)) {
+            files.push_back(name);
         }
     }
     ::closedir(dir);
     std::sort(files.begin(), files.end());
     std::sort(folders.begin(), folders.end());
     for (const std::string& name : files) {
-        out->push_back({folder + "/" + name, root});
+        out->files.push_back({folder + "/" + name, root});
     }
     if (recursive) {
         for (const std::string& name : folders) {
-            AddFolder(folder + "/" + name, root, recursive, out);
+            const std::string path = folder + "/" + name;
+            if (!skip.Is(path)) {
+                AddFolder(path, root, recursive, skip, out);
+            }
         }
     }
 }
 
 } // namespace
 
-std::vector<BatchInputFile> ExpandBatchFolders(const std::vector<std::string>& paths,
-                                               bool recursive) {
-    std::vector<BatchInputFile> out;
+FolderExpansion ExpandBatchFolders(const std::vector<std::string>& paths, bool recursive,
+                                   const std::string& skipFolder) {
+    FolderExpansion out;
+    const FolderId skip = IdOf(skipFolder);
     for (const std::string& path : paths) {
         if (!IsFolder(path)) {
-            out.push_back({path, ""});
+            out.files.push_back({path, ""});
             continue;
         }
         std::string folder = path;
         while (folder.size() > 1 && folder.back() == '/') {
             folder.pop_back();
         }
-        const size_t before = out.size();
-        AddFolder(folder, folder, recursive, &out);
-        if (out.size() == before) {
+        const size_t before = out.files.size();
+        AddFolder(folder, folder, recursive, skip, &out);
+        if (out.files.size() == before) {
             // A folder without a picture is not quietly nothing: it stays an item, which
             // fails as a path that names no file.
-            out.push_back({path, ""});
+            out.files.push_back({path, ""});
+            // Its own unreadability is told by that item's failure.
+            if (!out.unreadable.empty() && out.unreadable.back().first == folder) {
+                out.unreadable.pop_back();
+            }
         }
     }
     return out;

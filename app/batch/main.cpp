@@ -8,7 +8,8 @@
 #include "image/codecs/SafeFileWriter.h"
 #include "processing/BatchEngine.h"
 #include "processing/BatchRunner.h"
-#include "processing/BatchTargets.h"
+#include "processing/FilePlan.h"
+#include "processing/PathIdentity.h"
 #include "processing/ProcessRequest.h"
 #include "processing/ProgressState.h"
 #include "processing/StageNames.h"
@@ -46,6 +47,53 @@ void OnInterrupt(int) {
     }
     RemovePendingTemporaryFiles();
     _exit(130);
+}
+
+// What the plan does to the entry at a file's target, in the dry run's fourth field.
+const char* ReplacedText(const PlannedFile& file) {
+    if (file.replaced == ReplacedGoes::Nowhere) {
+        return "-";
+    }
+    const bool trash = file.replaced == ReplacedGoes::ToTrash;
+    if (file.atTarget == AtTarget::OwnSource) {
+        return trash ? "source, to the Trash" : "source, for good";
+    }
+    return trash ? "other file, to the Trash" : "other file, for good";
+}
+
+// The command line's own words for a run refused as a whole.
+void TellWhatToChooseInstead() {
+    std::fputs("quillmar-batch: give another --output-folder, a --name that changes the names, "
+               "--existing number, or no --output-folder to overwrite the originals (--trash "
+               "keeps them).\n",
+               stderr);
+}
+
+// --dry-run: one line per file, "route<TAB>source<TAB>target<TAB>replaced<TAB>reason", and
+// the exit status the run would have. Nothing is touched.
+int PrintPlan(const RunPlan& plan, const std::vector<ConsoleFileList::Item>& items,
+              bool nullRecords, bool foldersUnreadable) {
+    bool anyRefused = false;
+    for (size_t k = 0; k < plan.files.size(); ++k) {
+        const PlannedFile& file = plan.files[k];
+        anyRefused = anyRefused || file.Refused();
+        auto field = [nullRecords](const std::string& text) {
+            return nullRecords ? text : EscapeForTerminal(text);
+        };
+        const std::string line = std::string(RouteName(file.route)) + '\t' +
+                                 field(items[k].shownPath) + '\t' + field(file.target) + '\t' +
+                                 ReplacedText(file) + '\t' +
+                                 field(file.Refused() ? file.refusal.Text() : std::string()) +
+                                 (nullRecords ? '\0' : '\n');
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    std::fflush(stdout);
+    if (plan.Refused()) {
+        std::fprintf(stderr, "quillmar-batch: %s\n", EscapeForTerminal(plan.refusal).c_str());
+        TellWhatToChooseInstead();
+        return 2;
+    }
+    return anyRefused || foldersUnreadable ? 1 : 0;
 }
 
 void InstallInterruptHandler() {
@@ -115,10 +163,23 @@ int main(int argc, char** argv) {
     std::vector<ConsoleFileList::Item> items;
     std::vector<std::string> fullPaths;
     std::vector<std::string> roots;
+    bool foldersUnreadable = false;
     {
         std::vector<std::string> given = std::move(options.files);
         options.files.clear();
-        for (BatchInputFile& file : ExpandBatchFolders(given, options.recursive)) {
+        // The output folder is never read as a source: its earlier results are no photos
+        // of this run.
+        FolderExpansion expanded = ExpandBatchFolders(
+            given, options.recursive,
+            options.settings.overwriteOriginal ? std::string() : options.settings.exportFolder);
+        for (const auto& [folder, why] : expanded.unreadable) {
+            output.ShowMessage("quillmar-batch: cannot read the folder " + folder + ": " + why);
+            foldersUnreadable = true;
+        }
+        for (const std::string& link : expanded.linksNotFollowed) {
+            output.ShowMessage("quillmar-batch: not followed, a link to a folder: " + link);
+        }
+        for (BatchInputFile& file : expanded.files) {
             options.files.push_back(std::move(file.path));
             roots.push_back(file.root.empty() ? std::string() : AbsolutePathAsGiven(file.root));
         }
@@ -137,6 +198,17 @@ int main(int argc, char** argv) {
             continue;
         }
         items.push_back({options.files[i], fullPaths[i], "", false, roots[i]});
+    }
+    if (options.dryRun) {
+        std::vector<std::string> sources;
+        std::vector<std::string> itemRoots;
+        for (const ConsoleFileList::Item& item : items) {
+            sources.push_back(item.fullPath);
+            itemRoots.push_back(item.root);
+        }
+        SetMessagePresenter(nullptr);
+        return PrintPlan(PlanRun(sources, itemRoots, options.settings), items, options.nullRecords,
+                         foldersUnreadable);
     }
     ConsoleFileList list(std::move(items), &output);
     ConsolePreview preview;
@@ -182,13 +254,23 @@ int main(int argc, char** argv) {
     painter.join();
     output.ClearProgress();
     SetMessagePresenter(nullptr);
-    if (options.settings.overwriteOriginal && options.settings.moveOriginalsToTrash) {
-        std::fprintf(stderr, "%d %s moved to the Trash.\n", counts.trashed,
-                     counts.trashed == 1 ? "original" : "originals");
+    if (!counts.refusal.empty()) {
+        TellWhatToChooseInstead();
+        return 2;
+    }
+    if (options.settings.moveOriginalsToTrash) {
+        if (options.settings.overwriteOriginal) {
+            std::fprintf(stderr, "%d %s moved to the Trash.\n", counts.trashed,
+                         counts.trashed == 1 ? "original" : "originals");
+        }
+        if (counts.otherTrashed > 0 || !options.settings.overwriteOriginal) {
+            std::fprintf(stderr, "%d replaced %s moved to the Trash.\n", counts.otherTrashed,
+                         counts.otherTrashed == 1 ? "file" : "files");
+        }
     }
 
     if (progress.cancelRequested.load()) {
         return 130;
     }
-    return list.AllOk() ? 0 : 1;
+    return list.AllOk() && !foldersUnreadable ? 0 : 1;
 }

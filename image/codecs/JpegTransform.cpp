@@ -103,20 +103,77 @@ bool TurnSwapsSides(JpegTurn turn) {
     return MatrixOf(turn).a == 0;
 }
 
+namespace {
+
+// What a transform of a JPEG of this header would be: the part kept of the turned picture.
+// False when it would not be perfect: the cut's edges off the turned picture's blocks, or an
+// edge the turn moves that is not made of whole blocks (libjpeg's rule for a perfect
+// transform, which TJXOPT_PERFECT applies to the source's size and blocks).
+bool PlanTransform(void* tj, const uint8_t* data, size_t size, JpegTurn turn, const JpegCut& cut,
+                   JpegKeep* keep, int* sourceWidth, int* sourceHeight) {
+    int subsampling = 0;
+    int colourspace = 0;
+    if (data == nullptr || size == 0 ||
+        tjDecompressHeader3(tj, data, static_cast<unsigned long>(size), sourceWidth, sourceHeight,
+                            &subsampling, &colourspace) != 0 ||
+        subsampling < 0 || subsampling >= TJ_NUMSAMP || *sourceWidth <= 0 || *sourceHeight <= 0) {
+        return false;
+    }
+    const int mcuWidth = tjMCUWidth[subsampling];
+    const int mcuHeight = tjMCUHeight[subsampling];
+    const bool rightEdgeMoves = turn == JpegTurn::MirrorLeftRight ||
+                                turn == JpegTurn::Clockwise270 || turn == JpegTurn::Transverse ||
+                                turn == JpegTurn::Turn180;
+    const bool bottomEdgeMoves = turn == JpegTurn::MirrorTopBottom ||
+                                 turn == JpegTurn::Clockwise90 || turn == JpegTurn::Transverse ||
+                                 turn == JpegTurn::Turn180;
+    if ((rightEdgeMoves && *sourceWidth % mcuWidth != 0) ||
+        (bottomEdgeMoves && *sourceHeight % mcuHeight != 0)) {
+        return false;
+    }
+    const bool swaps = TurnSwapsSides(turn);
+    const int turnedWidth = swaps ? *sourceHeight : *sourceWidth;
+    const int turnedHeight = swaps ? *sourceWidth : *sourceHeight;
+    const int blockWidth = swaps ? mcuHeight : mcuWidth;
+    const int blockHeight = swaps ? mcuWidth : mcuHeight;
+    *keep = {0, 0, turnedWidth, turnedHeight};
+    if (cut && !cut(turnedWidth, turnedHeight, keep)) {
+        return false;
+    }
+    return keep->left >= 0 && keep->top >= 0 && keep->width > 0 && keep->height > 0 &&
+           keep->width <= turnedWidth - keep->left && keep->height <= turnedHeight - keep->top &&
+           OnBlocks(keep->left, keep->width, turnedWidth, blockWidth) &&
+           OnBlocks(keep->top, keep->height, turnedHeight, blockHeight);
+}
+
+} // namespace
+
+bool TransformJpegPossible(const uint8_t* data, size_t size, JpegTurn turn, const JpegCut& cut,
+                           int* width, int* height) {
+    TjHandle tj(tjInitTransform());
+    JpegKeep keep;
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    if (!tj ||
+        !PlanTransform(tj.get(), data, size, turn, cut, &keep, &sourceWidth, &sourceHeight)) {
+        return false;
+    }
+    *width = keep.width;
+    *height = keep.height;
+    return true;
+}
+
 bool TransformJpeg(const uint8_t* data, size_t size, JpegTurn turn, const JpegCut& cut,
                    std::vector<uint8_t>* out, int* width, int* height) {
     out->clear();
     TjHandle tj(tjInitTransform());
-    if (!tj || data == nullptr || size == 0) {
+    if (!tj) {
         return false;
     }
     int sourceWidth = 0;
     int sourceHeight = 0;
-    int subsampling = 0;
-    int colourspace = 0;
-    if (tjDecompressHeader3(tj.get(), data, static_cast<unsigned long>(size), &sourceWidth,
-                            &sourceHeight, &subsampling, &colourspace) != 0 ||
-        subsampling < 0 || subsampling >= TJ_NUMSAMP || sourceWidth <= 0 || sourceHeight <= 0) {
+    JpegKeep keep;
+    if (!PlanTransform(tj.get(), data, size, turn, cut, &keep, &sourceWidth, &sourceHeight)) {
         return false;
     }
     // The transform holds every coefficient of the picture (two bytes each, at most three
@@ -128,22 +185,9 @@ bool TransformJpeg(const uint8_t* data, size_t size, JpegTurn turn, const JpegCu
     const bool swaps = TurnSwapsSides(turn);
     const int turnedWidth = swaps ? sourceHeight : sourceWidth;
     const int turnedHeight = swaps ? sourceWidth : sourceHeight;
-    const int blockWidth = swaps ? tjMCUHeight[subsampling] : tjMCUWidth[subsampling];
-    const int blockHeight = swaps ? tjMCUWidth[subsampling] : tjMCUHeight[subsampling];
-
     tjtransform transform{};
     transform.op = TurboOperation(turn);
     transform.options = TJXOPT_PERFECT | TJXOPT_COPYNONE;
-    JpegKeep keep{0, 0, turnedWidth, turnedHeight};
-    if (cut && !cut(turnedWidth, turnedHeight, &keep)) {
-        return false;
-    }
-    if (keep.left < 0 || keep.top < 0 || keep.width <= 0 || keep.height <= 0 ||
-        keep.width > turnedWidth - keep.left || keep.height > turnedHeight - keep.top ||
-        !OnBlocks(keep.left, keep.width, turnedWidth, blockWidth) ||
-        !OnBlocks(keep.top, keep.height, turnedHeight, blockHeight)) {
-        return false;
-    }
     if (keep.width != turnedWidth || keep.height != turnedHeight) {
         transform.options |= TJXOPT_CROP;
         transform.r = {keep.left, keep.top, keep.width, keep.height};
@@ -159,6 +203,8 @@ bool TransformJpeg(const uint8_t* data, size_t size, JpegTurn turn, const JpegCu
     }
     int resultWidth = 0;
     int resultHeight = 0;
+    int subsampling = 0;
+    int colourspace = 0;
     if (tjDecompressHeader3(tj.get(), result, resultSize, &resultWidth, &resultHeight, &subsampling,
                             &colourspace) != 0 ||
         resultWidth != keep.width || resultHeight != keep.height) {

@@ -14,6 +14,7 @@
 #include <pthread.h>
 #include <random>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -147,6 +148,77 @@ bool RenameInto(const std::string& from, const std::string& target) {
     return !Injected(WriteStep::Rename, target) && ::rename(from.c_str(), target.c_str()) == 0;
 }
 
+// Gives `from` the name `target` only while that name is free: renameat2 with
+// RENAME_NOREPLACE, or, where the filesystem does not offer it, a hard link (which fails on
+// an existing name just the same) and the removal of the old name.
+bool RenameIntoFreeName(const std::string& from, const std::string& target) {
+    if (Injected(WriteStep::Rename, target)) {
+        return false;
+    }
+#ifdef SYS_renameat2
+    constexpr unsigned kNoReplace = 1; // RENAME_NOREPLACE
+    if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, target.c_str(), kNoReplace) ==
+        0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+#endif
+    if (::link(from.c_str(), target.c_str()) != 0) {
+        return false;
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
+// How a complete file takes its target's name, as the write's placement says.
+struct Placing {
+    WritePlacement::Expect expect = WritePlacement::Expect::Anything;
+    const FileIdentity* entry = nullptr;
+    ReplaceKeeper* keeper = nullptr;
+};
+
+// Renames the complete temporary file over `target`. With an expected entry, the entry is
+// compared once more, kept (the Trash) and replaced with every signal held, so that no
+// signal falls between keeping and replacing. `*changed` tells a target that was not as
+// planned.
+bool PutInPlace(const std::string& temporary, const std::string& target, const Placing& placing,
+                bool* changed, FailureReason* keepFailure) {
+    *changed = false;
+    switch (placing.expect) {
+    case WritePlacement::Expect::Anything:
+        return RenameInto(temporary, target);
+    case WritePlacement::Expect::Nothing:
+        if (RenameIntoFreeName(temporary, target)) {
+            return true;
+        }
+        *changed = errno == EEXIST;
+        return false;
+    case WritePlacement::Expect::Entry:
+        break;
+    }
+    const SignalsHeld held;
+    if (!placing.entry->SameAs(FileIdentity::Of(target))) {
+        *changed = true;
+        errno = EEXIST;
+        return false;
+    }
+    if (placing.keeper != nullptr && !placing.keeper->Keep(target, keepFailure)) {
+        errno = 0; // the keeper's own reason says why
+        return false;
+    }
+    if (RenameInto(temporary, target)) {
+        return true;
+    }
+    const int error = errno;
+    if (placing.keeper != nullptr) {
+        placing.keeper->Undo(target);
+    }
+    errno = error;
+    return false;
+}
+
 // Puts the folder's new entry on disk, so that after a power cut the name leads to the new
 // file (the file's own data is on disk already). A filesystem that cannot flush a folder
 // (EINVAL) keeps its entries by itself.
@@ -187,7 +259,8 @@ std::atomic<bool> unnamedAllowed{true};
 // On a failure `*error` holds the errno value of the call that failed.
 int WriteUnnamed(const std::string& folder, const std::string& target, bool exists,
                  const struct stat& existing, const std::string& temporary, const uint8_t* data,
-                 size_t size, int* error) {
+                 size_t size, const Placing& placing, bool* changed, FailureReason* keepFailure,
+                 int* error) {
     if (!unnamedAllowed.load()) {
         return -1;
     }
@@ -202,23 +275,33 @@ int WriteUnnamed(const std::string& folder, const std::string& target, bool exis
         return ::linkat(AT_FDCWD, procPath, AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
     };
     int result = 0;
+    const bool freeName = placing.expect == WritePlacement::Expect::Nothing;
     if (!WriteAll(fd, data, size) || !FinishFile(fd, exists, existing, target)) {
         *error = errno;
     } else {
-        if (!exists && !Injected(WriteStep::Rename, target) && linkAs(target.c_str())) {
+        // A link never replaces a name: it is how a new file takes a free one.
+        const bool mayLink =
+            freeName || (placing.expect == WritePlacement::Expect::Anything && !exists);
+        const bool linked =
+            mayLink && !Injected(WriteStep::Rename, target) && linkAs(target.c_str());
+        if (linked) {
             // A new file appears complete under its name at once.
             result = 1;
-        } else if (!exists && errno != EEXIST) {
+        } else if (mayLink && errno != EEXIST) {
             // No /proc to link through: write the named way.
             *error = errno;
             result = errno == ENOENT ? -1 : 0;
+        } else if (freeName) {
+            // Something took the name after the run was planned: it stays.
+            *changed = true;
+            *error = EEXIST;
         } else {
             // A name may not be linked over an existing file: link the complete file under
             // a temporary name, then rename that over the target. Only between these two
             // calls does the temporary name exist.
             PendingSlot* slot = RegisterPending(temporary);
             if (linkAs(temporary.c_str())) {
-                result = RenameInto(temporary, target) ? 1 : 0;
+                result = PutInPlace(temporary, target, placing, changed, keepFailure) ? 1 : 0;
                 if (result == 0) {
                     *error = errno;
                     ::unlink(temporary.c_str());
@@ -236,7 +319,8 @@ int WriteUnnamed(const std::string& folder, const std::string& target, bool exis
 
 bool WriteNamed(const std::string& folder, const std::string& target, bool exists,
                 const struct stat& existing, std::string temporary, const uint8_t* data,
-                size_t size, int* error) {
+                size_t size, const Placing& placing, bool* changed, FailureReason* keepFailure,
+                int* error) {
     int fd = -1;
     PendingSlot* slot = nullptr;
     {
@@ -267,7 +351,7 @@ bool WriteNamed(const std::string& folder, const std::string& target, bool exist
         *error = errno;
         ok = false;
     }
-    if (ok && !RenameInto(temporary, target)) {
+    if (ok && !PutInPlace(temporary, target, placing, changed, keepFailure)) {
         *error = errno;
         ok = false;
     }
@@ -280,8 +364,37 @@ bool WriteNamed(const std::string& folder, const std::string& target, bool exist
 
 } // namespace
 
+FileIdentity FileIdentity::Of(const std::string& path) {
+    FileIdentity identity;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        return identity;
+    }
+    identity.exists = true;
+    identity.isLink = S_ISLNK(st.st_mode);
+    identity.isRegular = S_ISREG(st.st_mode);
+    identity.device = uint64_t(st.st_dev);
+    identity.inode = uint64_t(st.st_ino);
+    identity.size = int64_t(st.st_size);
+    identity.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec);
+    identity.mode = uint32_t(st.st_mode & 07777);
+    return identity;
+}
+
+bool FileIdentity::SameAs(const FileIdentity& now) const {
+    return exists && now.exists && device == now.device && inode == now.inode && size == now.size &&
+           modifiedNs == now.modifiedNs && isLink == now.isLink;
+}
+
 bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t size,
-                         FailureReason* reason) {
+                         FailureReason* reason, const WritePlacement* placement) {
+    Placing placing;
+    if (placement != nullptr) {
+        placing.expect = placement->expect;
+        placing.entry = &placement->entry;
+        placing.keeper = placement->keeper;
+    }
+    const bool planned = placing.expect != WritePlacement::Expect::Anything;
     // Every string is made before the first file exists, so running out of memory can
     // never strand a temporary file.
     std::string target;
@@ -292,7 +405,11 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
             SetFailure(reason, FailureReason::FromErrno(ENOENT));
             return false;
         }
-        if (!ResolveTarget(path, &target)) {
+        // A planned target is the entry under the name itself: a link there is never
+        // followed.
+        if (planned) {
+            target = path;
+        } else if (!ResolveTarget(path, &target)) {
             SetFailure(reason, FailureReason::FromErrno(errno));
             return false;
         }
@@ -303,7 +420,27 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
         return false;
     }
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    bool exists = false;
+    switch (placing.expect) {
+    case WritePlacement::Expect::Anything:
+        exists = ::stat(target.c_str(), &existing) == 0;
+        break;
+    case WritePlacement::Expect::Nothing:
+        if (::lstat(target.c_str(), &existing) == 0) {
+            SetFailure(reason, FailureReason::Of(FileFailure::TargetChanged));
+            return false;
+        }
+        break;
+    case WritePlacement::Expect::Entry:
+        if (!placing.entry->SameAs(FileIdentity::Of(target)) ||
+            ::lstat(target.c_str(), &existing) != 0) {
+            SetFailure(reason, FailureReason::Of(FileFailure::TargetChanged));
+            return false;
+        }
+        // A link replaced as the entry it is: the new file has no permissions to keep.
+        exists = !S_ISLNK(existing.st_mode);
+        break;
+    }
     if (exists) {
         if (!S_ISREG(existing.st_mode)) {
             SetFailure(reason, FailureReason::Of(FileFailure::NotAFile));
@@ -319,16 +456,24 @@ bool WriteFileAtomically(const std::string& path, const uint8_t* data, size_t si
         }
     }
     int error = EIO;
-    const int unnamed =
-        WriteUnnamed(folder, target, exists, existing, temporary, data, size, &error);
+    bool changed = false;
+    FailureReason keepFailure;
+    const int unnamed = WriteUnnamed(folder, target, exists, existing, temporary, data, size,
+                                     placing, &changed, &keepFailure, &error);
     bool written = unnamed == 1;
     if (unnamed < 0) {
         error = EIO;
-        written =
-            WriteNamed(folder, target, exists, existing, std::move(temporary), data, size, &error);
+        written = WriteNamed(folder, target, exists, existing, std::move(temporary), data, size,
+                             placing, &changed, &keepFailure, &error);
     }
     if (!written) {
-        SetFailure(reason, FailureReason::FromErrno(error));
+        if (changed) {
+            SetFailure(reason, FailureReason::Of(FileFailure::TargetChanged));
+        } else if (keepFailure.kind != FileFailure::None || !keepFailure.note.empty()) {
+            SetFailure(reason, std::move(keepFailure));
+        } else {
+            SetFailure(reason, FailureReason::FromErrno(error));
+        }
         return false;
     }
     if (!FlushFolder(folder, target)) {

@@ -72,20 +72,23 @@ TEST(BatchCollisions, TwoSourcesOfOneNameIntoOneFolder) {
 TEST(BatchCollisions, AResultIsNeverWrittenOverAnotherSource) {
     TempDir dir;
     Folders(dir, {"d1", "d2"});
-    Picture(dir, "d1/p.png", 8, 1);
+    Picture(dir, "d1/a.png", 8, 1);
     TwDIB d2;
-    Picture(dir, "d2/p.png", 10, 2, &d2);
-    const std::string d1Before = ReadFileBytes(dir.File("d1/p.png"));
-    const Outcome run =
-        Batch(dir, {"--flip-horizontal", "--output-folder", "d2", "d1/p.png", "d2/p.png"});
+    Picture(dir, "d2/p1.png", 10, 2, &d2);
+    const std::string d1Before = ReadFileBytes(dir.File("d1/a.png"));
+    const std::string d2Before = ReadFileBytes(dir.File("d2/p1.png"));
+    // The first file's result is named p1.png, which the second file is.
+    const Outcome run = Batch(dir, {"--flip-horizontal", "--output-folder", "d2", "--name", "p{n}",
+                                    "d1/a.png", "d2/p1.png"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "Error\td1/p.png\nOK\td2/p.png\n");
-    EXPECT_NE(run.err.find("Export file error : d2/p.png\n"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("It is the source of " + dir.File("d2/p.png")), std::string::npos)
+    EXPECT_EQ(run.out, "Error\td1/a.png\nOK\td2/p1.png\n");
+    EXPECT_NE(run.err.find("Export file error : d2/p1.png\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("It is the source of " + dir.File("d2/p1.png")), std::string::npos)
         << run.err;
-    // d2/p.png was processed once, from its own picture.
-    EXPECT_TRUE(HoldsFlipped(dir.File("d2/p.png"), d2));
-    EXPECT_EQ(ReadFileBytes(dir.File("d1/p.png")), d1Before);
+    // d2/p1.png was processed once, from its own picture, and stays as it was.
+    EXPECT_TRUE(HoldsFlipped(dir.File("d2/p2.png"), d2));
+    EXPECT_EQ(ReadFileBytes(dir.File("d2/p1.png")), d2Before);
+    EXPECT_EQ(ReadFileBytes(dir.File("d1/a.png")), d1Before);
 }
 
 TEST(BatchCollisions, AFileGivenTwiceIsProcessedOnce) {

@@ -663,6 +663,15 @@ TEST(BatchOptions, SetTheSettingsLikeTheForm) {
          [](const ProcessingSettings& s) {
              return s.saveFormat == ProcessingSettings::SaveFormat::Webp && s.webpLossless == 1;
          }},
+        {{"--existing", "number", "--trash", "--width", "4", "f"},
+         [](const ProcessingSettings& s) {
+             return s.existingFiles == ProcessingSettings::ExistingFiles::Number &&
+                    s.moveOriginalsToTrash;
+         }},
+        {{"--existing=replace", "--flip-vertical", "f"},
+         [](const ProcessingSettings& s) {
+             return s.existingFiles == ProcessingSettings::ExistingFiles::Replace;
+         }},
         {{"--output-folder", "/x", "--", "--width"},
          [](const ProcessingSettings& s) {
              return !s.overwriteOriginal && s.exportFolder == "/x" && !s.resizeWidthEnabled;

@@ -1,5 +1,6 @@
 #include "BatchProgram.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -12,7 +13,11 @@ BatchProcess::BatchProcess(const TempDir& folder, std::vector<std::string> argum
     const std::string out = outputs.File("stdout");
     const std::string err = outputs.File("stderr");
     const std::string in = start.input.empty() ? "/dev/null" : start.input;
-    arguments.insert(arguments.begin(), QUILLMAR_BATCH_PATH);
+    // QUILLMAR_BATCH_UNDER_TEST runs the same tests against another build of the program
+    // (an installed one, or an older one a new test should fail on).
+    const char* other = std::getenv("QUILLMAR_BATCH_UNDER_TEST");
+    const std::string program = other != nullptr && *other != '\0' ? other : QUILLMAR_BATCH_PATH;
+    arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (auto& argument : arguments) {
         argv.push_back(argument.data());
@@ -32,7 +37,7 @@ BatchProcess::BatchProcess(const TempDir& folder, std::vector<std::string> argum
             (dropRoot && (setgid(65534) != 0 || setuid(65534) != 0))) {
             _exit(99);
         }
-        execve(QUILLMAR_BATCH_PATH, argv.data(), environ);
+        execve(program.c_str(), argv.data(), environ);
         _exit(98);
     }
     EXPECT_GT(child, 0);

@@ -1,13 +1,12 @@
 // One run never writes two results into one file, nor a result over a file that another of
 // its items reads; files are compared as the system resolves their paths. These drive the
 // batch loop the window runs, on real files.
-#include "processing/BatchTargets.h"
-
 #include "ProcessingFixtures.h"
 #include "TestImages.h"
 #include "image/ImageCodec.h"
 #include "image/TwTool.h"
 #include "processing/BatchRunner.h"
+#include "processing/PathIdentity.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -31,6 +30,7 @@ struct CollisionCase {
     // For each "Error", in order: the output path named by the message and a part of its
     // details.
     std::vector<std::pair<std::string, std::string>> refusals;
+    const char* namePattern = "{name}";
 };
 
 void PrintTo(const CollisionCase& c, std::ostream* os) {
@@ -48,6 +48,7 @@ TEST_P(Collisions, TheFirstWritesAndLaterOnesFailWithoutTouchingAnything) {
     if (c.exportFolder != nullptr) {
         rig.config.settings.exportFolder = rig.dir.File(c.exportFolder);
     }
+    rig.config.settings.exportNamePattern = c.namePattern;
     for (const std::string& folder : c.folders) {
         ASSERT_EQ(mkdir(rig.dir.File(folder).c_str(), 0755), 0) << folder;
     }
@@ -115,28 +116,31 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"out/x.png", "d1/x.png"}},
                       {"d1/x.png", "d2/x.png"},
                       {{"out/x.png", "d1/x.png"}}},
-        // The result of d1/p.png would replace d2/p.png before d2/p.png is read.
+        // The result of d1/a.png (the first, "p1") would replace d2/p1.png before d2/p1.png
+        // is read; d2/p1.png's own result is "p2".
         CollisionCase{"OutputFolderHoldsAnotherSource",
                       {"d1", "d2"},
                       {},
-                      {"d1/p.png", "d2/p.png"},
-                      {"d1/p.png", "d2/p.png"},
+                      {"d1/a.png", "d2/p1.png"},
+                      {"d1/a.png", "d2/p1.png"},
                       "d2",
                       {"Error", "OK"},
-                      {{"d2/p.png", "d2/p.png"}},
-                      {"d1/p.png"},
-                      {{"d2/p.png", "d2/p.png"}}},
-        // Also when the file read comes first: its result would be replaced.
+                      {{"d2/p2.png", "d2/p1.png"}},
+                      {"d1/a.png", "d2/p1.png"},
+                      {{"d2/p1.png", "d2/p1.png"}},
+                      "p{n}"},
+        // Also when the file read comes first: it would be replaced once read.
         CollisionCase{"OutputFolderHoldsAnEarlierSource",
                       {"d1", "d2"},
                       {},
-                      {"d1/p.png", "d2/p.png"},
-                      {"d2/p.png", "d1/p.png"},
+                      {"d1/a.png", "d2/p2.png"},
+                      {"d2/p2.png", "d1/a.png"},
                       "d2",
                       {"OK", "Error"},
-                      {{"d2/p.png", "d2/p.png"}},
-                      {"d1/p.png"},
-                      {{"d2/p.png", "d2/p.png"}}},
+                      {{"d2/p1.png", "d2/p2.png"}},
+                      {"d1/a.png", "d2/p2.png"},
+                      {{"d2/p2.png", "d2/p2.png"}},
+                      "p{n}"},
         CollisionCase{"OneFileThroughALinkedFolder",
                       {"real"},
                       {{"alias", "real"}},

@@ -2,8 +2,8 @@
 // tokens, and the capture date read from EXIF.
 #include "ProcessingFixtures.h"
 #include "TempDir.h"
-#include "processing/BatchTargets.h"
 #include "processing/Export.h"
+#include "processing/FilePlan.h"
 #include "settings/ProcessingSettings.h"
 
 #include <gtest/gtest.h>
@@ -37,15 +37,15 @@ TEST_P(Trees, ResultsKeepTheirPlaceBelowTheRoot) {
         sources.push_back(dir.File(c.sources[k]));
         roots.push_back(c.roots[k].empty() ? "" : dir.File(c.roots[k]));
     }
-    const std::vector<BatchTarget> plan = PlanBatchTargets(sources, roots, settings);
+    const std::vector<PlannedFile> plan = PlanRun(sources, roots, settings).files;
     ASSERT_EQ(plan.size(), c.targets.size());
     for (size_t k = 0; k < plan.size(); ++k) {
         if (c.targets[k] == "!") {
-            EXPECT_TRUE(plan[k].refused) << c.sources[k] << " -> " << plan[k].outputPath;
-            EXPECT_EQ(plan[k].reason.kind, FileFailure::TargetInUse);
+            EXPECT_TRUE(plan[k].Refused()) << c.sources[k] << " -> " << plan[k].target;
+            EXPECT_EQ(plan[k].refusal.kind, FileFailure::TargetInUse);
         } else {
-            EXPECT_FALSE(plan[k].refused) << c.sources[k];
-            EXPECT_EQ(plan[k].outputPath, dir.File("out/" + c.targets[k])) << c.sources[k];
+            EXPECT_FALSE(plan[k].Refused()) << c.sources[k];
+            EXPECT_EQ(plan[k].target, dir.File("out/" + c.targets[k])) << c.sources[k];
         }
     }
 }
@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Trees, OverwritingIgnoresTheRoot) {
     ProcessingSettings settings;
     settings.overwriteOriginal = 1;
-    const auto plan = PlanBatchTargets({"/p/in/a/x.png"}, {"/p/in"}, settings);
-    EXPECT_EQ(plan[0].outputPath, "/p/in/a/x.png");
+    const auto plan = PlanRun({"/p/in/a/x.png"}, {"/p/in"}, settings).files;
+    EXPECT_EQ(plan[0].target, "/p/in/a/x.png");
 }
 
 TEST(Trees, SubfoldersAreMadeAndALinkInTheWayIsRefused) {
@@ -229,8 +229,8 @@ TEST(CaptureDate, PlanningTakesSizeAndFileDateWithoutExif) {
     settings.resizeWidthByPixel = 0;
     settings.resizeWidthValue = 50;
     settings.exportNamePattern = "{date}_{width}x{height}";
-    const auto plan = PlanBatchTargets({source}, {}, settings);
-    EXPECT_EQ(plan[0].outputPath, dir.File("out/2001-02-03_20x15.png"));
+    const auto plan = PlanRun({source}, {}, settings).files;
+    EXPECT_EQ(plan[0].target, dir.File("out/2001-02-03_20x15.png"));
 }
 
 TEST(CaptureDate, AFileThatCannotBeReadClaimsNoTarget) {
@@ -241,11 +241,11 @@ TEST(CaptureDate, AFileThatCannotBeReadClaimsNoTarget) {
     settings.overwriteOriginal = 0;
     settings.exportFolder = dir.File("out");
     settings.exportNamePattern = "{width}";
-    const auto plan = PlanBatchTargets({dir.File("bad.png"), good}, {}, settings);
+    const auto plan = PlanRun({dir.File("bad.png"), good}, {}, settings).files;
     // The unreadable one fails at its load; it does not take "0.png" or refuse the other.
-    EXPECT_FALSE(plan[0].refused);
-    EXPECT_FALSE(plan[1].refused);
-    EXPECT_EQ(plan[1].outputPath, dir.File("out/4.png"));
+    EXPECT_FALSE(plan[0].Refused());
+    EXPECT_FALSE(plan[1].Refused());
+    EXPECT_EQ(plan[1].target, dir.File("out/4.png"));
 }
 
 } // namespace
