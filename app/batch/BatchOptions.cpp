@@ -480,9 +480,7 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
         return ParseOutcome::Error;
     }
     if (!options->savePreset.empty()) {
-        // A preset holds what is done to the picture and how it is saved and named, not
-        // where it goes: that is left out of the file.
-        KeepWhereResultsGo(&settings);
+        // What the preset file leaves out (where results go) is Presets::Save's to decide.
         return ParseOutcome::SavePreset;
     }
     if (options->files.empty() && options->filesFrom.empty()) {
