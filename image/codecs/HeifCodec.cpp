@@ -1,8 +1,11 @@
 #include "../DecodeLimits.h"
 #include "../TwDIB.h"
 #include "ByteBuffer.h"
+#include "DecodeCancel.h"
 #include "Decoders.h"
 #include "Encoders.h"
+#include "HeifBoxes.h"
+#include "HevcDecoder.h"
 #include "PixelConvert.h"
 
 #include <algorithm>
@@ -54,8 +57,8 @@ bool OpenPrimary(const uint8_t* data, size_t size, Context* context, Handle* han
     const heif_error read =
         heif_context_read_from_memory_without_copy(context->get(), data, size, nullptr);
     if (read.subcode == heif_suberror_Security_limit_exceeded) {
-        // libheif found a side beyond its limit: a picture too large, not a damaged file.
-        return DecodeLimits::Acceptable(uint64_t(1) << 32, uint64_t(1) << 32);
+        // libheif found a side, a box or a count beyond its limits: too large, not damaged.
+        return DecodeLimits::TooLarge();
     }
     if (read.code == heif_error_Memory_allocation_error) {
         return DecodeLimits::OutOfMemory();
@@ -92,9 +95,21 @@ std::vector<uint8_t> BlockOf(heif_image_handle* handle, heif_item_id id) {
 } // namespace
 
 bool DecodeHeif(const uint8_t* data, size_t size, TwDIB* out) {
+    HevcDecoder::Register();
     Context context;
     Handle handle;
     if (!OpenPrimary(data, size, &context, &handle)) {
+        return false;
+    }
+    // What the boxes ask of the decoder (tiles, references, their sizes) is bounded before
+    // libheif decodes anything: libheif 1.15 bounds none of it.
+    HeifBoxes::Survey survey = HeifBoxes::Inspect(data, size, DecodeLimits::MaxPixels());
+    switch (survey.verdict) {
+    case HeifBoxes::Verdict::Fits:
+        break;
+    case HeifBoxes::Verdict::TooLarge:
+        return DecodeLimits::TooLarge();
+    case HeifBoxes::Verdict::Damaged:
         return false;
     }
     // The sizes the boxes declare, before and after the turn and the cut, are checked
@@ -124,11 +139,29 @@ bool DecodeHeif(const uint8_t* data, size_t size, TwDIB* out) {
     const heif_chroma chroma =
         deep ? (alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
              : (alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
-    heif_image* decodedRaw = nullptr;
-    const heif_error decoded =
-        heif_decode_image(handle.get(), &decodedRaw, heif_colorspace_RGB, chroma, options.get());
-    Image image(decodedRaw);
+    Image image;
+    heif_error decoded{};
+    {
+        // Our HEVC decoder checks each picture against what the boxes declare, and stops
+        // between tiles once the load is no longer wanted.
+        HevcDecoder::Session session(DecodeCancel::Current(), std::move(survey.hevc));
+        heif_image* decodedRaw = nullptr;
+        decoded = heif_decode_image(handle.get(), &decodedRaw, heif_colorspace_RGB, chroma,
+                                    options.get());
+        image.reset(decodedRaw);
+        if (decoded.code != heif_error_Ok && (session.Cancelled() || session.Damaged())) {
+            return false; // the loader tells an abandoned load from a damaged file
+        }
+        if (decoded.code != heif_error_Ok && session.OutOfMemory()) {
+            return DecodeLimits::OutOfMemory();
+        }
+    }
     if (decoded.code != heif_error_Ok || !image) {
+        // libheif reports its security limits (a box, a block of data, a canvas beyond what
+        // it allows) as failed allocations: the file asks too much, which is no damage.
+        if (decoded.subcode == heif_suberror_Security_limit_exceeded) {
+            return DecodeLimits::TooLarge();
+        }
         // libheif builds its colour conversion from allocated steps and reports a step it
         // could not allocate as a conversion it does not support; every picture it decodes
         // converts to RGB otherwise, so that is memory that ran out.
