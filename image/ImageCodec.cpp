@@ -341,10 +341,19 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
             encoded = format.encode(*source, &bytes, options);
         }
         if (!encoded) {
-            SetFailure(reason, FailureReason::Of(DecodeLimits::LastRefusal() ==
-                                                         DecodeLimits::Refusal::Memory
-                                                     ? FileFailure::OutOfMemory
-                                                     : FileFailure::EncodeFailed));
+            // As for a load: the limits and the memory the encoder found missing tell why.
+            FileFailure why = FileFailure::EncodeFailed;
+            switch (DecodeLimits::LastRefusal()) {
+            case DecodeLimits::Refusal::Pixels:
+                why = FileFailure::TooLarge;
+                break;
+            case DecodeLimits::Refusal::Memory:
+                why = FileFailure::OutOfMemory;
+                break;
+            case DecodeLimits::Refusal::None:
+                break;
+            }
+            SetFailure(reason, FailureReason::Of(why));
             return false;
         }
         if (metadata != nullptr && !PlaceResolution(format, metadata->resolution, &bytes)) {

@@ -96,13 +96,9 @@ std::vector<uint8_t> BlockOf(heif_image_handle* handle, heif_item_id id) {
 
 bool DecodeHeif(const uint8_t* data, size_t size, TwDIB* out) {
     HevcDecoder::Register();
-    Context context;
-    Handle handle;
-    if (!OpenPrimary(data, size, &context, &handle)) {
-        return false;
-    }
     // What the boxes ask of the decoder (tiles, references, their sizes) is bounded before
-    // libheif decodes anything: libheif 1.15 bounds none of it.
+    // libheif reads them (it takes its time over thousands of items) and decodes anything:
+    // libheif 1.15 bounds none of it.
     HeifBoxes::Survey survey = HeifBoxes::Inspect(data, size, DecodeLimits::MaxPixels());
     switch (survey.verdict) {
     case HeifBoxes::Verdict::Fits:
@@ -110,6 +106,11 @@ bool DecodeHeif(const uint8_t* data, size_t size, TwDIB* out) {
     case HeifBoxes::Verdict::TooLarge:
         return DecodeLimits::TooLarge();
     case HeifBoxes::Verdict::Damaged:
+        return false;
+    }
+    Context context;
+    Handle handle;
+    if (!OpenPrimary(data, size, &context, &handle)) {
         return false;
     }
     // The sizes the boxes declare, before and after the turn and the cut, are checked
@@ -258,20 +259,42 @@ heif_error WriteToBuffer(heif_context*, const void* data, size_t size, void* use
     return {heif_error_Ok, heif_suberror_Unspecified, "ok"};
 }
 
+// Why an AVIF could not be written, for the save's reason. Our pictures are 8-bit RGB within
+// AV1's sizes and our settings are within the encoder's ranges, so what else stops libheif
+// or the AV1 encoder (aom, which reports a failed allocation as a failed encode) is memory.
+bool EncodeFailed(const heif_error& error) {
+    if (error.subcode == heif_suberror_Security_limit_exceeded) {
+        return DecodeLimits::TooLarge();
+    }
+    if (error.code == heif_error_Memory_allocation_error ||
+        error.code == heif_error_Encoder_plugin_error ||
+        error.subcode == heif_suberror_Unsupported_color_conversion) {
+        return DecodeLimits::OutOfMemory();
+    }
+    return false;
+}
+
+// AV1 frames are at most 65536 pixels on a side.
+constexpr int kAv1MaxSide = 65536;
+
 } // namespace
 
 bool EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
                           const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
                           const std::vector<uint8_t>& icc) {
+    if (image.Width() > kAv1MaxSide || image.Height() > kAv1MaxSide) {
+        return DecodeLimits::TooLarge();
+    }
     Context context(heif_context_alloc());
     if (!context) {
-        return false;
+        return DecodeLimits::OutOfMemory();
     }
     heif_encoder* encoderRaw = nullptr;
-    if (heif_context_get_encoder_for_format(context.get(), heif_compression_AV1, &encoderRaw)
-                .code != heif_error_Ok ||
-        encoderRaw == nullptr) {
-        return false;
+    const heif_error found =
+        heif_context_get_encoder_for_format(context.get(), heif_compression_AV1, &encoderRaw);
+    if (found.code != heif_error_Ok || encoderRaw == nullptr) {
+        return found.code == heif_error_Memory_allocation_error ? DecodeLimits::OutOfMemory()
+                                                                : false;
     }
     std::unique_ptr<heif_encoder, EncoderDeleter> encoder(encoderRaw);
     heif_encoder_set_lossy_quality(encoder.get(), std::clamp(options.avifQuality, 1, 100));
@@ -305,9 +328,10 @@ bool EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions
         heif_image_set_raw_color_profile(picture.get(), "prof", icc.data(), icc.size());
     }
     heif_image_handle* handleRaw = nullptr;
-    if (heif_context_encode_image(context.get(), picture.get(), encoder.get(), nullptr, &handleRaw)
-            .code != heif_error_Ok) {
-        return false;
+    const heif_error encoded =
+        heif_context_encode_image(context.get(), picture.get(), encoder.get(), nullptr, &handleRaw);
+    if (encoded.code != heif_error_Ok) {
+        return EncodeFailed(encoded);
     }
     Handle handle(handleRaw);
     // Metadata that the library refuses is left out; the picture is still written.
@@ -320,7 +344,8 @@ bool EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions
     heif_writer writer{};
     writer.writer_api_version = 1;
     writer.write = WriteToBuffer;
-    return heif_context_write(context.get(), &writer, out).code == heif_error_Ok;
+    const heif_error written = heif_context_write(context.get(), &writer, out);
+    return written.code == heif_error_Ok || EncodeFailed(written);
 }
 
 bool EncodeAvif(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {

@@ -9,6 +9,7 @@
 #include <libheif/heif.h>
 #include <libheif/heif_plugin.h>
 #include <new>
+#include <set>
 
 namespace HevcDecoder {
 
@@ -88,18 +89,37 @@ void FillPlane(uint8_t* plane, size_t bytes, int bits) {
     }
 }
 
-int GetBuffer(de265_decoder_context*, de265_image_spec* spec, de265_image* image, void* userdata) {
-    auto* decoder = static_cast<Decoder*>(userdata);
-    if (++decoder->allocations > kMostAllocations || spec->width <= 0 || spec->height <= 0 ||
-        uint64_t(spec->width) * uint64_t(spec->height) > DecodeLimits::MaxPixels() ||
-        (decoder->sizeKnown && (uint32_t(spec->visible_width) != decoder->width ||
-                                uint32_t(spec->visible_height) != decoder->height))) {
-        decoder->refused = true;
-        return 0;
+// The decoders of ours alive now: libde265 hands a context's allocation user data to its
+// default functions too, and other contexts (libheif's own decoder's) have none of ours.
+std::mutex liveLock;
+std::set<const void*> live;
+
+Decoder* Ours(void* userdata) {
+    std::lock_guard lock(liveLock);
+    return live.count(userdata) != 0 ? static_cast<Decoder*>(userdata) : nullptr;
+}
+
+// Whether a picture of this size may be made; a picture of our decoders must also be one of
+// the few an item holds, of the size the item declares.
+bool Allowed(Decoder* decoder, const de265_image_spec& spec) {
+    if (spec.width <= 0 || spec.height <= 0 ||
+        uint64_t(spec.width) * uint64_t(spec.height) > DecodeLimits::MaxPixels()) {
+        return false;
     }
+    return decoder == nullptr ||
+           (++decoder->allocations <= kMostAllocations &&
+            (!decoder->sizeKnown || (uint32_t(spec.visible_width) == decoder->width &&
+                                     uint32_t(spec.visible_height) == decoder->height)));
+}
+
+// A picture's planes, for libde265's default functions and for our contexts' own alike,
+// each filled before libde265 decodes into it.
+int GetBuffer(de265_decoder_context*, de265_image_spec* spec, de265_image* image, void* userdata) {
+    Decoder* decoder = Ours(userdata);
     int planes = 3;
     int chromaWidth = (spec->width + 1) / 2;
     int chromaHeight = (spec->height + 1) / 2;
+    bool refused = !Allowed(decoder, *spec);
     switch (spec->format) {
     case de265_image_format_mono8:
         planes = 1;
@@ -114,39 +134,44 @@ int GetBuffer(de265_decoder_context*, de265_image_spec* spec, de265_image* image
         chromaHeight = spec->height;
         break;
     default:
-        decoder->refused = true;
-        return 0;
+        refused = true;
+        break;
     }
+    bool outOfMemory = false;
     // All planes are allocated before libde265 is given any, so that a failure leaves it
     // nothing to release.
     uint8_t* blocks[3] = {nullptr, nullptr, nullptr};
     uint8_t* starts[3] = {nullptr, nullptr, nullptr};
     int strides[3] = {0, 0, 0};
-    for (int c = 0; c < planes; ++c) {
+    for (int c = 0; c < planes && !refused && !outOfMemory; ++c) {
         const int bits = de265_get_bits_per_pixel(image, c);
         if (bits < 1 || bits > 16) {
-            decoder->refused = true;
-        } else {
-            const size_t width = size_t(c == 0 ? spec->width : chromaWidth);
-            const size_t rows = size_t(c == 0 ? spec->height : chromaHeight);
-            const size_t stride = RoundUp(width * size_t((bits + 7) / 8), kAlignment);
-            const size_t bytes = stride * rows + kTailRoom;
-            blocks[c] = new (std::nothrow) uint8_t[bytes + kAlignment];
-            if (blocks[c] == nullptr || stride > size_t(INT_MAX)) {
-                decoder->outOfMemory = true;
-            } else {
-                starts[c] =
-                    blocks[c] + (kAlignment - reinterpret_cast<uintptr_t>(blocks[c]) % kAlignment);
-                strides[c] = int(stride);
-                FillPlane(starts[c], bytes, bits);
-            }
+            refused = true;
+            break;
         }
-        if (decoder->refused || decoder->outOfMemory) {
-            for (uint8_t* block : blocks) {
-                delete[] block;
-            }
-            return 0;
+        const size_t width = size_t(c == 0 ? spec->width : chromaWidth);
+        const size_t rows = size_t(c == 0 ? spec->height : chromaHeight);
+        const size_t stride = RoundUp(width * size_t((bits + 7) / 8), kAlignment);
+        const size_t bytes = stride * rows + kTailRoom;
+        blocks[c] =
+            stride > size_t(INT_MAX) ? nullptr : new (std::nothrow) uint8_t[bytes + kAlignment];
+        if (blocks[c] == nullptr) {
+            outOfMemory = true;
+            break;
         }
+        starts[c] = blocks[c] + (kAlignment - reinterpret_cast<uintptr_t>(blocks[c]) % kAlignment);
+        strides[c] = int(stride);
+        FillPlane(starts[c], bytes, bits);
+    }
+    if (refused || outOfMemory) {
+        for (uint8_t* block : blocks) {
+            delete[] block;
+        }
+        if (decoder != nullptr) {
+            decoder->refused = decoder->refused || refused;
+            decoder->outOfMemory = decoder->outOfMemory || outOfMemory;
+        }
+        return 0;
     }
     for (int c = 0; c < 3; ++c) {
         // The block itself rides along as the plane's user data, for ReleaseBuffer.
@@ -183,6 +208,15 @@ heif_error NewDecoder(void** out) {
         delete decoder;
         return Error(Outcome::OutOfMemory, session);
     }
+    try {
+        std::lock_guard lock(liveLock);
+        live.insert(decoder);
+    } catch (const std::bad_alloc&) {
+        Session* session = decoder->session;
+        de265_free_decoder(decoder->context);
+        delete decoder;
+        return Error(Outcome::OutOfMemory, session);
+    }
     // No worker threads: libheif runs a grid's tiles side by side already, and a picture
     // decoded on one thread is decoded the same way every time.
     de265_set_image_allocation_functions(decoder->context, &allocation, decoder);
@@ -193,6 +227,10 @@ heif_error NewDecoder(void** out) {
 void FreeDecoder(void* raw) {
     auto* decoder = static_cast<Decoder*>(raw);
     de265_free_decoder(decoder->context);
+    {
+        std::lock_guard lock(liveLock);
+        live.erase(decoder);
+    }
     delete decoder;
 }
 
@@ -409,7 +447,16 @@ const heif_decoder_plugin plugin = {
 
 void Register() {
     static std::once_flag once;
-    std::call_once(once, [] { heif_register_decoder_plugin(&plugin); });
+    std::call_once(once, [] {
+        // libde265 1.0.11 takes the memory of a picture that its loop filter (SAO) will
+        // filter from its default functions, whatever the context's own are, and so does
+        // libheif's own decoder for every picture. The defaults are one table for the
+        // process, which libde265 hands out: it gets ours, once, before our first decode.
+        auto* defaults =
+            const_cast<de265_image_allocation*>(de265_get_default_image_allocation_functions());
+        *defaults = allocation;
+        heif_register_decoder_plugin(&plugin);
+    });
 }
 
 Session::Session(CancelToken cancel, std::vector<HeifBoxes::HevcConfiguration> configurations)
