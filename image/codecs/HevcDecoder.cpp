@@ -30,15 +30,27 @@ constexpr int kMostAllocations = 4;
 // A picture is one NAL unit per slice; libde265 takes one step per unit and one per
 // picture it hands out, so more steps than that are a stream that does not end.
 constexpr int kStepsPerUnit = 4;
+// The smallest block libde265 decodes as a whole (the smallest coding block).
+constexpr int kBlock = 8;
 
-// What one decoder (one picture of libheif's) knows beside its libde265 context.
+// libheif's decoder object: one picture item.
 struct Decoder {
-    de265_decoder_context* context = nullptr;
     Session* session = nullptr;
+    std::vector<uint8_t> data; // the configuration's parameter sets, then the item's data
     bool sizeKnown = false;
     uint32_t width = 0; // the size the picture's item declares
     uint32_t height = 0;
-    int units = 0;
+};
+
+// What fills a picture's memory before libde265 decodes into it. Both are colours no
+// photo has in a whole block: the middle grey's brightness with both colour differences at
+// their lowest (a vivid green), and black with both at their highest.
+enum class Fill { Green, Purple };
+
+// One decoding of a Decoder's data by libde265.
+struct Pass {
+    const Decoder* decoder = nullptr; // null for libheif's own decoder's pictures
+    Fill fill = Fill::Green;
     int allocations = 0;
     bool refused = false;     // a picture of another size, or too many of them: damage
     bool outOfMemory = false; // a plane could not be allocated
@@ -75,51 +87,62 @@ size_t RoundUp(size_t value, size_t step) {
     return (value + step - 1) / step * step;
 }
 
-// Every sample starts as the middle of its range (a grey picture): what libde265 leaves of
-// a picture it could not decode is the same on every run, never the heap's old content.
-void FillPlane(uint8_t* plane, size_t bytes, int bits) {
-    const unsigned middle = 1U << (bits - 1);
+unsigned FillValue(Fill fill, int plane, int bits) {
+    const unsigned top = (1U << bits) - 1;
+    if (plane == 0) {
+        return fill == Fill::Green ? 1U << (bits - 1) : 0;
+    }
+    return fill == Fill::Green ? 0 : top;
+}
+
+// Every sample starts as the fill's: what libde265 leaves of a picture it did not decode is
+// the same on every run, never the heap's old content.
+void FillPlane(uint8_t* plane, size_t bytes, unsigned value, int bits) {
     if (bits <= 8) {
-        std::memset(plane, int(middle), bytes);
+        std::memset(plane, int(value), bytes);
         return;
     }
-    const auto value = uint16_t(middle); // libde265 keeps deeper samples as uint16_t
+    const auto sample = uint16_t(value); // libde265 keeps deeper samples as uint16_t
     for (size_t i = 0; i + 1 < bytes; i += 2) {
-        std::memcpy(plane + i, &value, 2);
+        std::memcpy(plane + i, &sample, 2);
     }
 }
 
-// The decoders of ours alive now: libde265 hands a context's allocation user data to its
-// default functions too, and other contexts (libheif's own decoder's) have none of ours.
+// The passes under way: libde265 hands a context's allocation user data to its default
+// functions too, and other contexts (libheif's own decoder's) have none of ours.
 std::mutex liveLock;
 std::set<const void*> live;
 
-Decoder* Ours(void* userdata) {
+Pass* Ours(void* userdata) {
     std::lock_guard lock(liveLock);
-    return live.count(userdata) != 0 ? static_cast<Decoder*>(userdata) : nullptr;
+    return live.count(userdata) != 0 ? static_cast<Pass*>(userdata) : nullptr;
 }
 
 // Whether a picture of this size may be made; a picture of our decoders must also be one of
 // the few an item holds, of the size the item declares.
-bool Allowed(Decoder* decoder, const de265_image_spec& spec) {
+bool Allowed(Pass* pass, const de265_image_spec& spec) {
     if (spec.width <= 0 || spec.height <= 0 ||
         uint64_t(spec.width) * uint64_t(spec.height) > DecodeLimits::MaxPixels()) {
         return false;
     }
-    return decoder == nullptr ||
-           (++decoder->allocations <= kMostAllocations &&
-            (!decoder->sizeKnown || (uint32_t(spec.visible_width) == decoder->width &&
-                                     uint32_t(spec.visible_height) == decoder->height)));
+    if (pass == nullptr) {
+        return true;
+    }
+    const Decoder& decoder = *pass->decoder;
+    return ++pass->allocations <= kMostAllocations &&
+           (!decoder.sizeKnown || (uint32_t(spec.visible_width) == decoder.width &&
+                                   uint32_t(spec.visible_height) == decoder.height));
 }
 
 // A picture's planes, for libde265's default functions and for our contexts' own alike,
 // each filled before libde265 decodes into it.
 int GetBuffer(de265_decoder_context*, de265_image_spec* spec, de265_image* image, void* userdata) {
-    Decoder* decoder = Ours(userdata);
+    Pass* pass = Ours(userdata);
+    const Fill fill = pass != nullptr ? pass->fill : Fill::Green;
     int planes = 3;
     int chromaWidth = (spec->width + 1) / 2;
     int chromaHeight = (spec->height + 1) / 2;
-    bool refused = !Allowed(decoder, *spec);
+    bool refused = !Allowed(pass, *spec);
     switch (spec->format) {
     case de265_image_format_mono8:
         planes = 1;
@@ -161,15 +184,15 @@ int GetBuffer(de265_decoder_context*, de265_image_spec* spec, de265_image* image
         }
         starts[c] = blocks[c] + (kAlignment - reinterpret_cast<uintptr_t>(blocks[c]) % kAlignment);
         strides[c] = int(stride);
-        FillPlane(starts[c], bytes, bits);
+        FillPlane(starts[c], bytes, FillValue(fill, c, bits), bits);
     }
     if (refused || outOfMemory) {
         for (uint8_t* block : blocks) {
             delete[] block;
         }
-        if (decoder != nullptr) {
-            decoder->refused = decoder->refused || refused;
-            decoder->outOfMemory = decoder->outOfMemory || outOfMemory;
+        if (pass != nullptr) {
+            pass->refused = pass->refused || refused;
+            pass->outOfMemory = pass->outOfMemory || outOfMemory;
         }
         return 0;
     }
@@ -202,72 +225,27 @@ heif_error NewDecoder(void** out) {
         return Error(Outcome::OutOfMemory, Session::Current());
     }
     decoder->session = Session::Current();
-    decoder->context = de265_new_decoder();
-    if (decoder->context == nullptr) {
-        Session* session = decoder->session;
-        delete decoder;
-        return Error(Outcome::OutOfMemory, session);
-    }
-    try {
-        std::lock_guard lock(liveLock);
-        live.insert(decoder);
-    } catch (const std::bad_alloc&) {
-        Session* session = decoder->session;
-        de265_free_decoder(decoder->context);
-        delete decoder;
-        return Error(Outcome::OutOfMemory, session);
-    }
-    // No worker threads: libheif runs a grid's tiles side by side already, and a picture
-    // decoded on one thread is decoded the same way every time.
-    de265_set_image_allocation_functions(decoder->context, &allocation, decoder);
     *out = decoder;
     return Error(Outcome::Ok, nullptr);
 }
 
 void FreeDecoder(void* raw) {
-    auto* decoder = static_cast<Decoder*>(raw);
-    de265_free_decoder(decoder->context);
-    {
-        std::lock_guard lock(liveLock);
-        live.erase(decoder);
-    }
-    delete decoder;
+    delete static_cast<Decoder*>(raw);
 }
 
 // libheif hands the item's configuration (its parameter sets) and then its data, every NAL
-// unit behind its length in four bytes.
+// unit behind its length in four bytes. The data is kept for the decoding passes.
 heif_error PushData(void* raw, const void* bytes, size_t size) {
     auto* decoder = static_cast<Decoder*>(raw);
     const auto* data = static_cast<const uint8_t*>(bytes);
+    if (!decoder->sizeKnown && decoder->session != nullptr) {
+        if (!decoder->session->ExpectedSize(data, size, &decoder->width, &decoder->height)) {
+            return Error(Outcome::Damaged, decoder->session);
+        }
+        decoder->sizeKnown = true;
+    }
     try {
-        if (!decoder->sizeKnown && decoder->session != nullptr) {
-            if (!decoder->session->ExpectedSize(data, size, &decoder->width, &decoder->height)) {
-                return Error(Outcome::Damaged, decoder->session);
-            }
-            decoder->sizeKnown = true;
-        }
-        size_t at = 0;
-        while (at < size) {
-            if (size - at < 4) {
-                return Error(Outcome::Damaged, decoder->session);
-            }
-            const size_t length = size_t(data[at]) << 24 | size_t(data[at + 1]) << 16 |
-                                  size_t(data[at + 2]) << 8 | data[at + 3];
-            at += 4;
-            if (length > size - at || length > size_t(INT_MAX)) {
-                return Error(Outcome::Damaged, decoder->session);
-            }
-            const de265_error pushed =
-                de265_push_NAL(decoder->context, data + at, int(length), 0, nullptr);
-            if (pushed == DE265_ERROR_OUT_OF_MEMORY) {
-                return Error(Outcome::OutOfMemory, decoder->session);
-            }
-            if (pushed != DE265_OK) {
-                return Error(Outcome::Damaged, decoder->session);
-            }
-            at += length;
-            ++decoder->units;
-        }
+        decoder->data.insert(decoder->data.end(), data, data + size);
     } catch (const std::bad_alloc&) {
         return Error(Outcome::OutOfMemory, decoder->session);
     }
@@ -357,63 +335,257 @@ Outcome Convert(const de265_image* picture, heif_image** out) {
     return Outcome::Ok;
 }
 
-Outcome Decode(Decoder* decoder, heif_image** out) {
-    Session* session = decoder->session;
+// One libde265 context, from the data to the picture, its memory filled with `fill`.
+class Decoding {
+public:
+    Decoding(const Decoder& decoder, Fill fill) {
+        pass.decoder = &decoder;
+        pass.fill = fill;
+    }
+    ~Decoding() {
+        if (context != nullptr) {
+            de265_free_decoder(context); // releases the pictures through ReleaseBuffer
+        }
+        std::lock_guard lock(liveLock);
+        live.erase(&pass);
+    }
+    Decoding(const Decoding&) = delete;
+    Decoding& operator=(const Decoding&) = delete;
+
+    Outcome Run(heif_image** out) {
+        {
+            std::lock_guard lock(liveLock);
+            live.insert(&pass);
+        }
+        context = de265_new_decoder();
+        if (context == nullptr) {
+            return Outcome::OutOfMemory;
+        }
+        // No worker threads: libheif runs a grid's tiles side by side already, and a
+        // picture decoded on one thread is decoded the same way every time.
+        de265_set_image_allocation_functions(context, &allocation, &pass);
+        int units = 0;
+        const Outcome pushed = Push(&units);
+        if (pushed != Outcome::Ok) {
+            return pushed;
+        }
+        return Decode(units, out);
+    }
+
+private:
+    Outcome Push(int* units) {
+        const std::vector<uint8_t>& data = pass.decoder->data;
+        size_t at = 0;
+        while (at < data.size()) {
+            if (data.size() - at < 4) {
+                return Outcome::Damaged;
+            }
+            const size_t length = size_t(data[at]) << 24 | size_t(data[at + 1]) << 16 |
+                                  size_t(data[at + 2]) << 8 | data[at + 3];
+            at += 4;
+            if (length > data.size() - at || length > size_t(INT_MAX)) {
+                return Outcome::Damaged;
+            }
+            const de265_error pushed =
+                de265_push_NAL(context, data.data() + at, int(length), 0, nullptr);
+            if (pushed == DE265_ERROR_OUT_OF_MEMORY) {
+                return Outcome::OutOfMemory;
+            }
+            if (pushed != DE265_OK) {
+                return Outcome::Damaged;
+            }
+            at += length;
+            ++*units;
+        }
+        return de265_flush_data(context) == DE265_OK ? Outcome::Ok : Outcome::Damaged;
+    }
+
+    Outcome Decode(int units, heif_image** out) {
+        Session* session = pass.decoder->session;
+        heif_image* image = nullptr;
+        int pictures = 0;
+        Outcome outcome = Outcome::Ok;
+        bool failed = false;
+        const int mostSteps = kStepsPerUnit * (units + 1);
+        for (int step = 0;; ++step) {
+            if (step > mostSteps) {
+                failed = true;
+                break;
+            }
+            // A picture of many slices can be left between two of them.
+            if (session != nullptr && session->CancelRequested()) {
+                outcome = Outcome::Cancelled;
+                break;
+            }
+            int more = 0;
+            const de265_error decoded = de265_decode(context, &more);
+            while (const de265_image* picture = de265_get_next_picture(context)) {
+                if (++pictures == 1) {
+                    outcome = Convert(picture, &image);
+                }
+            }
+            if (decoded == DE265_ERROR_OUT_OF_MEMORY) {
+                pass.outOfMemory = true;
+            }
+            if (decoded != DE265_OK) {
+                failed = true;
+                break;
+            }
+            if (outcome != Outcome::Ok || more == 0) {
+                break;
+            }
+        }
+        if (outcome == Outcome::Ok) {
+            // Blocks libde265 skipped, a slice it gave up on, a reference it had to invent:
+            // each leaves a warning, and each is a picture that is not the photo.
+            if (pass.refused || pictures != 1 || de265_get_warning(context) != DE265_OK) {
+                outcome = Outcome::Damaged;
+            } else if (pass.outOfMemory) {
+                outcome = Outcome::OutOfMemory;
+            } else if (failed) {
+                outcome = Outcome::Damaged;
+            }
+        }
+        if (outcome != Outcome::Ok) {
+            if (image != nullptr) {
+                heif_image_release(image);
+            }
+            return outcome;
+        }
+        *out = image;
+        return Outcome::Ok;
+    }
+
+    Pass pass;
+    de265_decoder_context* context = nullptr;
+};
+
+struct Plane {
+    const uint8_t* data = nullptr;
+    int stride = 0;
+    int width = 0;
+    int height = 0;
+    int bytes = 1; // per sample
+};
+
+Plane PlaneOf(const heif_image* image, heif_channel channel) {
+    Plane plane;
+    plane.data = heif_image_get_plane_readonly(image, channel, &plane.stride);
+    plane.width = heif_image_get_width(image, channel);
+    plane.height = heif_image_get_height(image, channel);
+    plane.bytes = (heif_image_get_bits_per_pixel(image, channel) + 7) / 8;
+    return plane;
+}
+
+// Whether the block of the plane holds the fill's value in every sample.
+bool Filled(const Plane& plane, int x0, int y0, int width, int height, unsigned value) {
+    for (int y = y0; y < y0 + height; ++y) {
+        const uint8_t* row = plane.data + size_t(plane.stride) * size_t(y);
+        for (int x = x0; x < x0 + width; ++x) {
+            unsigned sample = row[size_t(x) * size_t(plane.bytes)];
+            if (plane.bytes == 2) {
+                uint16_t wide = 0;
+                std::memcpy(&wide, row + size_t(x) * 2, 2);
+                sample = wide;
+            }
+            if (sample != value) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// libde265 does not say when a slice ended before the picture did: the blocks after it are
+// never decoded, and keep the fill. A block of the fill's colour is that, or (next to
+// never) a photo's own block of that colour; a second pass with the other fill tells them
+// apart.
+bool MayHoldUndecodedBlocks(const heif_image* image) {
+    const bool mono = heif_image_get_colorspace(image) == heif_colorspace_monochrome;
+    const Plane luma = PlaneOf(image, heif_channel_Y);
+    const int bits = heif_image_get_bits_per_pixel_range(image, heif_channel_Y);
+    if (luma.data == nullptr || bits < 1 || bits > 16) {
+        return true;
+    }
+    Plane cb;
+    Plane cr;
+    int shiftX = 0;
+    int shiftY = 0;
+    if (!mono) {
+        cb = PlaneOf(image, heif_channel_Cb);
+        cr = PlaneOf(image, heif_channel_Cr);
+        if (cb.data == nullptr || cr.data == nullptr || cb.width <= 0 || cb.height <= 0) {
+            return true;
+        }
+        shiftX = cb.width < luma.width ? 1 : 0;
+        shiftY = cb.height < luma.height ? 1 : 0;
+    }
+    const unsigned lumaFill = FillValue(Fill::Green, 0, bits);
+    const unsigned chromaFill = FillValue(Fill::Green, 1, bits);
+    for (int y = 0; y + kBlock <= luma.height; y += kBlock) {
+        for (int x = 0; x + kBlock <= luma.width; x += kBlock) {
+            if (!Filled(luma, x, y, kBlock, kBlock, lumaFill)) {
+                continue;
+            }
+            if (mono) {
+                return true;
+            }
+            const int cx = x >> shiftX;
+            const int cy = y >> shiftY;
+            const int cw = std::min(kBlock >> shiftX, cb.width - cx);
+            const int ch = std::min(kBlock >> shiftY, cb.height - cy);
+            if (cw > 0 && ch > 0 && Filled(cb, cx, cy, cw, ch, chromaFill) &&
+                Filled(cr, cx, cy, cw, ch, chromaFill)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool SamePictures(const heif_image* a, const heif_image* b) {
+    const bool mono = heif_image_get_colorspace(a) == heif_colorspace_monochrome;
+    for (const heif_channel channel : {heif_channel_Y, heif_channel_Cb, heif_channel_Cr}) {
+        if (mono && channel != heif_channel_Y) {
+            break;
+        }
+        const Plane pa = PlaneOf(a, channel);
+        const Plane pb = PlaneOf(b, channel);
+        if (pa.data == nullptr || pb.data == nullptr || pa.width != pb.width ||
+            pa.height != pb.height || pa.bytes != pb.bytes) {
+            return false;
+        }
+        for (int y = 0; y < pa.height; ++y) {
+            if (std::memcmp(pa.data + size_t(pa.stride) * size_t(y),
+                            pb.data + size_t(pb.stride) * size_t(y),
+                            size_t(pa.width) * size_t(pa.bytes)) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+Outcome DecodePicture(const Decoder& decoder, heif_image** out) {
+    Session* session = decoder.session;
     if (session != nullptr && session->CancelRequested()) {
         return Outcome::Cancelled;
     }
-    if (de265_flush_data(decoder->context) != DE265_OK) {
-        return Outcome::Damaged;
-    }
     heif_image* image = nullptr;
-    int pictures = 0;
-    Outcome outcome = Outcome::Ok;
-    bool failed = false;
-    const int mostSteps = kStepsPerUnit * (decoder->units + 1);
-    for (int step = 0;; ++step) {
-        if (step > mostSteps) {
-            failed = true;
-            break;
-        }
-        // A picture of many slices can be left between two of them.
-        if (session != nullptr && session->CancelRequested()) {
-            outcome = Outcome::Cancelled;
-            break;
-        }
-        int more = 0;
-        const de265_error decoded = de265_decode(decoder->context, &more);
-        while (const de265_image* picture = de265_get_next_picture(decoder->context)) {
-            if (++pictures == 1) {
-                outcome = Convert(picture, &image);
-            }
-        }
-        if (decoded == DE265_ERROR_OUT_OF_MEMORY) {
-            decoder->outOfMemory = true;
-        }
-        if (decoded != DE265_OK) {
-            failed = true;
-            break;
-        }
-        if (outcome != Outcome::Ok || more == 0) {
-            break;
-        }
-    }
-    if (outcome == Outcome::Ok) {
-        // Blocks libde265 skipped, a slice it gave up on, a reference it had to invent: each
-        // leaves a warning, and each is a picture that is not the photo.
-        if (decoder->refused || pictures != 1 || de265_get_warning(decoder->context) != DE265_OK) {
-            outcome = Outcome::Damaged;
-        } else if (decoder->outOfMemory) {
-            outcome = Outcome::OutOfMemory;
-        } else if (failed) {
-            outcome = Outcome::Damaged;
-        }
-    }
-    if (outcome != Outcome::Ok) {
-        if (image != nullptr) {
-            heif_image_release(image);
-        }
+    const Outcome outcome = Decoding(decoder, Fill::Green).Run(&image);
+    if (outcome != Outcome::Ok || !MayHoldUndecodedBlocks(image)) {
+        *out = image;
         return outcome;
+    }
+    heif_image* again = nullptr;
+    const Outcome second = Decoding(decoder, Fill::Purple).Run(&again);
+    const bool same = second == Outcome::Ok && SamePictures(image, again);
+    if (again != nullptr) {
+        heif_image_release(again);
+    }
+    if (!same) {
+        heif_image_release(image);
+        return second == Outcome::Ok ? Outcome::Damaged : second;
     }
     *out = image;
     return Outcome::Ok;
@@ -423,7 +595,7 @@ heif_error DecodeImage(void* raw, heif_image** out) {
     auto* decoder = static_cast<Decoder*>(raw);
     *out = nullptr;
     try {
-        return Error(Decode(decoder, out), decoder->session);
+        return Error(DecodePicture(*decoder, out), decoder->session);
     } catch (const std::bad_alloc&) {
         return Error(Outcome::OutOfMemory, decoder->session);
     }
