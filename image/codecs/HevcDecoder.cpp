@@ -343,7 +343,7 @@ public:
         pass.fill = fill;
     }
     ~Decoding() {
-        if (context != nullptr) {
+        if (context != nullptr && !abandoned) {
             de265_free_decoder(context); // releases the pictures through ReleaseBuffer
         }
         std::lock_guard lock(liveLock);
@@ -364,12 +364,17 @@ public:
         // No worker threads: libheif runs a grid's tiles side by side already, and a
         // picture decoded on one thread is decoded the same way every time.
         de265_set_image_allocation_functions(context, &allocation, &pass);
-        int units = 0;
-        const Outcome pushed = Push(&units);
-        if (pushed != Outcome::Ok) {
-            return pushed;
+        try {
+            int units = 0;
+            const Outcome pushed = Push(&units);
+            return pushed != Outcome::Ok ? pushed : Decode(units, out);
+        } catch (const std::bad_alloc&) {
+            // libde265 is not written for allocation failure: a context an allocation failed
+            // in allocates again as it is freed (from a destructor, which would end the
+            // program), so it is given up instead, with the memory it holds.
+            abandoned = true;
+            return Outcome::OutOfMemory;
         }
-        return Decode(units, out);
     }
 
 private:
@@ -458,6 +463,7 @@ private:
 
     Pass pass;
     de265_decoder_context* context = nullptr;
+    bool abandoned = false;
 };
 
 struct Plane {
