@@ -328,6 +328,19 @@ bool TurnedMirroredOrCut(const Items& items, uint32_t id) {
     });
 }
 
+bool QuarterTurned(const Items& items, uint32_t id) {
+    const auto found = items.associations.find(id);
+    if (found == items.associations.end()) {
+        return false;
+    }
+    return std::any_of(found->second.begin(), found->second.end(), [&](uint32_t index) {
+        const Box* property = Property(items, index);
+        // The angle in quarter turns, in the low two bits of the one byte.
+        return property != nullptr && property->type == FourCc("irot") && property->size >= 1 &&
+               (property->body[0] & 1) != 0;
+    });
+}
+
 // The item's first hvcC as libheif finds it (it gives up at an index that names nothing),
 // made into the parameter sets libheif pushes to the decoder. Nothing when there is none.
 std::optional<std::vector<uint8_t>> HevcHeaders(const Items& items, uint32_t id, bool* damaged) {
@@ -557,8 +570,11 @@ Survey Inspect(const uint8_t* data, size_t size, uint64_t maxPixels) {
         }
     }
     // Items that share a configuration share its pictures' size.
-    std::map<std::string, Size> sizes; // by the headers' bytes
-
+    struct Declared {
+        Size size;
+        bool quarterTurned = false;
+    };
+    std::map<std::string, Declared> sizes; // by the headers' bytes
     for (const auto& [id, type] : items.types) {
         if (type != FourCc("hvc1")) {
             continue;
@@ -574,16 +590,17 @@ Survey Inspect(const uint8_t* data, size_t size, uint64_t maxPixels) {
         }
         const Size declared = DeclaredSize(items, id).value_or(Size{});
         const auto [at, added] =
-            sizes.emplace(std::string(headers->begin(), headers->end()), declared);
-        if (!added &&
-            (at->second.width != declared.width || at->second.height != declared.height)) {
+            sizes.emplace(std::string(headers->begin(), headers->end()), Declared{declared});
+        if (!added && (at->second.size.width != declared.width ||
+                       at->second.size.height != declared.height)) {
             survey.verdict = Verdict::Damaged;
             return survey;
         }
+        at->second.quarterTurned = at->second.quarterTurned || QuarterTurned(items, id);
     }
     for (const auto& [headers, declared] : sizes) {
-        survey.hevc.push_back({std::vector<uint8_t>(headers.begin(), headers.end()), declared.width,
-                               declared.height});
+        survey.hevc.push_back({std::vector<uint8_t>(headers.begin(), headers.end()),
+                               declared.size.width, declared.size.height, declared.quarterTurned});
     }
     return survey;
 }

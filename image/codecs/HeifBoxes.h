@@ -34,6 +34,9 @@ struct HevcConfiguration {
     // share one configuration share one size, or the file is damaged.
     uint32_t width = 0;
     uint32_t height = 0;
+    // Its items are turned by a quarter (irot). libheif 1.15 writes the size of such an
+    // item turned as well, so its picture may have the two sides the other way round.
+    bool quarterTurned = false;
 };
 
 struct Survey {

@@ -38,8 +38,7 @@ struct Decoder {
     Session* session = nullptr;
     std::vector<uint8_t> data; // the configuration's parameter sets, then the item's data
     bool sizeKnown = false;
-    uint32_t width = 0; // the size the picture's item declares
-    uint32_t height = 0;
+    HeifBoxes::HevcConfiguration expected; // the size its item declares (not its headers)
 };
 
 // What fills a picture's memory before libde265 decodes into it. Both are colours no
@@ -129,9 +128,12 @@ bool Allowed(Pass* pass, const de265_image_spec& spec) {
         return true;
     }
     const Decoder& decoder = *pass->decoder;
+    const auto width = uint32_t(spec.visible_width);
+    const auto height = uint32_t(spec.visible_height);
+    const HeifBoxes::HevcConfiguration& expected = decoder.expected;
     return ++pass->allocations <= kMostAllocations &&
-           (!decoder.sizeKnown || (uint32_t(spec.visible_width) == decoder.width &&
-                                   uint32_t(spec.visible_height) == decoder.height));
+           (!decoder.sizeKnown || (width == expected.width && height == expected.height) ||
+            (expected.quarterTurned && width == expected.height && height == expected.width));
 }
 
 // A picture's planes, for libde265's default functions and for our contexts' own alike,
@@ -239,7 +241,7 @@ heif_error PushData(void* raw, const void* bytes, size_t size) {
     auto* decoder = static_cast<Decoder*>(raw);
     const auto* data = static_cast<const uint8_t*>(bytes);
     if (!decoder->sizeKnown && decoder->session != nullptr) {
-        if (!decoder->session->ExpectedSize(data, size, &decoder->width, &decoder->height)) {
+        if (!decoder->session->Expected(data, size, &decoder->expected)) {
             return Error(Outcome::Damaged, decoder->session);
         }
         decoder->sizeKnown = true;
@@ -650,20 +652,23 @@ Session* Session::Current() {
     return currentSession.load();
 }
 
-bool Session::ExpectedSize(const uint8_t* data, size_t size, uint32_t* width,
-                           uint32_t* height) const {
+bool Session::Expected(const uint8_t* data, size_t size,
+                       HeifBoxes::HevcConfiguration* expected) const {
     bool found = false;
     for (const HeifBoxes::HevcConfiguration& configuration : configurations) {
         const std::vector<uint8_t>& headers = configuration.headers;
         if (headers.size() > size || !std::equal(headers.begin(), headers.end(), data)) {
             continue;
         }
-        if (found && (configuration.width != *width || configuration.height != *height)) {
+        if (found &&
+            (configuration.width != expected->width || configuration.height != expected->height ||
+             configuration.quarterTurned != expected->quarterTurned)) {
             return false;
         }
         found = true;
-        *width = configuration.width;
-        *height = configuration.height;
+        expected->width = configuration.width;
+        expected->height = configuration.height;
+        expected->quarterTurned = configuration.quarterTurned;
     }
     return found;
 }

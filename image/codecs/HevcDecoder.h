@@ -51,7 +51,8 @@ public:
     bool CancelRequested() const { return cancel.Requested(); }
     // The configuration the pushed data starts with; false when none, or when several of
     // different sizes do.
-    bool ExpectedSize(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height) const;
+    bool Expected(const uint8_t* data, size_t size,
+                  HeifBoxes::HevcConfiguration* configuration) const;
     void MarkCancelled() { cancelled.store(true); }
     void MarkDamaged() { damaged.store(true); }
     void MarkOutOfMemory() { outOfMemory.store(true); }

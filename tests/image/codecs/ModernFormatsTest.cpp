@@ -252,11 +252,14 @@ std::string MakeHeif(int width, int height, const HeifCase& c, const HeifBlocks&
     return bytes;
 }
 
-// libheif's own decoding of the primary image, turned and mirrored as the file says. Deeper
-// samples are asked for at their own depth and brought to 8 bits here, to the nearest
-// value (`rounded`) or cut off (not `rounded`).
+// libheif's own decoding of the primary image, turned and mirrored as the file says, its
+// HEVC pictures by its own libde265 decoder (a grid's tiles excepted: libheif takes the
+// first decoder for those). Deeper samples are asked for at their own depth and brought to
+// 8 bits here, to the nearest value (`rounded`) or cut off (not `rounded`).
 Reference DecodeWithLibheif(const std::string& file, bool rounded = true) {
     Reference reference;
+    heif_decoding_options* options = heif_decoding_options_alloc();
+    options->decoder_id = "libde265";
     heif_context* context = heif_context_alloc();
     heif_context_read_from_memory_without_copy(context, file.data(), file.size(), nullptr);
     heif_image_handle* handle = nullptr;
@@ -270,7 +273,7 @@ Reference DecodeWithLibheif(const std::string& file, bool rounded = true) {
                                                !deep   ? heif_chroma_interleaved_RGBA
                                                : alpha ? heif_chroma_interleaved_RRGGBBAA_LE
                                                        : heif_chroma_interleaved_RRGGBB_LE,
-                                               nullptr)
+                                               options)
                                      .code == heif_error_Ok) {
         reference.width = heif_image_get_width(image, heif_channel_interleaved);
         reference.height = heif_image_get_height(image, heif_channel_interleaved);
@@ -299,6 +302,7 @@ Reference DecodeWithLibheif(const std::string& file, bool rounded = true) {
         heif_image_handle_release(handle);
     }
     heif_context_free(context);
+    heif_decoding_options_free(options);
     return reference;
 }
 
@@ -435,25 +439,30 @@ TEST(ModernFormats, EveryKindOfHeifDecodesAsLibheifDecodesIt) {
         {heif_compression_HEVC, 10, false, 8, false}, {heif_compression_HEVC, 8, false, 2, false},
         {heif_compression_HEVC, 12, true, 6, false},
     };
+    // 40 x 24 is written in a grid of one padded tile; 96 x 64 is one picture, which libheif
+    // decodes with its own libde265 decoder for the reference.
     for (const HeifCase& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << (c.compression == heif_compression_AV1 ? "AVIF" : "HEIC") << " bits "
-                     << c.bits << " alpha " << c.alpha << " orientation " << c.orientation);
-        TempDir dir;
-        const std::string path = dir.File("picture.bin");
-        const std::string file = MakeHeif(40, 24, c);
-        ASSERT_FALSE(file.empty());
-        WriteFileBytes(path, file);
-        const Reference reference = DecodeWithLibheif(file);
-        TwDIB loaded;
-        FailureReason reason;
-        ASSERT_TRUE(LoadImageFile(path, &loaded, nullptr, &reason)) << reason.Text();
-        const bool transposed = c.orientation >= 5;
-        EXPECT_EQ(loaded.Width(), transposed ? 24 : 40);
-        EXPECT_EQ(loaded.Height(), transposed ? 40 : 24);
-        ASSERT_EQ(loaded.Width(), reference.width);
-        ASSERT_EQ(loaded.Height(), reference.height);
-        EXPECT_EQ(LargestDifference(loaded, reference), 0);
+        for (const auto [width, height] : {std::pair{40, 24}, std::pair{96, 64}}) {
+            SCOPED_TRACE(testing::Message()
+                         << (c.compression == heif_compression_AV1 ? "AVIF" : "HEIC") << " bits "
+                         << c.bits << " alpha " << c.alpha << " orientation " << c.orientation
+                         << " size " << width << " x " << height);
+            TempDir dir;
+            const std::string path = dir.File("picture.bin");
+            const std::string file = MakeHeif(width, height, c);
+            ASSERT_FALSE(file.empty());
+            WriteFileBytes(path, file);
+            const Reference reference = DecodeWithLibheif(file);
+            TwDIB loaded;
+            FailureReason reason;
+            ASSERT_TRUE(LoadImageFile(path, &loaded, nullptr, &reason)) << reason.Text();
+            const bool transposed = c.orientation >= 5;
+            EXPECT_EQ(loaded.Width(), transposed ? height : width);
+            EXPECT_EQ(loaded.Height(), transposed ? width : height);
+            ASSERT_EQ(loaded.Width(), reference.width);
+            ASSERT_EQ(loaded.Height(), reference.height);
+            EXPECT_EQ(LargestDifference(loaded, reference), 0);
+        }
     }
 }
 
