@@ -8,6 +8,7 @@
 #include "image/DecodeLimits.h"
 #include "image/FormatTable.h"
 #include "image/ImageCodec.h"
+#include "image/MemoryBudget.h"
 #include "image/TwDIB.h"
 #include "image/metadata/PhotoMetadata.h"
 
@@ -16,11 +17,15 @@
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 #include <webp/decode.h>
 #include <webp/encode.h>
@@ -635,6 +640,40 @@ TEST(ModernFormats, WrittenPicturesAreTheRightWayUp) {
         EXPECT_GT(reference.rgba[(2 * 32 + 2) * 4], 200) << extension;  // top left
         EXPECT_LT(reference.rgba[(13 * 32 + 29) * 4], 50) << extension; // bottom right
     }
+}
+
+// An AVIF the AV1 encoder has no memory for is a save that lacked memory, not a picture the
+// format cannot hold: the encoder says only that it failed.
+TEST(ModernFormats, AnAvifTheEncoderHasNoMemoryForSaysSo) {
+    TwDIB picture;
+    MakePattern(&picture, 1200, 800);
+    TempDir dir;
+    const std::string path = dir.File("large.avif");
+    const pid_t child = fork();
+    if (child == 0) {
+        // The budget lets the save begin; the address space ends before the encoder's
+        // buffers.
+        MemoryBudget::SetLimit(uint64_t{1} << 40);
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        long pages = 0;
+        FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) {
+            _exit(2);
+        }
+        std::fclose(statm);
+        // 12 MB more: libaom fails to set its encoder up (with a little more it may get
+        // further and, libaom 3.6, crash in a thread of its own).
+        limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t{12} << 20);
+        setrlimit(RLIMIT_AS, &limit);
+        FailureReason reason;
+        const bool saved = SaveImageFile(&picture, path, nullptr, &reason);
+        _exit(saved ? 3 : 10 + int(reason.kind));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 10 + int(FileFailure::OutOfMemory));
 }
 
 TEST(ModernFormats, HeicIsReadOnly) {
