@@ -13,9 +13,10 @@
 // never reads, so a damaged photo gave a different picture on every run, made of the
 // heap's old contents. This decoder
 // - gives libde265 picture memory of its own, filled before decoding, so that nothing of
-//   the heap's past reaches a picture;
-// - treats every libde265 warning, every picture beyond the first, and every picture of
-//   another size than its item declares as damage (an error: libheif fails the decode);
+//   the heap's past reaches a picture (libde265's default functions become ours as well);
+// - treats every libde265 warning, every picture beyond the first, every picture of
+//   another size than its item declares, and blocks libde265 never decoded (a slice that
+//   ended early, of which it says nothing) as damage: an error, and libheif fails the decode;
 // - stops between pictures (a grid's tiles) once the session's CancelToken asks.
 //
 // Threading: libheif calls the decoder on the thread of heif_decode_image and, for a
