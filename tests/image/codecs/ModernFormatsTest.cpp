@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
 #include <string>
@@ -643,37 +644,49 @@ TEST(ModernFormats, WrittenPicturesAreTheRightWayUp) {
 }
 
 // An AVIF the AV1 encoder has no memory for is a save that lacked memory, not a picture the
-// format cannot hold: the encoder says only that it failed.
+// format cannot hold: the encoder says only that it failed. The save runs in a fresh
+// process of this program (this test alone), whose address space ends 12 MB above what it
+// uses: libaom then fails to set its encoder up. (In a process that has run other tests,
+// the heap has room mapped already; with a little more, libaom 3.6 gets further and
+// crashes in a thread of its own.)
 TEST(ModernFormats, AnAvifTheEncoderHasNoMemoryForSaysSo) {
-    TwDIB picture;
-    MakePattern(&picture, 1200, 800);
-    TempDir dir;
-    const std::string path = dir.File("large.avif");
-    const pid_t child = fork();
-    if (child == 0) {
-        // The budget lets the save begin; the address space ends before the encoder's
-        // buffers.
+#ifdef QUILLMAR_SANITIZED
+    GTEST_SKIP() << "a sanitizer's build: its runtime needs the address space";
+#endif
+    constexpr const char* kChild = "QUILLMAR_AVIF_MEMORY_TEST_FILE";
+    if (const char* path = std::getenv(kChild)) {
+        TwDIB picture;
+        MakePattern(&picture, 1200, 800);
+        // The budget lets the save begin.
         MemoryBudget::SetLimit(uint64_t{1} << 40);
-        rlimit limit{};
-        getrlimit(RLIMIT_AS, &limit);
         long pages = 0;
         FILE* statm = std::fopen("/proc/self/statm", "r");
         if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) {
             _exit(2);
         }
         std::fclose(statm);
-        // 12 MB more: libaom fails to set its encoder up (with a little more it may get
-        // further and, libaom 3.6, crash in a thread of its own).
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
         limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t{12} << 20);
         setrlimit(RLIMIT_AS, &limit);
         FailureReason reason;
         const bool saved = SaveImageFile(&picture, path, nullptr, &reason);
         _exit(saved ? 3 : 10 + int(reason.kind));
     }
+    TempDir dir;
+    const std::string path = dir.File("large.avif");
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv(kChild, path.c_str(), 1);
+        execl("/proc/self/exe", "image_tests",
+              "--gtest_filter=ModernFormats.AnAvifTheEncoderHasNoMemoryForSaysSo", nullptr);
+        _exit(4);
+    }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 10 + int(FileFailure::OutOfMemory));
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(ModernFormats, HeicIsReadOnly) {
