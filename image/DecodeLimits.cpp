@@ -49,4 +49,9 @@ bool OutOfMemory() {
     return false;
 }
 
+bool TooLarge() {
+    lastRefusal = Refusal::Pixels;
+    return false;
+}
+
 } // namespace DecodeLimits

@@ -34,4 +34,9 @@ void ClearLastRefusal();
 // return.
 bool OutOfMemory();
 
+// For a decoder whose library refused the picture as beyond a limit of its own (libheif's
+// security limits): records a pixel refusal, so that the load says "too large". Returns
+// false, for the decoder to return.
+bool TooLarge();
+
 } // namespace DecodeLimits

@@ -6,6 +6,7 @@
 #include "Orientation.h"
 #include "TwDIB.h"
 #include "codecs/ByteBuffer.h"
+#include "codecs/DecodeCancel.h"
 #include "codecs/Encoders.h"
 #include "codecs/FileBytes.h"
 #include "codecs/SafeFileWriter.h"
@@ -202,7 +203,7 @@ int ReductionFor(LoadReduction* reduction, int orientation, int storedWidth, int
 } // namespace
 
 bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* metadata,
-                   FailureReason* reason, LoadReduction* reduction) {
+                   FailureReason* reason, LoadReduction* reduction, CancelToken cancel) {
     if (metadata != nullptr) {
         metadata->Clear();
     }
@@ -232,6 +233,7 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
                 // The orientation decides which side of the stored picture is the width.
                 read = ReadMetadata(*format, bytes);
             }
+            const DecodeCancel::Scope cancelScope(cancel);
             auto decode = [&] {
                 if (!reducible) {
                     return format->decode(bytes.Data(), bytes.Size(), &decoded);
@@ -241,6 +243,11 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
                     [&](int w, int h) { return ReductionFor(reduction, read.orientation, w, h); });
             };
             if (format == nullptr || !decode() || decoded.BitCount() != 24) {
+                if (cancel.Requested()) {
+                    // Abandoned: whatever the decoder stopped at says nothing of the file.
+                    SetFailure(reason, FailureReason::Of(FileFailure::None));
+                    return false;
+                }
                 // The decoders only say no; the limits they checked, and the memory they
                 // found missing, tell a picture too large for the program or for the memory
                 // from a damaged one.
@@ -334,10 +341,19 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
             encoded = format.encode(*source, &bytes, options);
         }
         if (!encoded) {
-            SetFailure(reason, FailureReason::Of(DecodeLimits::LastRefusal() ==
-                                                         DecodeLimits::Refusal::Memory
-                                                     ? FileFailure::OutOfMemory
-                                                     : FileFailure::EncodeFailed));
+            // As for a load: the limits and the memory the encoder found missing tell why.
+            FileFailure why = FileFailure::EncodeFailed;
+            switch (DecodeLimits::LastRefusal()) {
+            case DecodeLimits::Refusal::Pixels:
+                why = FileFailure::TooLarge;
+                break;
+            case DecodeLimits::Refusal::Memory:
+                why = FileFailure::OutOfMemory;
+                break;
+            case DecodeLimits::Refusal::None:
+                break;
+            }
+            SetFailure(reason, FailureReason::Of(why));
             return false;
         }
         if (metadata != nullptr && !PlaceResolution(format, metadata->resolution, &bytes)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CancelToken.h"
 #include "FailureReason.h"
 #include "JpegTransform.h"
 #include "SaveOptions.h"
@@ -33,9 +34,12 @@ const ImageEncoderInfo* ImageEncoders(int* count);
 // it. `metadata` (when not null) receives what a JPEG, PNG or TIFF file carries besides its
 // pixels, made fit for the upright picture; it is emptied for any other file and on failure.
 // Metadata that cannot be read is left out and never fails the load. On failure the target
-// is left exactly as it was, and `reason` (when given) says why.
+// is left exactly as it was, and `reason` (when given) says why. A load that `cancel` asks
+// to stop may end early where the decoder can stop part way (a HEIF between its tiles): it
+// fails then, and `reason` says nothing (FileFailure::None).
 bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* metadata = nullptr,
-                   FailureReason* reason = nullptr, struct LoadReduction* reduction = nullptr);
+                   FailureReason* reason = nullptr, struct LoadReduction* reduction = nullptr,
+                   CancelToken cancel = {});
 
 // A caller that will make the picture smaller anyway may let the decoder deliver it already
 // reduced, where the format does that cheaply (JPEG: 1/2, 1/4 or 1/8 in the DCT domain, a

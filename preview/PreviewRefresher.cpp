@@ -133,7 +133,7 @@ void PreviewRefresher::WorkerLoop() {
 
 PreviewRefresher::Outcome PreviewRefresher::RunJob(Job& job) {
     const uint64_t generation = job.generation;
-    std::vector<std::string> messages;
+    std::vector<CapturedMessage> messages;
     const ScopedMessageCapture capture(&messages);
 
     // The screen's pixels first: for a change typed into the form this is all the user
@@ -201,7 +201,7 @@ PreviewRefresher::Outcome PreviewRefresher::RunJob(Job& job) {
 }
 
 void PreviewRefresher::OnRunEnded(uint64_t generation, bool finished,
-                                  std::vector<std::string> messages) {
+                                  std::vector<CapturedMessage> messages) {
     if (!Busy()) {
         HideDialog();
     }
@@ -218,7 +218,7 @@ void PreviewRefresher::OnRunEnded(uint64_t generation, bool finished,
 }
 
 void PreviewRefresher::ShowMessagesIfStanding(uint64_t generation,
-                                              std::vector<std::string> messages) {
+                                              std::vector<CapturedMessage> messages) {
     if (generation != latest) {
         return; // the user has typed past this value
     }
@@ -229,8 +229,8 @@ void PreviewRefresher::ShowMessagesIfStanding(uint64_t generation,
         });
         return;
     }
-    for (const std::string& message : messages) {
-        ShowUserMessage(message);
+    for (const CapturedMessage& message : messages) {
+        ShowUserMessage(message.text, message.details);
     }
 }
 

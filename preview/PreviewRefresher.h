@@ -2,6 +2,7 @@
 
 #include "processing/PreviewSampler.h"
 #include "processing/ProgressState.h"
+#include "processing/UserMessages.h"
 #include "settings/ProcessingSettings.h"
 
 #include <QElapsedTimer>
@@ -101,15 +102,15 @@ private:
     struct Outcome {
         uint64_t generation = 0;
         bool finished = false; // carried to its end (else abandoned)
-        std::vector<std::string> messages;
+        std::vector<CapturedMessage> messages;
     };
 
     void WorkerLoop();
     Outcome RunJob(Job& job);
-    void OnRunEnded(uint64_t generation, bool finished, std::vector<std::string> messages);
+    void OnRunEnded(uint64_t generation, bool finished, std::vector<CapturedMessage> messages);
     void ShowDialogIfStillRunning();
     void HideDialog();
-    void ShowMessagesIfStanding(uint64_t generation, std::vector<std::string> messages);
+    void ShowMessagesIfStanding(uint64_t generation, std::vector<CapturedMessage> messages);
 
     TwProgressDlg* dialog;
     QTimer dialogDelay;

@@ -59,7 +59,7 @@ RunResult RunPipeline(const ProcessRequest& request, PreviewView* view, Pipeline
             }
             result.message =
                 FormatUserMessage(current != nullptr ? current->failMessage : kLoadFileError, file);
-            ShowUserMessage(result.message);
+            ShowUserMessage(result.message, result.reason.Text());
         } catch (const std::exception&) {
             // Not even the message can be made; the caller still learns of the failure.
         }
@@ -144,8 +144,16 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
             if (control->resultOnly) {
                 reduction = ReducedLoad::For(requested);
             }
-            loaded =
-                LoadImageFile(filePath, &view->originalImage, &view->metadata, &reason, &reduction);
+            loaded = LoadImageFile(filePath, &view->originalImage, &view->metadata, &reason,
+                                   &reduction, cancel);
+        }
+        if (!loaded && cancel.Requested()) {
+            // A newer request replaced this one while the file was being read: nothing to
+            // tell. The shown picture stays; the stage images are empty, so the next run
+            // reads the file again.
+            view->FreeStagesFrom(0);
+            control->cancelled = true;
+            return RunResult::Cancelled();
         }
         if (!loaded) {
             lockForDisplay();
@@ -216,7 +224,7 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
     // A failed stage: show its input, free its image and every later one, then tell the
     // user, with the lock released. An abandoned one only frees: its image is half-written,
     // and the next run recomputes from its stage.
-    auto fail = [&](const Stage& failed, size_t failedOrder) {
+    auto fail = [&](const Stage& failed, size_t failedOrder, FailureReason reason) {
         if (cancel.Requested()) {
             view->FreeStagesFrom(failedOrder);
             control->cancelled = true;
@@ -234,9 +242,9 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
         const std::string file = view->currentFile;
         lock.unlock();
         std::string message = FormatUserMessage(failed.failMessage, file);
-        ShowUserMessage(message);
+        ShowUserMessage(message, reason.Text());
         report(B + S);
-        return RunResult::Failed(failed.name, std::move(message));
+        return RunResult::Failed(failed.name, std::move(message), std::move(reason));
     };
 
     bool chained = false;
@@ -258,11 +266,18 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
             TwDIB* target = &view->stageImages[size_t(stepOrder)];
             int64_t newWidth = 0;
             int64_t newHeight = 0;
-            if (recompute(stepOrder) && (!step.resultSize(settings, input->Width(), input->Height(),
-                                                          &newWidth, &newHeight) ||
-                                         !view->MakeRoomFor(target, newWidth, newHeight) ||
-                                         !step.apply(settings, input, target, cancel))) {
-                return fail(step, size_t(stepOrder));
+            if (recompute(stepOrder)) {
+                if (!step.resultSize(settings, input->Width(), input->Height(), &newWidth,
+                                     &newHeight)) {
+                    // The settings make no picture of this one (a cut that leaves nothing).
+                    return fail(step, size_t(stepOrder), {});
+                }
+                // An operation fails on a valid size only where its memory was not there.
+                if (!view->MakeRoomFor(target, newWidth, newHeight) ||
+                    !step.apply(settings, input, target, cancel)) {
+                    return fail(step, size_t(stepOrder),
+                                FailureReason::Of(FileFailure::OutOfMemory));
+                }
             }
             input = target;
         }

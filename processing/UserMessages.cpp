@@ -5,16 +5,39 @@
 
 namespace {
 std::atomic<MessagePresenter*> presenter{nullptr};
-thread_local std::vector<std::string>* captured = nullptr;
+thread_local std::vector<CapturedMessage>* captured = nullptr;
+thread_local std::vector<std::string>* capturedTexts = nullptr;
+
+// True when a capture took the message.
+bool Capture(const std::string& text, const std::string& details) {
+    if (captured != nullptr) {
+        captured->push_back({text, details});
+        return true;
+    }
+    if (capturedTexts != nullptr) {
+        capturedTexts->push_back(text);
+        return true;
+    }
+    return false;
+}
 thread_local MessagePresenter* redirected = nullptr;
 } // namespace
 
-ScopedMessageCapture::ScopedMessageCapture(std::vector<std::string>* into) : previous(captured) {
+ScopedMessageCapture::ScopedMessageCapture(std::vector<CapturedMessage>* into)
+    : previous(captured), previousTexts(capturedTexts) {
     captured = into;
+    capturedTexts = nullptr;
+}
+
+ScopedMessageCapture::ScopedMessageCapture(std::vector<std::string>* into)
+    : previous(captured), previousTexts(capturedTexts) {
+    captured = nullptr;
+    capturedTexts = into;
 }
 
 ScopedMessageCapture::~ScopedMessageCapture() {
     captured = previous;
+    capturedTexts = previousTexts;
 }
 
 ScopedMessageRedirect::ScopedMessageRedirect(MessagePresenter* to) : previous(redirected) {
@@ -31,8 +54,7 @@ void SetMessagePresenter(MessagePresenter* newPresenter) {
 
 void ShowUserMessage(const std::string& written) {
     const std::string text = TrText("UserMessages", written.c_str());
-    if (captured != nullptr) {
-        captured->push_back(text);
+    if (Capture(text, {})) {
         return;
     }
     if (redirected != nullptr) {
@@ -47,11 +69,14 @@ void ShowUserMessage(const std::string& written) {
 }
 
 void ShowUserMessage(const std::string& written, const std::string& details) {
-    if (details.empty() || captured != nullptr) {
+    if (details.empty()) {
         ShowUserMessage(written);
         return;
     }
     const std::string text = TrText("UserMessages", written.c_str());
+    if (Capture(text, details)) {
+        return;
+    }
     if (redirected != nullptr) {
         redirected->ShowDetailedMessage(text, details);
         return;

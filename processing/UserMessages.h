@@ -26,18 +26,28 @@ public:
 
 void SetMessagePresenter(MessagePresenter* presenter);
 
+// A message as shown: its text in the user's language and the reason as its details
+// (empty when there is none).
+struct CapturedMessage {
+    std::string text;
+    std::string details;
+};
+
 // While one lives on a thread, that thread's messages are collected instead of shown: the
 // live preview decides on the user-interface thread whether a refresh's failure is still
-// worth telling (the user may have typed past the value meanwhile).
+// worth telling (the user may have typed past the value meanwhile), and then shows it with
+// its details. The form with texts alone keeps the texts.
 class ScopedMessageCapture {
 public:
+    explicit ScopedMessageCapture(std::vector<CapturedMessage>* into);
     explicit ScopedMessageCapture(std::vector<std::string>* into);
     ~ScopedMessageCapture();
     ScopedMessageCapture(const ScopedMessageCapture&) = delete;
     ScopedMessageCapture& operator=(const ScopedMessageCapture&) = delete;
 
 private:
-    std::vector<std::string>* previous;
+    std::vector<CapturedMessage>* previous;
+    std::vector<std::string>* previousTexts;
 };
 // While one lives on a thread, that thread's messages go to `to` instead of the installed
 // presenter: a batch that works on several files at once holds each file's messages back
@@ -56,7 +66,7 @@ private:
 // A text marked for the catalogue under "UserMessages" and given as written is shown in the
 // user's language; any other text (already translated, or composed) is shown as it is.
 void ShowUserMessage(const std::string& text);
-// The same with details; empty details show the message alone. A capture keeps the text.
+// The same with details; empty details show the message alone.
 void ShowUserMessage(const std::string& text, const std::string& details);
 
 // The message template, marked for the catalogue under "UserMessages", in the user's language

@@ -1,8 +1,11 @@
 #include "../DecodeLimits.h"
 #include "../TwDIB.h"
 #include "ByteBuffer.h"
+#include "DecodeCancel.h"
 #include "Decoders.h"
 #include "Encoders.h"
+#include "HeifBoxes.h"
+#include "HevcDecoder.h"
 #include "PixelConvert.h"
 
 #include <algorithm>
@@ -54,8 +57,8 @@ bool OpenPrimary(const uint8_t* data, size_t size, Context* context, Handle* han
     const heif_error read =
         heif_context_read_from_memory_without_copy(context->get(), data, size, nullptr);
     if (read.subcode == heif_suberror_Security_limit_exceeded) {
-        // libheif found a side beyond its limit: a picture too large, not a damaged file.
-        return DecodeLimits::Acceptable(uint64_t(1) << 32, uint64_t(1) << 32);
+        // libheif found a side, a box or a count beyond its limits: too large, not damaged.
+        return DecodeLimits::TooLarge();
     }
     if (read.code == heif_error_Memory_allocation_error) {
         return DecodeLimits::OutOfMemory();
@@ -92,6 +95,19 @@ std::vector<uint8_t> BlockOf(heif_image_handle* handle, heif_item_id id) {
 } // namespace
 
 bool DecodeHeif(const uint8_t* data, size_t size, TwDIB* out) {
+    HevcDecoder::Register();
+    // What the boxes ask of the decoder (tiles, references, their sizes) is bounded before
+    // libheif reads them (it takes its time over thousands of items) and decodes anything:
+    // libheif 1.15 bounds none of it.
+    HeifBoxes::Survey survey = HeifBoxes::Inspect(data, size, DecodeLimits::MaxPixels());
+    switch (survey.verdict) {
+    case HeifBoxes::Verdict::Fits:
+        break;
+    case HeifBoxes::Verdict::TooLarge:
+        return DecodeLimits::TooLarge();
+    case HeifBoxes::Verdict::Damaged:
+        return false;
+    }
     Context context;
     Handle handle;
     if (!OpenPrimary(data, size, &context, &handle)) {
@@ -124,11 +140,29 @@ bool DecodeHeif(const uint8_t* data, size_t size, TwDIB* out) {
     const heif_chroma chroma =
         deep ? (alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
              : (alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
-    heif_image* decodedRaw = nullptr;
-    const heif_error decoded =
-        heif_decode_image(handle.get(), &decodedRaw, heif_colorspace_RGB, chroma, options.get());
-    Image image(decodedRaw);
+    Image image;
+    heif_error decoded{};
+    {
+        // Our HEVC decoder checks each picture against what the boxes declare, and stops
+        // between tiles once the load is no longer wanted.
+        HevcDecoder::Session session(DecodeCancel::Current(), std::move(survey.hevc));
+        heif_image* decodedRaw = nullptr;
+        decoded = heif_decode_image(handle.get(), &decodedRaw, heif_colorspace_RGB, chroma,
+                                    options.get());
+        image.reset(decodedRaw);
+        if (decoded.code != heif_error_Ok && (session.Cancelled() || session.Damaged())) {
+            return false; // the loader tells an abandoned load from a damaged file
+        }
+        if (decoded.code != heif_error_Ok && session.OutOfMemory()) {
+            return DecodeLimits::OutOfMemory();
+        }
+    }
     if (decoded.code != heif_error_Ok || !image) {
+        // libheif reports its security limits (a box, a block of data, a canvas beyond what
+        // it allows) as failed allocations: the file asks too much, which is no damage.
+        if (decoded.subcode == heif_suberror_Security_limit_exceeded) {
+            return DecodeLimits::TooLarge();
+        }
         // libheif builds its colour conversion from allocated steps and reports a step it
         // could not allocate as a conversion it does not support; every picture it decodes
         // converts to RGB otherwise, so that is memory that ran out.
@@ -225,20 +259,42 @@ heif_error WriteToBuffer(heif_context*, const void* data, size_t size, void* use
     return {heif_error_Ok, heif_suberror_Unspecified, "ok"};
 }
 
+// Why an AVIF could not be written, for the save's reason. Our pictures are 8-bit RGB within
+// AV1's sizes and our settings are within the encoder's ranges, so what else stops libheif
+// or the AV1 encoder (aom, which reports a failed allocation as a failed encode) is memory.
+bool EncodeFailed(const heif_error& error) {
+    if (error.subcode == heif_suberror_Security_limit_exceeded) {
+        return DecodeLimits::TooLarge();
+    }
+    if (error.code == heif_error_Memory_allocation_error ||
+        error.code == heif_error_Encoder_plugin_error ||
+        error.subcode == heif_suberror_Unsupported_color_conversion) {
+        return DecodeLimits::OutOfMemory();
+    }
+    return false;
+}
+
+// AV1 frames are at most 65536 pixels on a side.
+constexpr int kAv1MaxSide = 65536;
+
 } // namespace
 
 bool EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
                           const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
                           const std::vector<uint8_t>& icc) {
+    if (image.Width() > kAv1MaxSide || image.Height() > kAv1MaxSide) {
+        return DecodeLimits::TooLarge();
+    }
     Context context(heif_context_alloc());
     if (!context) {
-        return false;
+        return DecodeLimits::OutOfMemory();
     }
     heif_encoder* encoderRaw = nullptr;
-    if (heif_context_get_encoder_for_format(context.get(), heif_compression_AV1, &encoderRaw)
-                .code != heif_error_Ok ||
-        encoderRaw == nullptr) {
-        return false;
+    const heif_error found =
+        heif_context_get_encoder_for_format(context.get(), heif_compression_AV1, &encoderRaw);
+    if (found.code != heif_error_Ok || encoderRaw == nullptr) {
+        return found.code == heif_error_Memory_allocation_error ? DecodeLimits::OutOfMemory()
+                                                                : false;
     }
     std::unique_ptr<heif_encoder, EncoderDeleter> encoder(encoderRaw);
     heif_encoder_set_lossy_quality(encoder.get(), std::clamp(options.avifQuality, 1, 100));
@@ -272,9 +328,10 @@ bool EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions
         heif_image_set_raw_color_profile(picture.get(), "prof", icc.data(), icc.size());
     }
     heif_image_handle* handleRaw = nullptr;
-    if (heif_context_encode_image(context.get(), picture.get(), encoder.get(), nullptr, &handleRaw)
-            .code != heif_error_Ok) {
-        return false;
+    const heif_error encoded =
+        heif_context_encode_image(context.get(), picture.get(), encoder.get(), nullptr, &handleRaw);
+    if (encoded.code != heif_error_Ok) {
+        return EncodeFailed(encoded);
     }
     Handle handle(handleRaw);
     // Metadata that the library refuses is left out; the picture is still written.
@@ -287,7 +344,8 @@ bool EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions
     heif_writer writer{};
     writer.writer_api_version = 1;
     writer.write = WriteToBuffer;
-    return heif_context_write(context.get(), &writer, out).code == heif_error_Ok;
+    const heif_error written = heif_context_write(context.get(), &writer, out);
+    return written.code == heif_error_Ok || EncodeFailed(written);
 }
 
 bool EncodeAvif(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {

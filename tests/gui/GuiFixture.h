@@ -26,10 +26,12 @@ class MessageRecorder : public MessagePresenter {
 public:
     MessageRecorder() { SetMessagePresenter(this); }
     ~MessageRecorder() override { SetMessagePresenter(nullptr); }
-    void ShowMessage(const std::string& text) override {
+    void ShowMessage(const std::string& text) override { ShowDetailedMessage(text, ""); }
+    void ShowDetailedMessage(const std::string& text, const std::string& reason) override {
         {
             std::lock_guard lock(mutex);
             messages.push_back(text);
+            details.push_back(reason);
         }
         if (onMessage) {
             RunOnUiThread(qApp, [&] { onMessage(text); });
@@ -39,11 +41,17 @@ public:
         std::lock_guard lock(mutex);
         return messages;
     }
+    // One per message: the reason shown as its details, empty when it had none.
+    std::vector<std::string> Details() {
+        std::lock_guard lock(mutex);
+        return details;
+    }
     std::function<void(const std::string&)> onMessage;
 
 private:
     std::mutex mutex;
     std::vector<std::string> messages;
+    std::vector<std::string> details;
 };
 
 // A main frame on the offscreen screen with a temporary folder for pictures.

@@ -1,6 +1,7 @@
 // The live preview while the user types: no key lost, no stale failure shown, abandoned
 // refreshes leave a complete picture, and a removed file leaves nothing behind.
 #include "GuiFixture.h"
+#include "image/MemoryBudget.h"
 #include "image/TwTool.h"
 #include "preview/PreviewController.h"
 #include "processing/ImageLock.h"
@@ -109,6 +110,21 @@ TEST_F(LivePreview, AFailureIsToldOnlyForAValueThatStands) {
     QTest::qWait(PreviewRefresher::kStandingMs + 200);
     ASSERT_EQ(recorder.Messages().size(), 1u);
     EXPECT_EQ(recorder.Messages()[0], "Resize process error : " + path);
+}
+
+// A turn the memory budget cannot hold, chosen while the preview is live: once the value
+// stands, its message comes with the reason as its details.
+TEST_F(LivePreview, AMemoryRefusalIsToldWithItsReason) {
+    const std::string path = ShowProcessed(400, 200);
+    // The picture and the shown copy fit; a turned picture, counted twice, does not.
+    MemoryBudget::SetLimit(3 * MemoryBudget::ImageBytes(400, 200));
+    Click(1033); // rotate, clockwise
+    WaitForPreview();
+    QTest::qWait(PreviewRefresher::kStandingMs + 200);
+    MemoryBudget::SetLimit(0);
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(recorder.Messages()[0], "Rotate process error : " + path);
+    EXPECT_EQ(recorder.Details()[0], FailureReason::Of(FileFailure::OutOfMemory).Text());
 }
 
 TEST_F(LivePreview, RemovingTheShownFileClearsTheViewAndItStaysEmpty) {

@@ -1,13 +1,17 @@
 // Files the fuzzers found to hurt, kept in fuzz-findings/ beside this file, and their kin:
 // each is loaded in a child process, which must end normally, refuse the file, and stay
-// within a small amount of memory while doing so.
+// within a small amount of memory while doing so; the outcome must not depend on what the
+// heap held before, and valgrind must find no byte of a picture left unwritten.
 #include "TempDir.h"
 #include "image/ImageCodec.h"
 #include "image/TwDIB.h"
 #include "image/metadata/PhotoMetadata.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -71,19 +75,86 @@ std::string PngWithChunkPastEnd(const char* type, size_t present) {
     return file;
 }
 
-TEST(FuzzFindings, KeptFilesAreRefusedInLittleMemory) {
-    const std::filesystem::path folder = QUILLMAR_FUZZ_FINDINGS_DIR;
+std::vector<std::string> KeptFiles() {
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : std::filesystem::directory_iterator(QUILLMAR_FUZZ_FINDINGS_DIR)) {
         files.push_back(entry.path().string());
     }
-    ASSERT_FALSE(files.empty()) << folder;
+    return files;
+}
+
+// The load's outcome in a child whose heap fills every block it hands out with `perturb`'s
+// complement (glibc's MALLOC_PERTURB_): refused (0), or a hash of the picture's pixels.
+uint64_t OutcomeWithHeapFilled(const std::string& path, int perturb) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return 1;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        mallopt(M_PERTURB, perturb);
+        uint64_t hash = 0;
+        TwDIB image;
+        if (LoadImageFile(path, &image)) {
+            hash = 1469598103934665603ULL; // FNV-1a over every pixel byte
+            for (int row = 0; row < image.Height(); ++row) {
+                for (int x = 0; x < image.Width() * 3; ++x) {
+                    hash = (hash ^ image.Row(row)[x]) * 1099511628211ULL;
+                }
+            }
+            hash |= 2;
+        }
+        _exit(write(channel[1], &hash, sizeof hash) == sizeof hash ? 0 : 1);
+    }
+    close(channel[1]);
+    uint64_t hash = 1; // the child ended without a word
+    if (read(channel[0], &hash, sizeof hash) != sizeof hash) {
+        hash = 1;
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return hash;
+}
+
+TEST(FuzzFindings, KeptFilesAreRefusedInLittleMemory) {
+    const std::vector<std::string> files = KeptFiles();
+    ASSERT_FALSE(files.empty()) << QUILLMAR_FUZZ_FINDINGS_DIR;
     for (const std::string& path : files) {
         const ChildLoad load = LoadInChild(path);
         EXPECT_TRUE(load.endedNormally) << path;
         EXPECT_FALSE(load.loaded) << path;
         EXPECT_LT(load.peakKilobytes, kMostResidentKilobytes) << path;
     }
+}
+
+// A damaged HEIC once gave another picture on every run, made of whatever the heap held
+// where libde265 skipped blocks.
+TEST(FuzzFindings, KeptFilesHaveOneOutcomeWhateverTheHeapHeld) {
+    for (const std::string& path : KeptFiles()) {
+        const uint64_t first = OutcomeWithHeapFilled(path, 85);
+        EXPECT_NE(first, 1U) << path;
+        EXPECT_EQ(OutcomeWithHeapFilled(path, 170), first) << path;
+    }
+}
+
+TEST(FuzzFindings, KeptFilesLeaveNoByteUnwrittenUnderValgrind) {
+#ifndef QUILLMAR_LOAD_REPLAY
+    GTEST_SKIP() << "a sanitizer's build: valgrind cannot run it";
+#else
+    if (std::system("command -v valgrind >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "valgrind is not installed";
+    }
+    // The replay touches every pixel byte of what it loads, so that a byte never written
+    // is a reported error.
+    TempDir dir;
+    const std::string log = dir.File("valgrind.log");
+    const std::string command = std::string("valgrind --quiet --error-exitcode=99 --log-file=") +
+                                log + " " + QUILLMAR_LOAD_REPLAY + " " +
+                                QUILLMAR_FUZZ_FINDINGS_DIR + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileBytes(log);
+#endif
 }
 
 // Whatever the chunk, a declared length past the end of the file costs nothing.

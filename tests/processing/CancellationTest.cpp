@@ -1,6 +1,8 @@
 // A live-preview run abandoned from another thread: it stops between bands, leaves the last
 // complete result shown, throws away what it half-wrote, and holds imageLock only to publish.
+#include "HeifFiles.h"
 #include "ProcessingFixtures.h"
+#include "TempDir.h"
 #include "TestImages.h"
 #include "image/LargeBlock.h"
 #include "image/MemoryBudget.h"
@@ -38,6 +40,35 @@ TEST(Cancellation, AnAbandonedRunKeepsTheShownResultAndFreesWhatItHalfWrote) {
     EXPECT_TRUE(SameBlock(rig.view.displayImage, before));
     EXPECT_TRUE(rig.view.rotatedImage.IsEmpty());
     EXPECT_FALSE(rig.view.originalImage.IsEmpty());
+}
+
+// The live preview reads a file again when its picture was a batch's reduced one; a newer
+// setting abandons that read between a HEIC's tiles, with nothing to tell.
+TEST(Cancellation, AnAbandonedLoadTellsNothingAndKeepsTheShownResult) {
+    PipelineRig rig;
+    const std::string shown = WritePicture(rig.dir, "shown.png", 30, 20);
+    ASSERT_TRUE(RunPipeline(rig.Request(StageNames::kFile, shown), &rig.view));
+    TwDIB before;
+    before.CopyFrom(&rig.view.displayImage);
+    TwDIB tile;
+    MakePattern(&tile, 64, 64, 3);
+    const std::string heic = rig.dir.File("tiles.heic");
+    WriteFileBytes(heic, HeicGrid({EncodeHevc(tile)}, 2, 2, 128, 128));
+
+    std::atomic<bool> cancel{true}; // abandoned before its first tile
+    PipelineControl control;
+    control.cancel = CancelToken(&cancel);
+    control.holdLockForRun = false;
+    const RunResult result = RunPipeline(rig.Request(StageNames::kFile, heic), &rig.view, &control);
+    EXPECT_EQ(result.status, RunResult::Status::Cancelled);
+    EXPECT_TRUE(control.cancelled);
+    EXPECT_TRUE(rig.messages.messages.empty());
+    EXPECT_TRUE(SameBlock(rig.view.displayImage, before));
+    EXPECT_TRUE(rig.view.originalImage.IsEmpty());
+    // The next run reads it.
+    cancel = false;
+    EXPECT_TRUE(RunPipeline(rig.Request(StageNames::kFile, heic), &rig.view, &control));
+    EXPECT_EQ(rig.view.displayImage.Width(), 128);
 }
 
 TEST(Cancellation, AnOperationStopsWithinABandAndReportsFailure) {

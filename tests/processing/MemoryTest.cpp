@@ -75,7 +75,7 @@ protected:
     }
 };
 
-TEST_P(PipelineBudget, AStageBeyondTheBudgetFailsWithItsMessageBeforeAllocating) {
+TEST_P(PipelineBudget, AStageBeyondTheBudgetFailsWithItsMessageAndReasonBeforeAllocating) {
     const BudgetCase& c = GetParam();
     for (const uint64_t below : {1, 0}) {
         PipelineRig rig;
@@ -86,13 +86,19 @@ TEST_P(PipelineBudget, AStageBeyondTheBudgetFailsWithItsMessageBeforeAllocating)
         largeBytes = c.resultBytes;
         largeAllocations = 0;
         LargeBlock::SetAllocationGate(CountLarge);
-        const int result = RunPipeline(rig.Request("File", file), &rig.view) ? 1 : 0;
+        const RunResult run = RunPipeline(rig.Request("File", file), &rig.view);
+        const int result = run ? 1 : 0;
         LargeBlock::SetAllocationGate(nullptr);
         MemoryBudget::SetLimit(0);
         if (below == 1) {
             EXPECT_EQ(result, 0) << c.name;
             EXPECT_EQ(rig.messages.messages, (std::vector<std::string>{c.message + file}))
                 << c.name;
+            // The reason goes with the message: the line under it on the command line, the
+            // box's details in the window, the result for whoever records it.
+            const std::string memory = FailureReason::Of(FileFailure::OutOfMemory).Text();
+            EXPECT_EQ(rig.messages.details, (std::vector<std::string>{memory})) << c.name;
+            EXPECT_EQ(run.reason.kind, FileFailure::OutOfMemory) << c.name;
             EXPECT_EQ(largeAllocations.load(), 0) << c.name;
             EXPECT_EQ(rig.progress.progressPercent.load(), 100.0f);
         } else {
@@ -187,6 +193,11 @@ TEST(BatchOutOfMemory, EveryAllocationFailingInTurnFailsOnlyThatFile) {
             EXPECT_EQ(statuses[0], "Error") << first;
             EXPECT_EQ(ListFolder(rig.dir.File("out")), "b.jpg") << first;
             EXPECT_LE(rig.messages.messages.size(), 1u) << first;
+            // Whichever step it was, its message says why.
+            for (const std::string& details : rig.messages.details) {
+                EXPECT_EQ(details, FailureReason::Of(FileFailure::OutOfMemory).Text())
+                    << rig.messages.messages.front() << ", allocation " << first;
+            }
         }
         if (testing::Test::HasFailure()) {
             FAIL() << "allocation " << first << " failing";

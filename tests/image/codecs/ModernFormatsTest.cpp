@@ -8,6 +8,7 @@
 #include "image/DecodeLimits.h"
 #include "image/FormatTable.h"
 #include "image/ImageCodec.h"
+#include "image/MemoryBudget.h"
 #include "image/TwDIB.h"
 #include "image/metadata/PhotoMetadata.h"
 
@@ -16,11 +17,16 @@
 #include <exiv2/exiv2.hpp>
 #pragma GCC diagnostic pop
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 #include <webp/decode.h>
 #include <webp/encode.h>
@@ -252,11 +258,14 @@ std::string MakeHeif(int width, int height, const HeifCase& c, const HeifBlocks&
     return bytes;
 }
 
-// libheif's own decoding of the primary image, turned and mirrored as the file says. Deeper
-// samples are asked for at their own depth and brought to 8 bits here, to the nearest
-// value (`rounded`) or cut off (not `rounded`).
+// libheif's own decoding of the primary image, turned and mirrored as the file says, its
+// HEVC pictures by its own libde265 decoder (a grid's tiles excepted: libheif takes the
+// first decoder for those). Deeper samples are asked for at their own depth and brought to
+// 8 bits here, to the nearest value (`rounded`) or cut off (not `rounded`).
 Reference DecodeWithLibheif(const std::string& file, bool rounded = true) {
     Reference reference;
+    heif_decoding_options* options = heif_decoding_options_alloc();
+    options->decoder_id = "libde265";
     heif_context* context = heif_context_alloc();
     heif_context_read_from_memory_without_copy(context, file.data(), file.size(), nullptr);
     heif_image_handle* handle = nullptr;
@@ -270,7 +279,7 @@ Reference DecodeWithLibheif(const std::string& file, bool rounded = true) {
                                                !deep   ? heif_chroma_interleaved_RGBA
                                                : alpha ? heif_chroma_interleaved_RRGGBBAA_LE
                                                        : heif_chroma_interleaved_RRGGBB_LE,
-                                               nullptr)
+                                               options)
                                      .code == heif_error_Ok) {
         reference.width = heif_image_get_width(image, heif_channel_interleaved);
         reference.height = heif_image_get_height(image, heif_channel_interleaved);
@@ -299,6 +308,7 @@ Reference DecodeWithLibheif(const std::string& file, bool rounded = true) {
         heif_image_handle_release(handle);
     }
     heif_context_free(context);
+    heif_decoding_options_free(options);
     return reference;
 }
 
@@ -435,25 +445,30 @@ TEST(ModernFormats, EveryKindOfHeifDecodesAsLibheifDecodesIt) {
         {heif_compression_HEVC, 10, false, 8, false}, {heif_compression_HEVC, 8, false, 2, false},
         {heif_compression_HEVC, 12, true, 6, false},
     };
+    // 40 x 24 is written in a grid of one padded tile; 96 x 64 is one picture, which libheif
+    // decodes with its own libde265 decoder for the reference.
     for (const HeifCase& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << (c.compression == heif_compression_AV1 ? "AVIF" : "HEIC") << " bits "
-                     << c.bits << " alpha " << c.alpha << " orientation " << c.orientation);
-        TempDir dir;
-        const std::string path = dir.File("picture.bin");
-        const std::string file = MakeHeif(40, 24, c);
-        ASSERT_FALSE(file.empty());
-        WriteFileBytes(path, file);
-        const Reference reference = DecodeWithLibheif(file);
-        TwDIB loaded;
-        FailureReason reason;
-        ASSERT_TRUE(LoadImageFile(path, &loaded, nullptr, &reason)) << reason.Text();
-        const bool transposed = c.orientation >= 5;
-        EXPECT_EQ(loaded.Width(), transposed ? 24 : 40);
-        EXPECT_EQ(loaded.Height(), transposed ? 40 : 24);
-        ASSERT_EQ(loaded.Width(), reference.width);
-        ASSERT_EQ(loaded.Height(), reference.height);
-        EXPECT_EQ(LargestDifference(loaded, reference), 0);
+        for (const auto [width, height] : {std::pair{40, 24}, std::pair{96, 64}}) {
+            SCOPED_TRACE(testing::Message()
+                         << (c.compression == heif_compression_AV1 ? "AVIF" : "HEIC") << " bits "
+                         << c.bits << " alpha " << c.alpha << " orientation " << c.orientation
+                         << " size " << width << " x " << height);
+            TempDir dir;
+            const std::string path = dir.File("picture.bin");
+            const std::string file = MakeHeif(width, height, c);
+            ASSERT_FALSE(file.empty());
+            WriteFileBytes(path, file);
+            const Reference reference = DecodeWithLibheif(file);
+            TwDIB loaded;
+            FailureReason reason;
+            ASSERT_TRUE(LoadImageFile(path, &loaded, nullptr, &reason)) << reason.Text();
+            const bool transposed = c.orientation >= 5;
+            EXPECT_EQ(loaded.Width(), transposed ? height : width);
+            EXPECT_EQ(loaded.Height(), transposed ? width : height);
+            ASSERT_EQ(loaded.Width(), reference.width);
+            ASSERT_EQ(loaded.Height(), reference.height);
+            EXPECT_EQ(LargestDifference(loaded, reference), 0);
+        }
     }
 }
 
@@ -626,6 +641,52 @@ TEST(ModernFormats, WrittenPicturesAreTheRightWayUp) {
         EXPECT_GT(reference.rgba[(2 * 32 + 2) * 4], 200) << extension;  // top left
         EXPECT_LT(reference.rgba[(13 * 32 + 29) * 4], 50) << extension; // bottom right
     }
+}
+
+// An AVIF the AV1 encoder has no memory for is a save that lacked memory, not a picture the
+// format cannot hold: the encoder says only that it failed. The save runs in a fresh
+// process of this program (this test alone), whose address space ends 12 MB above what it
+// uses: libaom then fails to set its encoder up. (In a process that has run other tests,
+// the heap has room mapped already; with a little more, libaom 3.6 gets further and
+// crashes in a thread of its own.)
+TEST(ModernFormats, AnAvifTheEncoderHasNoMemoryForSaysSo) {
+#ifdef QUILLMAR_SANITIZED
+    GTEST_SKIP() << "a sanitizer's build: its runtime needs the address space";
+#endif
+    constexpr const char* kChild = "QUILLMAR_AVIF_MEMORY_TEST_FILE";
+    if (const char* path = std::getenv(kChild)) {
+        TwDIB picture;
+        MakePattern(&picture, 1200, 800);
+        // The budget lets the save begin.
+        MemoryBudget::SetLimit(uint64_t{1} << 40);
+        long pages = 0;
+        FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) {
+            _exit(2);
+        }
+        std::fclose(statm);
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t{12} << 20);
+        setrlimit(RLIMIT_AS, &limit);
+        FailureReason reason;
+        const bool saved = SaveImageFile(&picture, path, nullptr, &reason);
+        _exit(saved ? 3 : 10 + int(reason.kind));
+    }
+    TempDir dir;
+    const std::string path = dir.File("large.avif");
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv(kChild, path.c_str(), 1);
+        execl("/proc/self/exe", "image_tests",
+              "--gtest_filter=ModernFormats.AnAvifTheEncoderHasNoMemoryForSaysSo", nullptr);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 10 + int(FileFailure::OutOfMemory));
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(ModernFormats, HeicIsReadOnly) {
