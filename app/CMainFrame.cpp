@@ -42,6 +42,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -122,6 +123,17 @@ CMainFrame::CMainFrame(QWidget* parent)
         // While a batch runs this window is disabled, and a box it owned would be too.
         return QMessageBox::question(isEnabled() ? this : nullptr, QStringLiteral("Quillmar"),
                                      question) == QMessageBox::Yes;
+    };
+    askToReplace = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmar"), question,
+                        QMessageBox::NoButton, isEnabled() ? this : nullptr);
+        QPushButton* replace = box.addButton(tr("Replace"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        // A key pressed without reading keeps the files.
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == replace;
     };
     notifyDesktop = [this](const QString& title, const QString& body) {
         DesktopNotification::Show(title, body, this);
@@ -220,6 +232,11 @@ void CMainFrame::WirePanes() {
     connect(configPane->view, &TwConfigView::inputRejected, this,
             [](const std::string& message) { ShowUserMessage(message); });
     TwFileListView* list = fileListPane->view;
+    list->resultsFolder = [this] {
+        const ProcessingSettings& settings = configPane->view->settings;
+        return settings.overwriteOriginal ? QString()
+                                          : QString::fromStdString(settings.exportFolder);
+    };
     connect(list, &TwFileListView::openRequested, this, [this](const std::string& path) {
         preview->RequestPreview(childView, StageNames::kFile, path);
     });
@@ -407,7 +424,7 @@ void CMainFrame::StartBatch(int requestMode) {
             tr("No operation is chosen: the files would only be saved again.").toStdString());
         return;
     }
-    if (!ExportFolderReady()) {
+    if (!ExportFolderReady() || !ReplacingForGoodAccepted(requestMode)) {
         return;
     }
     preview->RunBatchRequest(childView, requestMode);
@@ -441,6 +458,58 @@ void CMainFrame::OnBatchFinished(const BatchResult& counts, double seconds) {
     if (seconds > notifyAfterSeconds && userAway && userAway() && notifyDesktop) {
         notifyDesktop(tr("Quillmar: batch finished"), summary);
     }
+}
+
+bool CMainFrame::ReplacingForGoodAccepted(int requestMode) {
+    const ProcessingSettings& settings = configPane->view->settings;
+    if (settings.moveOriginalsToTrash) {
+        // Whatever is replaced can be restored: nothing to ask, and no plan to make here
+        // (the batch makes its own before the first file).
+        return true;
+    }
+    // The same plan the batch makes first. A name pattern with the size or the date reads
+    // every file for them: a moment for a long list, so the cursor says so.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RunPlan plan;
+    try {
+        plan = PlanListBatch(fileListPane->view, requestMode == kRequestSelected, settings);
+    } catch (const std::exception&) {
+        // No memory to plan here: the batch plans again, file by file if it must, and asks
+        // nothing, so the question is not skipped silently.
+        QApplication::restoreOverrideCursor();
+        ShowUserMessage(tr("Not enough memory to plan the batch.").toStdString());
+        return false;
+    }
+    QApplication::restoreOverrideCursor();
+    if (plan.Refused()) {
+        // Nothing will be touched: the batch itself says why, once, and the status bar too.
+        return true;
+    }
+    int originals = 0;
+    int others = 0;
+    for (const PlannedFile& file : plan.files) {
+        if (file.replaced == ReplacedGoes::ForGood && file.inSourceFolder) {
+            ++(file.atTarget == AtTarget::OwnSource ? originals : others);
+        }
+    }
+    if (originals + others == 0) {
+        return true;
+    }
+    // English has its own singular; other languages take their forms from the catalogue.
+    QStringList question;
+    if (originals > 0) {
+        question << (originals == 1 ? tr("1 original will be replaced and cannot be restored.")
+                                    : tr("%n originals will be replaced and cannot be restored.",
+                                         nullptr, originals));
+    }
+    if (others > 0) {
+        question << (others == 1 ? tr("1 other file in the photos' folders will be replaced "
+                                      "and cannot be restored.")
+                                 : tr("%n other files in the photos' folders will be replaced "
+                                      "and cannot be restored.",
+                                      nullptr, others));
+    }
+    return askToReplace(question.join(QLatin1Char(' ')));
 }
 
 // The export folder is typed or chosen; a batch checks it before the first file rather than
