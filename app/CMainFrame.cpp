@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,6 +53,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <cstdint>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -467,20 +469,38 @@ bool CMainFrame::ReplacingForGoodAccepted(int requestMode) {
         // (the batch makes its own before the first file).
         return true;
     }
-    // The same plan the batch makes first. A name pattern with the size or the date reads
-    // every file for them: a moment for a long list, so the cursor says so.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The same plan the batch makes first. It may read every photo (for a name with the
+    // size or the date, or to know whether a resize leaves a picture as it is): a moment
+    // for a long list, spent on a thread of its own so that the window keeps painting,
+    // disabled meanwhile as during a batch.
+    const ProcessingSettings planned = settings;
     RunPlan plan;
-    try {
-        plan = PlanListBatch(fileListPane->view, requestMode == kRequestSelected, settings);
-    } catch (const std::exception&) {
-        // No memory to plan here: the batch plans again, file by file if it must, and asks
-        // nothing, so the question is not skipped silently.
-        QApplication::restoreOverrideCursor();
+    bool plannedWell = true;
+    QEventLoop waiting;
+    planning = true;
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    statusBar()->showMessage(tr("Planning the batch ..."));
+    std::thread planner([&] {
+        try {
+            plan = PlanListBatch(fileListPane->view, requestMode == kRequestSelected, planned);
+        } catch (const std::exception&) {
+            plannedWell = false;
+        }
+        // Queued: handled once the loop below runs, however soon the plan is made.
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec();
+    planner.join();
+    QApplication::restoreOverrideCursor();
+    statusBar()->clearMessage();
+    setEnabled(true);
+    planning = false;
+    if (!plannedWell) {
+        // No memory to plan: better not to start than to replace files without asking.
         ShowUserMessage(tr("Not enough memory to plan the batch.").toStdString());
         return false;
     }
-    QApplication::restoreOverrideCursor();
     if (plan.Refused()) {
         // Nothing will be touched: the batch itself says why, once, and the status bar too.
         return true;
@@ -754,6 +774,11 @@ void CMainFrame::RestoreWorkspace() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // A batch under way finishes the file it is at, then the window closes, if the user
     // wants that; a preview's run is short and ends by itself.
+    if (planning) {
+        // The plan is read on a thread that uses the list: the window stays until it ends.
+        event->ignore();
+        return;
+    }
     if (runner->Busy()) {
         event->ignore();
         if (runner->BatchUnderWay() && !quitAfterBatch &&

@@ -133,4 +133,6 @@ private:
     std::map<int, QAction*> actions;
     // The user closed the window during a batch and chose to stop it and quit.
     bool quitAfterBatch = false;
+    // A batch's plan is being made before the question (ReplacingForGoodAccepted).
+    bool planning = false;
 };

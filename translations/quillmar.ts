@@ -173,6 +173,10 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>Planning the batch ...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CommandTable</name>

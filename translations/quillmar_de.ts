@@ -175,6 +175,10 @@
             <numerusform>%n andere Dateien in den Ordnern der Fotos werden ersetzt und können nicht wiederhergestellt werden.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Planning the batch ...</source>
+        <translation>Stapel wird geplant ...</translation>
+    </message>
 </context>
 <context>
     <name>CommandTable</name>

@@ -175,6 +175,10 @@
             <numerusform>%n autres fichiers dans les dossiers des photos seront remplacés et ne pourront pas être restaurés.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Planning the batch ...</source>
+        <translation>Planification du lot ...</translation>
+    </message>
 </context>
 <context>
     <name>CommandTable</name>

@@ -290,6 +290,9 @@ TEST_F(GuiTest, ABatchEndsWithASummaryAndALongOneWithANotification) {
         bool notified;
     };
     const Case cases[] = {{-1, true, true}, {-1, false, false}, {1e9, true, false}};
+    // From the second run on, the first run's result is replaced (to the Trash, the window's
+    // default).
+    const char* replaced = "";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.away);
         SCOPED_TRACE(c.notifyAfter);
@@ -302,8 +305,11 @@ TEST_F(GuiTest, ABatchEndsWithASummaryAndALongOneWithANotification) {
         frame->OnCmdMsg(CommandIds::kResize);
         const QString summary = frame->statusBar()->currentMessage();
         EXPECT_TRUE(
-            QRegularExpression(R"(^2 files: 1 OK, 1 errors, \d+\.\d s$)").match(summary).hasMatch())
+            QRegularExpression(QString(R"(^2 files: 1 OK, 1 errors, \d+\.\d s%1$)").arg(replaced))
+                .match(summary)
+                .hasMatch())
             << summary.toStdString();
+        replaced = R"(; 1 replaced file moved to the Trash\.)";
         if (c.notified) {
             EXPECT_EQ(notes, (QStringList{"Quillmar: batch finished", summary}));
         } else {
