@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,6 +43,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -51,6 +53,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <cstdint>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -122,6 +125,17 @@ CMainFrame::CMainFrame(QWidget* parent)
         // While a batch runs this window is disabled, and a box it owned would be too.
         return QMessageBox::question(isEnabled() ? this : nullptr, QStringLiteral("Quillmar"),
                                      question) == QMessageBox::Yes;
+    };
+    askToReplace = [this](const QString& question) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillmar"), question,
+                        QMessageBox::NoButton, isEnabled() ? this : nullptr);
+        QPushButton* replace = box.addButton(tr("Replace"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        // A key pressed without reading keeps the files.
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == replace;
     };
     notifyDesktop = [this](const QString& title, const QString& body) {
         DesktopNotification::Show(title, body, this);
@@ -220,6 +234,11 @@ void CMainFrame::WirePanes() {
     connect(configPane->view, &TwConfigView::inputRejected, this,
             [](const std::string& message) { ShowUserMessage(message); });
     TwFileListView* list = fileListPane->view;
+    list->resultsFolder = [this] {
+        const ProcessingSettings& settings = configPane->view->settings;
+        return settings.overwriteOriginal ? QString()
+                                          : QString::fromStdString(settings.exportFolder);
+    };
     connect(list, &TwFileListView::openRequested, this, [this](const std::string& path) {
         preview->RequestPreview(childView, StageNames::kFile, path);
     });
@@ -407,7 +426,7 @@ void CMainFrame::StartBatch(int requestMode) {
             tr("No operation is chosen: the files would only be saved again.").toStdString());
         return;
     }
-    if (!ExportFolderReady()) {
+    if (!ExportFolderReady() || !ReplacingForGoodAccepted(requestMode)) {
         return;
     }
     preview->RunBatchRequest(childView, requestMode);
@@ -441,6 +460,76 @@ void CMainFrame::OnBatchFinished(const BatchResult& counts, double seconds) {
     if (seconds > notifyAfterSeconds && userAway && userAway() && notifyDesktop) {
         notifyDesktop(tr("Quillmar: batch finished"), summary);
     }
+}
+
+bool CMainFrame::ReplacingForGoodAccepted(int requestMode) {
+    const ProcessingSettings& settings = configPane->view->settings;
+    if (settings.moveOriginalsToTrash) {
+        // Whatever is replaced can be restored: nothing to ask, and no plan to make here
+        // (the batch makes its own before the first file).
+        return true;
+    }
+    // The same plan the batch makes first. It may read every photo (for a name with the
+    // size or the date, or to know whether a resize leaves a picture as it is): a moment
+    // for a long list, spent on a thread of its own so that the window keeps painting,
+    // disabled meanwhile as during a batch.
+    const ProcessingSettings planned = settings;
+    RunPlan plan;
+    bool plannedWell = true;
+    QEventLoop waiting;
+    planning = true;
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    statusBar()->showMessage(tr("Planning the batch ..."));
+    std::thread planner([&] {
+        try {
+            plan = PlanListBatch(fileListPane->view, requestMode == kRequestSelected, planned);
+        } catch (const std::exception&) {
+            plannedWell = false;
+        }
+        // Queued: handled once the loop below runs, however soon the plan is made.
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    waiting.exec();
+    planner.join();
+    QApplication::restoreOverrideCursor();
+    statusBar()->clearMessage();
+    setEnabled(true);
+    planning = false;
+    if (!plannedWell) {
+        // No memory to plan: better not to start than to replace files without asking.
+        ShowUserMessage(tr("Not enough memory to plan the batch.").toStdString());
+        return false;
+    }
+    if (plan.Refused()) {
+        // Nothing will be touched: the batch itself says why, once, and the status bar too.
+        return true;
+    }
+    int originals = 0;
+    int others = 0;
+    for (const PlannedFile& file : plan.files) {
+        if (file.replaced == ReplacedGoes::ForGood && file.inSourceFolder) {
+            ++(file.atTarget == AtTarget::OwnSource ? originals : others);
+        }
+    }
+    if (originals + others == 0) {
+        return true;
+    }
+    // English has its own singular; other languages take their forms from the catalogue.
+    QStringList question;
+    if (originals > 0) {
+        question << (originals == 1 ? tr("1 original will be replaced and cannot be restored.")
+                                    : tr("%n originals will be replaced and cannot be restored.",
+                                         nullptr, originals));
+    }
+    if (others > 0) {
+        question << (others == 1 ? tr("1 other file in the photos' folders will be replaced "
+                                      "and cannot be restored.")
+                                 : tr("%n other files in the photos' folders will be replaced "
+                                      "and cannot be restored.",
+                                      nullptr, others));
+    }
+    return askToReplace(question.join(QLatin1Char(' ')));
 }
 
 // The export folder is typed or chosen; a batch checks it before the first file rather than
@@ -685,6 +774,11 @@ void CMainFrame::RestoreWorkspace() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // A batch under way finishes the file it is at, then the window closes, if the user
     // wants that; a preview's run is short and ends by itself.
+    if (planning) {
+        // The plan is read on a thread that uses the list: the window stays until it ends.
+        event->ignore();
+        return;
+    }
     if (runner->Busy()) {
         event->ignore();
         if (runner->BatchUnderWay() && !quitAfterBatch &&

@@ -42,6 +42,9 @@ public:
     class PresetsMenu* presetsMenu = nullptr;
     // Asks the user a yes-or-no question (tests replace it).
     std::function<bool(const QString& question)> askYesNo;
+    // Asks whether to go on with a batch that replaces files for good; true for "Replace"
+    // (tests replace it). The default box offers Replace and Cancel, Cancel the default.
+    std::function<bool(const QString& question)> askToReplace;
     // Tells the desktop (tests replace it); a long batch that ended while the user was in
     // another window calls it.
     std::function<void(const QString& title, const QString& body)> notifyDesktop;
@@ -119,6 +122,9 @@ private:
     // Runs a batch (all or the selected files), unless it would only save the files again.
     void StartBatch(int requestMode);
     bool ExportFolderReady();
+    // Plans the batch as it will run and, when it would replace files in the photos' folders
+    // for good, asks once with their count. False when the user cancels.
+    bool ReplacingForGoodAccepted(int requestMode);
     bool HandleApplicationCommand(int id);
     void OnToggleToolBar();
     void OnToggleFileListBar();
@@ -127,4 +133,6 @@ private:
     std::map<int, QAction*> actions;
     // The user closed the window during a batch and chose to stop it and quit.
     bool quitAfterBatch = false;
+    // A batch's plan is being made before the question (ReplacingForGoodAccepted).
+    bool planning = false;
 };

@@ -35,6 +35,11 @@ void WorkRunner::StopBatch() {
 }
 
 QString WorkRunner::Summary(const BatchResult& counts, double seconds) {
+    if (!counts.refusal.empty()) {
+        // Its message has been shown; the status bar keeps it in view.
+        return QCoreApplication::translate("WorkRunner", "Batch not started, no file touched: %1")
+            .arg(QString::fromStdString(counts.refusal));
+    }
     QString line = QCoreApplication::translate("WorkRunner", "%1 files: %2 OK, %3 errors, %4 s")
                        .arg(counts.taken)
                        .arg(counts.succeeded)
@@ -50,6 +55,15 @@ QString WorkRunner::Summary(const BatchResult& counts, double seconds) {
                 ? QCoreApplication::translate("WorkRunner", "; 1 original moved to the Trash.")
                 : QCoreApplication::translate("WorkRunner", "; %1 originals moved to the Trash.")
                       .arg(counts.trashed);
+    }
+    // Earlier results and other files a result took the place of: in the Trash too.
+    if (counts.otherTrashed > 0) {
+        line += QLatin1String(counts.trashed > 0 ? " " : "; ");
+        line +=
+            counts.otherTrashed == 1
+                ? QCoreApplication::translate("WorkRunner", "1 replaced file moved to the Trash.")
+                : QCoreApplication::translate("WorkRunner", "%n replaced files moved to the Trash.",
+                                              nullptr, counts.otherTrashed);
     }
     return line;
 }

@@ -58,7 +58,8 @@ public:
     void StopBatch();
 
     // The status bar's line for a finished batch: "N files: K OK, E errors, T s", and the
-    // originals moved to the Trash when there were any.
+    // originals and other replaced files moved to the Trash when there were any; for a batch
+    // refused as a whole, that nothing was touched and why.
     static QString Summary(const BatchResult& counts, double seconds);
 
 private:

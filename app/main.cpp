@@ -81,6 +81,12 @@ int main(int argc, char** argv) {
                                           .arg(QString::fromStdString(formats)));
             tell(expansion.foldersWithoutImages,
                  QCoreApplication::translate("main", "no image files in this folder"));
+            tell(expansion.resultsFoldersSkipped,
+                 QCoreApplication::translate("main", "the export folder, not read"));
+            tell(expansion.unreadableFolders,
+                 QCoreApplication::translate("main", "folder cannot be read"));
+            tell(expansion.linksNotFollowed,
+                 QCoreApplication::translate("main", "link to a folder, not followed"));
         });
     }
     const int result = app.exec();

@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,7 +34,42 @@ QString AbsoluteAsOpened(const QString& path) {
     return whole.isEmpty() ? QDir::cleanPath(absolute) : whole;
 }
 
-void AddFolder(const QString& folder, bool recursive, QStringList* files) {
+// A folder by its device and inode, so that the results folder is recognised however it
+// was written ("out", "./out", a path through a link the user chose).
+struct FolderId {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+FolderId IdOf(const QString& path) {
+    FolderId id;
+    struct stat st {};
+    if (!path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
+        id = {true, st.st_dev, st.st_ino};
+    }
+    return id;
+}
+
+bool IsFolder(const QString& path, const FolderId& id) {
+    struct stat st {};
+    return id.known && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+           st.st_dev == id.device && st.st_ino == id.inode;
+}
+
+// QDir lists an unreadable folder as empty; the user is to hear that it was not read.
+bool CanList(const QString& folder) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (dir == nullptr) {
+        return false;
+    }
+    ::closedir(dir);
+    return true;
+}
+
+void AddFolder(const QString& folder, bool recursive, const FolderId& results, PathExpansion* out,
+               QStringList* files) {
     const QDir dir(folder);
     const QDir::SortFlags order = QDir::Name | QDir::LocaleAware;
     for (const QFileInfo& entry : dir.entryInfoList(QDir::Files, order)) {
@@ -43,16 +81,24 @@ void AddFolder(const QString& folder, bool recursive, QStringList* files) {
         return;
     }
     for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, order)) {
-        if (!entry.isSymLink()) {
-            AddFolder(entry.absoluteFilePath(), recursive, files);
+        const QString path = QDir::cleanPath(entry.absoluteFilePath());
+        if (entry.isSymLink()) {
+            out->linksNotFollowed << path;
+        } else if (IsFolder(path, results)) {
+            out->resultsFoldersSkipped << path;
+        } else if (!CanList(path)) {
+            out->unreadableFolders << path;
+        } else {
+            AddFolder(path, recursive, results, out, files);
         }
     }
 }
 
 } // namespace
 
-PathExpansion ExpandPaths(const QStringList& paths, bool recursive) {
+PathExpansion ExpandPaths(const QStringList& paths, bool recursive, const QString& resultsFolder) {
     PathExpansion result;
+    const FolderId results = IdOf(resultsFolder);
     QStringList candidates;
     QStringList candidateRoots;
     for (const QString& path : paths) {
@@ -63,7 +109,11 @@ PathExpansion ExpandPaths(const QStringList& paths, bool recursive) {
         const QFileInfo info(absolute);
         if (info.isDir()) {
             QStringList inside;
-            AddFolder(absolute, recursive, &inside);
+            if (!CanList(absolute)) {
+                result.unreadableFolders << absolute;
+                continue;
+            }
+            AddFolder(absolute, recursive, results, &result, &inside);
             if (inside.isEmpty()) {
                 result.foldersWithoutImages << absolute;
             }
@@ -112,6 +162,12 @@ QString SkippedSummary(const PathExpansion& expansion) {
              QCoreApplication::translate("PathExpansion", "not an image file"));
     describe(expansion.foldersWithoutImages,
              QCoreApplication::translate("PathExpansion", "no image files in the folder"));
+    describe(expansion.resultsFoldersSkipped,
+             QCoreApplication::translate("PathExpansion", "export folder"));
+    describe(expansion.unreadableFolders,
+             QCoreApplication::translate("PathExpansion", "unreadable folder"));
+    describe(expansion.linksNotFollowed,
+             QCoreApplication::translate("PathExpansion", "link to a folder"));
     return parts.isEmpty() ? QString()
                            : QCoreApplication::translate("PathExpansion", "Skipped: %1")
                                  .arg(parts.join(QStringLiteral("; ")));

@@ -170,7 +170,8 @@ bool TwFileListView::AddFile(const QString& path, const QString& root) {
 }
 
 PathExpansion TwFileListView::AddPaths(const QStringList& paths, bool recursive) {
-    const PathExpansion expansion = ExpandPaths(paths, recursive);
+    const PathExpansion expansion =
+        ExpandPaths(paths, recursive, resultsFolder ? resultsFolder() : QString());
     int added = 0;
     for (qsizetype k = 0; k < expansion.files.size(); ++k) {
         added += AddFile(expansion.files[k], expansion.roots.value(k)) ? 1 : 0;

@@ -28,8 +28,8 @@ public:
     bool AddFile(const QString& path, const QString& root = QString());
 
     // Queues files and folders handed over at once (command line, a drop), by the rules
-    // of ExpandPaths, each file through AddFile. Tells the frame what happened through
-    // PathsReport.
+    // of ExpandPaths (the results folder passed over), each file through AddFile. Tells the
+    // frame what happened through PathsReport.
     PathExpansion AddPaths(const QStringList& paths, bool recursive);
     // AddPaths, then shows the first of the files in the preview (listed before or not).
     PathExpansion OpenPaths(const QStringList& paths, bool recursive);
@@ -45,6 +45,11 @@ public:
     // Column widths from a client width: cx/3, cx/6, cx/6, cx/4, and the size what is left
     // (at least what "999.9 MB" needs).
     void ApplyColumnWidths(int clientWidth);
+
+    // The folder the results go to when they do not go beside their sources (empty
+    // otherwise): a folder added with its subfolders is not read below it, so earlier
+    // results are not queued as photos. The frame sets it from the form.
+    std::function<QString()> resultsFolder;
 
     // The file chooser; tests replace it.
     std::function<QStringList(QWidget* owner)> chooseFiles;

@@ -10,7 +10,7 @@ packages=(
     libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libtiff-dev libgif-dev libexiv2-dev
     libwebp-dev libheif-dev libheif1 libde265-0 libde265-dev libdav1d6 libaom3 libx265-199 libvips-tools
     libgtest-dev libbenchmark-dev
-    xvfb xauth imagemagick xdg-utils
+    xvfb xauth imagemagick xdg-utils xdotool
     desktop-file-utils appstream
     zlib1g-dev qemu-user clang-format
     parallel

@@ -145,6 +145,38 @@
         <source>The remembered settings were not read (%1); the form starts with its defaults.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Replace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough memory to plan the batch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 original will be replaced and cannot be restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n originals will be replaced and cannot be restored.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 other file in the photos&apos; folders will be replaced and cannot be restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other files in the photos&apos; folders will be replaced and cannot be restored.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Planning the batch ...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CommandTable</name>
@@ -491,6 +523,18 @@
     </message>
     <message>
         <source>Skipped: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>export folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unreadable folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>link to a folder</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1428,6 +1472,20 @@
         <source>; %1 originals moved to the Trash.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Batch not started, no file touched: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 replaced file moved to the Trash.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n replaced files moved to the Trash.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -1445,6 +1503,18 @@
     </message>
     <message>
         <source>no image files in this folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the export folder, not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>folder cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>link to a folder, not followed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -145,6 +145,40 @@
         <source>The remembered settings were not read (%1); the form starts with its defaults.</source>
         <translation>Die gespeicherten Einstellungen wurden nicht gelesen (%1); das Formular beginnt mit den Standardwerten.</translation>
     </message>
+    <message>
+        <source>Replace</source>
+        <translation>Ersetzen</translation>
+    </message>
+    <message>
+        <source>Not enough memory to plan the batch.</source>
+        <translation>Nicht genug Arbeitsspeicher, um den Stapel zu planen.</translation>
+    </message>
+    <message>
+        <source>1 original will be replaced and cannot be restored.</source>
+        <translation>1 Original wird ersetzt und kann nicht wiederhergestellt werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n originals will be replaced and cannot be restored.</source>
+        <translation>
+            <numerusform>%n Original wird ersetzt und kann nicht wiederhergestellt werden.</numerusform>
+            <numerusform>%n Originale werden ersetzt und können nicht wiederhergestellt werden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 other file in the photos&apos; folders will be replaced and cannot be restored.</source>
+        <translation>1 andere Datei in den Ordnern der Fotos wird ersetzt und kann nicht wiederhergestellt werden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other files in the photos&apos; folders will be replaced and cannot be restored.</source>
+        <translation>
+            <numerusform>%n andere Datei in den Ordnern der Fotos wird ersetzt und kann nicht wiederhergestellt werden.</numerusform>
+            <numerusform>%n andere Dateien in den Ordnern der Fotos werden ersetzt und können nicht wiederhergestellt werden.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Planning the batch ...</source>
+        <translation>Stapel wird geplant ...</translation>
+    </message>
 </context>
 <context>
     <name>CommandTable</name>
@@ -492,6 +526,18 @@
     <message>
         <source>Skipped: %1</source>
         <translation>Übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>export folder</source>
+        <translation>Exportordner</translation>
+    </message>
+    <message>
+        <source>unreadable folder</source>
+        <translation>nicht lesbarer Ordner</translation>
+    </message>
+    <message>
+        <source>link to a folder</source>
+        <translation>Verknüpfung auf einen Ordner</translation>
     </message>
 </context>
 <context>
@@ -1428,6 +1474,21 @@
         <source>; %1 originals moved to the Trash.</source>
         <translation>; %1 Originale in den Papierkorb verschoben.</translation>
     </message>
+    <message>
+        <source>Batch not started, no file touched: %1</source>
+        <translation>Stapel nicht begonnen, keine Datei verändert: %1</translation>
+    </message>
+    <message>
+        <source>1 replaced file moved to the Trash.</source>
+        <translation>1 ersetzte Datei in den Papierkorb verschoben.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n replaced files moved to the Trash.</source>
+        <translation>
+            <numerusform>%n ersetzte Datei in den Papierkorb verschoben.</numerusform>
+            <numerusform>%n ersetzte Dateien in den Papierkorb verschoben.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -1446,6 +1507,18 @@
     <message>
         <source>no image files in this folder</source>
         <translation>keine Bilddateien in diesem Ordner</translation>
+    </message>
+    <message>
+        <source>the export folder, not read</source>
+        <translation>der Exportordner, nicht gelesen</translation>
+    </message>
+    <message>
+        <source>folder cannot be read</source>
+        <translation>Ordner kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>link to a folder, not followed</source>
+        <translation>Verknüpfung auf einen Ordner, nicht gefolgt</translation>
     </message>
 </context>
 </TS>

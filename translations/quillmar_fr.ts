@@ -145,6 +145,40 @@
         <source>The remembered settings were not read (%1); the form starts with its defaults.</source>
         <translation>Les réglages mémorisés n&apos;ont pas été lus (%1) ; le formulaire démarre avec ses valeurs par défaut.</translation>
     </message>
+    <message>
+        <source>Replace</source>
+        <translation>Remplacer</translation>
+    </message>
+    <message>
+        <source>Not enough memory to plan the batch.</source>
+        <translation>Pas assez de mémoire pour planifier le lot.</translation>
+    </message>
+    <message>
+        <source>1 original will be replaced and cannot be restored.</source>
+        <translation>1 original sera remplacé et ne pourra pas être restauré.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n originals will be replaced and cannot be restored.</source>
+        <translation>
+            <numerusform>%n original sera remplacé et ne pourra pas être restauré.</numerusform>
+            <numerusform>%n originaux seront remplacés et ne pourront pas être restaurés.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 other file in the photos&apos; folders will be replaced and cannot be restored.</source>
+        <translation>1 autre fichier dans les dossiers des photos sera remplacé et ne pourra pas être restauré.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other files in the photos&apos; folders will be replaced and cannot be restored.</source>
+        <translation>
+            <numerusform>%n autre fichier dans les dossiers des photos sera remplacé et ne pourra pas être restauré.</numerusform>
+            <numerusform>%n autres fichiers dans les dossiers des photos seront remplacés et ne pourront pas être restaurés.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Planning the batch ...</source>
+        <translation>Planification du lot ...</translation>
+    </message>
 </context>
 <context>
     <name>CommandTable</name>
@@ -492,6 +526,18 @@
     <message>
         <source>Skipped: %1</source>
         <translation>Ignorés : %1</translation>
+    </message>
+    <message>
+        <source>export folder</source>
+        <translation>dossier d&apos;export</translation>
+    </message>
+    <message>
+        <source>unreadable folder</source>
+        <translation>dossier illisible</translation>
+    </message>
+    <message>
+        <source>link to a folder</source>
+        <translation>lien vers un dossier</translation>
     </message>
 </context>
 <context>
@@ -1428,6 +1474,21 @@
         <source>; %1 originals moved to the Trash.</source>
         <translation>; %1 originaux mis à la corbeille.</translation>
     </message>
+    <message>
+        <source>Batch not started, no file touched: %1</source>
+        <translation>Lot non démarré, aucun fichier modifié : %1</translation>
+    </message>
+    <message>
+        <source>1 replaced file moved to the Trash.</source>
+        <translation>1 fichier remplacé mis à la corbeille.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n replaced files moved to the Trash.</source>
+        <translation>
+            <numerusform>%n fichier remplacé mis à la corbeille.</numerusform>
+            <numerusform>%n fichiers remplacés mis à la corbeille.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -1446,6 +1507,18 @@
     <message>
         <source>no image files in this folder</source>
         <translation>aucun fichier image dans ce dossier</translation>
+    </message>
+    <message>
+        <source>the export folder, not read</source>
+        <translation>le dossier d&apos;export, non lu</translation>
+    </message>
+    <message>
+        <source>folder cannot be read</source>
+        <translation>le dossier ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>link to a folder, not followed</source>
+        <translation>lien vers un dossier, non suivi</translation>
     </message>
 </context>
 </TS>

@@ -158,6 +158,7 @@ TEST_F(GuiTest, ClickingEscInTheProgressDialogStopsTheBatch) {
     frame->configPane->view->settings.resizeWidthEnabled = 1;
     frame->configPane->view->settings.resizeWidthValue = 50;
     frame->configPane->view->settings.moveOriginalsToTrash = 0;
+    frame->askToReplace = [](const QString&) { return true; };
     recorder.onMessage = [&](const std::string&) {
         QTest::mouseClick(frame->progressDlg->EscButton(), Qt::LeftButton);
     };
@@ -199,6 +200,7 @@ protected:
         frame->configPane->view->settings.resizeWidthEnabled = 1;
         frame->configPane->view->settings.resizeWidthValue = 50;
         frame->configPane->view->settings.moveOriginalsToTrash = 0;
+        frame->askToReplace = [](const QString&) { return true; };
         QObject::connect(&poll, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 shown << box->text();
@@ -288,6 +290,9 @@ TEST_F(GuiTest, ABatchEndsWithASummaryAndALongOneWithANotification) {
         bool notified;
     };
     const Case cases[] = {{-1, true, true}, {-1, false, false}, {1e9, true, false}};
+    // From the second run on, the first run's result is replaced (to the Trash, the window's
+    // default).
+    const char* replaced = "";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.away);
         SCOPED_TRACE(c.notifyAfter);
@@ -300,8 +305,11 @@ TEST_F(GuiTest, ABatchEndsWithASummaryAndALongOneWithANotification) {
         frame->OnCmdMsg(CommandIds::kResize);
         const QString summary = frame->statusBar()->currentMessage();
         EXPECT_TRUE(
-            QRegularExpression(R"(^2 files: 1 OK, 1 errors, \d+\.\d s$)").match(summary).hasMatch())
+            QRegularExpression(QString(R"(^2 files: 1 OK, 1 errors, \d+\.\d s%1$)").arg(replaced))
+                .match(summary)
+                .hasMatch())
             << summary.toStdString();
+        replaced = R"(; 1 replaced file moved to the Trash\.)";
         if (c.notified) {
             EXPECT_EQ(notes, (QStringList{"Quillmar: batch finished", summary}));
         } else {
@@ -321,6 +329,16 @@ TEST(BatchSummary, CountsTimeStopAndTrash) {
         {{5, 2, 0, 0}, 0.04, "5 files: 2 OK, 0 errors, 0.0 s, 3 not done (stopped)"},
         {{2, 2, 0, 1}, 1.0, "2 files: 2 OK, 0 errors, 1.0 s; 1 original moved to the Trash."},
         {{4, 4, 0, 4}, 2.5, "4 files: 4 OK, 0 errors, 2.5 s; 4 originals moved to the Trash."},
+        {{2, 2, 0, 0, 1},
+         1.0,
+         "2 files: 2 OK, 0 errors, 1.0 s; 1 replaced file moved to the Trash."},
+        {{3, 3, 0, 1, 2},
+         1.0,
+         "3 files: 3 OK, 0 errors, 1.0 s; 1 original moved to the Trash. 2 replaced files moved "
+         "to the Trash."},
+        {{0, 0, 0, 0, 0, "Choose another export folder."},
+         0.0,
+         "Batch not started, no file touched: Choose another export folder."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WorkRunner::Summary(c.counts, c.seconds), c.line);

@@ -72,14 +72,32 @@ Catalogue Read(const QString& path) {
             source = xml.readElementText();
         } else if (xml.name() == u"translation") {
             const bool finished = xml.attributes().value("type").isEmpty();
-            const QString translation = xml.readElementText();
-            if (finished && !translation.isEmpty()) {
+            // A text counted with %n holds one form per plural of the language.
+            QStringList forms;
+            QString plain;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == u"numerusform") {
+                    forms << xml.readElementText();
+                } else if (xml.isCharacters()) {
+                    plain += xml.text();
+                } else if (xml.isEndElement() && xml.name() == u"translation") {
+                    break;
+                }
+            }
+            if (forms.isEmpty()) {
+                forms << plain;
+            }
+            for (const QString& translation : forms) {
+                if (!finished || translation.isEmpty()) {
+                    continue;
+                }
                 const QString normal = Normal(translation);
                 catalogue.translations.insert(normal);
-                if (normal.contains(QRegularExpression("%[1-9]"))) {
+                if (normal.contains(QRegularExpression("%[1-9n]"))) {
                     QString pattern = QRegularExpression::escape(normal);
                     // escape() has written each "%1" as "\\%1".
-                    pattern.replace(QRegularExpression("\\\\%[1-9]"), ".*");
+                    pattern.replace(QRegularExpression("\\\\%[1-9n]"), ".*");
                     catalogue.templates.append(
                         QRegularExpression(QRegularExpression::anchoredPattern(pattern)));
                 }
