@@ -1,6 +1,6 @@
 // PNG saving against vips' PNG save (its defaults: zlib level 6, no row filter), in the same
-// run, on three pictures: a 12-megapixel photograph, a picture of gradients with grain (made
-// here), and a smooth one of gradients and a zone plate (made here). Ours is the whole save
+// run, on four pictures: a 12-megapixel photograph, and three made here: gradients with grain,
+// a smooth one of gradients and a zone plate, and a drawing as on a screen. Ours is the whole save
 // (SaveImageFile: encoding, writing and flushing the file); vips' is `vips copy picture.v
 // out.png` from its own uncompressed format, process start included (printed apart), and for
 // the photograph also `vips copy photo.jpg out.png` as people run it, decoding included.
@@ -236,9 +236,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot load %s\n", photoPath.c_str());
         return 1;
     }
-    TwDIB grainy, smooth;
+    TwDIB grainy, smooth, drawing;
     MakeGrainyPicture(&grainy, 4000, 3000);
     MakeSmoothPicture(&smooth, 4000, 3000);
+    MakeDrawingPicture(&drawing, 4000, 3000);
     const bool jpeg =
         photoPath.size() > 4 && (photoPath.ends_with(".jpg") || photoPath.ends_with(".jpeg") ||
                                  photoPath.ends_with(".JPG"));
@@ -252,6 +253,7 @@ int main(int argc, char** argv) {
     outcomes.push_back(Measure("photo", photo, jpeg ? photoPath : "", folder, runs));
     outcomes.push_back(Measure("grainy", grainy, "", folder, runs));
     outcomes.push_back(Measure("smooth", smooth, "", folder, runs));
+    outcomes.push_back(Measure("drawing", drawing, "", folder, runs));
 
     // What every vips figure holds besides the save: starting and ending the process.
     TwDIB tiny;

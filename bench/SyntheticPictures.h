@@ -54,3 +54,44 @@ inline void MakeSmoothPicture(TwDIB* image, int width, int height) {
         }
     }
 }
+
+// A drawing, as on a screen: flat panels, thin lines, and lines of "text" made of a few
+// glyphs of 7 x 12 pixels stamped again and again. Deflate finds long matches all over it.
+inline void MakeDrawingPicture(TwDIB* image, int width, int height) {
+    image->Create(width, height, 24);
+    uint32_t noise = 777;
+    auto next = [&noise] {
+        noise = noise * 1664525u + 1013904223u;
+        return noise >> 16;
+    };
+    bool glyphs[16][12][7];
+    for (auto& glyph : glyphs) {
+        for (auto& line : glyph) {
+            for (bool& dot : line) {
+                dot = next() % 3 == 0;
+            }
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = image->Row(height - 1 - y); // top row first
+        const int panel = (y / 200) % 3;
+        const int line = y % 20; // lines of text 20 pixels apart
+        const uint32_t textLine = y / 20;
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = row + 3 * x;
+            uint8_t grey = panel == 0 ? 250 : panel == 1 ? 236 : 255;
+            const int column = x % 8; // a glyph and a pixel of space
+            const uint32_t word = (uint32_t(x / 8) * 2654435761u + textLine * 40503u) >> 7;
+            if (line < 12 && column < 7 && x % 400 < 330 && word % 9 != 0 &&
+                glyphs[word % 16][line][column]) {
+                grey = 30;
+            }
+            if (x % 400 == 399 || y % 200 == 199) { // panel borders
+                grey = 120;
+            }
+            p[0] = grey;
+            p[1] = grey;
+            p[2] = uint8_t(panel == 2 && grey > 200 ? 246 : grey);
+        }
+    }
+}

@@ -24,26 +24,29 @@ namespace {
 //  - 4 to 6, the default (6): its level 4, which finds nearly all a photograph's matches
 //    (its level 6 makes photographs under 2 % smaller in half as much time again). Where a
 //    piece comes out below a sixteenth of its size (drawings, text, flat colour, smooth
-//    gradients) it is deflated again at level 9, whose deeper match search finds the long
-//    repeats of such pictures (a drawing's file at a third of level 4's, and below zlib's
-//    level 6), and costs little there: long matches end the search early;
-//  - 7 to 9: its slower levels up to 12 (9, the smallest choice of the settings), whose
-//    thorough parsing makes files about 4 % smaller than zlib's level 9 could.
+//    gradients), it is deflated again at level 7, whose deeper match search finds the long
+//    repeats of such pictures: a drawing's file at about 0.6 of level 4's, as small as zlib's
+//    level 6 makes it or smaller, in less time than zlib takes (level 8 and up take several
+//    times as long there for a few per cent);
+//  - 7 to 9: its slow levels up to 12 (9, the smallest choice of the settings), whose
+//    thorough parsing makes files some 4 % smaller than zlib's level 9 could, and drawings
+//    a quarter smaller, at many times the default's time.
 struct Effort {
     int level;
     bool againWhenRedundant;
 };
-Effort EffortFor(int level) {
+Effort EffortFor(int level) { // 1 to 9
     constexpr Effort kEfforts[10] = {{1, false}, {1, false}, {2, false}, {3, true},   {4, true},
                                      {4, true},  {4, true},  {9, false}, {10, false}, {12, false}};
-    return kEfforts[std::clamp(level, 1, 9)];
+    return kEfforts[level];
 }
-constexpr int kRedundantLevel = 9;
+constexpr int kRedundantLevel = 7;
 constexpr size_t kRedundantBelow = 16; // deflated to under 1/16 of its size
 
-// The zlib header's level field (a hint only): fastest, fast, default, slowest.
-uint8_t LevelHint(int deflateLevel) {
-    return deflateLevel <= 1 ? 0 : deflateLevel <= 5 ? 1 : deflateLevel == 6 ? 2 : 3;
+// The zlib header's level field (a hint only), as zlib writes it for the save's level:
+// fastest, fast, default, slowest.
+uint8_t LevelHint(int level) {
+    return level <= 1 ? 0 : level <= 5 ? 1 : level == 6 ? 2 : 3;
 }
 
 // IDAT chunks of this many bytes (the last one shorter).
@@ -74,6 +77,7 @@ using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
 struct Geometry {
     int width;
     int height;
+    int level; // the save's, 1 to 9
     Effort effort;
     size_t rowBytes;  // 3 x width
     size_t lineBytes; // filter byte + row
@@ -277,7 +281,7 @@ bool Assemble(const Geometry& g, const std::vector<Piece>& pieces, ByteBuffer* o
     IdatStream idat(out);
     // Deflate with a 32 KB window, the level hint, and the check bits that make the header a
     // multiple of 31.
-    uint8_t zlibHeader[2] = {0x78, uint8_t(LevelHint(g.effort.level) << 6)};
+    uint8_t zlibHeader[2] = {0x78, uint8_t(LevelHint(g.level) << 6)};
     zlibHeader[1] = uint8_t(zlibHeader[1] + 31 - (zlibHeader[0] * 256 + zlibHeader[1]) % 31);
     idat.Add(zlibHeader, 2);
     uLong adler = 1;
@@ -304,7 +308,8 @@ bool Write(const TwDIB& image, ByteBuffer* out, size_t pieceBytes, int level) {
     Geometry g{};
     g.width = image.Width();
     g.height = image.Height();
-    g.effort = EffortFor(level);
+    g.level = std::clamp(level, 1, 9);
+    g.effort = EffortFor(g.level);
     g.rowBytes = size_t(g.width) * 3;
     g.lineBytes = g.rowBytes + 1;
     g.rowsPerPiece = int(std::clamp<size_t>(pieceBytes / g.lineBytes, 1, size_t(g.height)));
