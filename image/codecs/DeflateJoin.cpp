@@ -306,10 +306,7 @@ bool ReadCodes(BitReader& in, Code* literalLength, Code* distance) {
            distance->Build(lengths + literalLengths, distances, Alphabet::Distance);
 }
 
-// Skips a Huffman block's codes up to and including its end code. Most codes of a filtered
-// picture are literals: up to three of them (at most 15 bits each) are skipped for each
-// refill of the buffer.
-bool SkipCodes(BitReader& in, const Code& literalLength, const Code& distance) {
+bool SkipCodesWith(BitReader& in, const Code& literalLength, const Code& distance) {
     for (;;) {
         if (!in.Refill()) {
             return false;
@@ -354,6 +351,17 @@ bool SkipCodes(BitReader& in, const Code& literalLength, const Code& distance) {
         }
         in.Skip(entry.bits);
     }
+}
+
+// Skips a Huffman block's codes up to and including its end code. Most codes of a filtered
+// picture are literals: up to three of them (at most 15 bits each) are skipped for each
+// refill of the buffer. The reader is a local copy, so that it stays in registers: the
+// tables' bytes could otherwise be its bytes for all the compiler knows.
+bool SkipCodes(BitReader& reader, const Code& literalLength, const Code& distance) {
+    BitReader in = reader;
+    const bool ended = SkipCodesWith(in, literalLength, distance);
+    reader = in;
+    return ended;
 }
 
 } // namespace
