@@ -18,7 +18,7 @@
 namespace {
 
 // Filtered rows are deflated by libdeflate, which makes about what zlib makes at the same
-// level in a third to a fifth of its time, and less still on smooth pictures, where zlib's
+// level in a third to a sixth of its time, and less still on smooth pictures, where zlib's
 // match search is at its slowest. The save's level (zlib's scale) chooses how:
 //  - 1 to 3: libdeflate's own fast levels; 1 is the fast choice of the settings;
 //  - 4 to 6, the default (6): its level 4, which finds nearly all a photograph's matches
@@ -28,16 +28,17 @@ namespace {
 //    repeats of such pictures: a drawing's file at about 0.6 of level 4's, as small as zlib's
 //    level 6 makes it or smaller, in less time than zlib takes (level 8 and up take several
 //    times as long there for a few per cent);
-//  - 7 to 9: its slow levels up to 12 (9, the smallest choice of the settings), whose
-//    thorough parsing makes files some 4 % smaller than zlib's level 9 could, and drawings
-//    a quarter smaller, at many times the default's time.
+//  - 7 to 9: its slow levels 8 to 10; 9, the smallest choice of the settings, is level 10,
+//    whose thorough parsing makes files some 4 % smaller than zlib's level 9 could, and a
+//    drawing an eighth smaller than the default, in about zlib's level 9's time (levels 11
+//    and 12 take up to four times as long again, for under 1 % on photographs).
 struct Effort {
     int level;
     bool againWhenRedundant;
 };
 Effort EffortFor(int level) { // 1 to 9
-    constexpr Effort kEfforts[10] = {{1, false}, {1, false}, {2, false}, {3, true},   {4, true},
-                                     {4, true},  {4, true},  {9, false}, {10, false}, {12, false}};
+    constexpr Effort kEfforts[10] = {{1, false}, {1, false}, {2, false}, {3, true},  {4, true},
+                                     {4, true},  {4, true},  {8, false}, {9, false}, {10, false}};
     return kEfforts[level];
 }
 constexpr int kRedundantLevel = 7;
