@@ -7,9 +7,9 @@
 class ByteBuffer;
 class TwDIB;
 
-// Writes a 24-bit picture as an 8-bit RGB PNG (IHDR, IDAT, IEND and nothing else), smaller
-// than libpng's defaults make it and many times faster: a 12-megapixel photograph at the
-// default level takes under half a second on two cores.
+// Writes a 24-bit picture as an 8-bit RGB PNG (IHDR, IDAT, IEND and nothing else), at about
+// the size libpng's defaults make or smaller, and many times faster: a 12-megapixel
+// photograph at the default level takes about half a second on two cores.
 //
 // Each row gets the adaptive filter (PngRowFilter.h). The filtered rows are cut into pieces
 // of about `pieceBytes` bytes (whole rows), which are deflated apart by libdeflate, on all
