@@ -9,6 +9,7 @@
 // Ratios are ours / vips: below 1.0 we are faster. vips' decoding figures include writing
 // the picture into its own format and starting the process (about 0.1 s here).
 #include "BenchTimer.h"
+#include "SyntheticPictures.h"
 #include "image/ImageCodec.h"
 #include "image/SaveOptions.h"
 #include "image/TwDIB.h"
@@ -23,24 +24,6 @@
 #include <unistd.h>
 
 namespace {
-
-void MakePhotoLike(TwDIB* image, int width, int height) {
-    image->Create(width, height, 24);
-    uint32_t noise = 12345;
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = image->Row(y);
-        for (int x = 0; x < width; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int grain = int(noise >> 28) - 8;
-            const bool edge = ((x / 97) + (y / 61)) % 5 == 0;
-            const int base = edge ? 40 : 0;
-            row[3 * x] = uint8_t(std::clamp(x * 200 / width + base + grain, 0, 255));
-            row[3 * x + 1] = uint8_t(std::clamp(y * 180 / height + 30 + grain, 0, 255));
-            row[3 * x + 2] =
-                uint8_t(std::clamp((x + y) * 120 / (width + height) + 90 - base + grain, 0, 255));
-        }
-    }
-}
 
 double Seconds(double milliseconds) {
     return milliseconds / 1000.0;
@@ -86,7 +69,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     } else {
-        MakePhotoLike(&photo, 4000, 3000);
+        MakeGrainyPicture(&photo, 4000, 3000);
     }
     std::printf("%d x %d (%.1f MP), %u cores, median of %d runs\n", photo.Width(), photo.Height(),
                 photo.Width() * double(photo.Height()) / 1e6, std::thread::hardware_concurrency(),

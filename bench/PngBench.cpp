@@ -1,61 +1,35 @@
-// Saving a 12-megapixel photograph as PNG: our encoder on one and on all threads, the
-// encoder we had before (libpng with its default filtering and compression, one thread),
-// and the vips command line, with every file's size and the ratios.
+// PNG saving against vips' PNG save (its defaults: zlib level 6, no row filter), in the same
+// run, on four pictures: a 12-megapixel photograph, and three made here: gradients with grain,
+// a smooth one of gradients and a zone plate, and a drawing as on a screen. Ours is the whole save
+// (SaveImageFile: encoding, writing and flushing the file); vips' is `vips copy picture.v
+// out.png` from its own uncompressed format, process start included (printed apart), and for
+// the photograph also `vips copy photo.jpg out.png` as people run it, decoding included.
 //
-// Usage: png_bench PHOTO.png OUTPUT_FOLDER [RUNS]
-// vips is timed twice: `vips copy photo.png out.png` as people run it (decoding included),
-// and from vips' own uncompressed format, which is close to its save time alone. Each line
-// gives the median wall time and the median processor time (all threads, or the vips
-// process): where others share the machine, the processor time is the steadier figure.
+// Usage: png_bench PHOTO OUTPUT_FOLDER [RUNS]
+//
+// Ours and vips take turns, run after run, so that a change in the machine's load falls on
+// both; each line gives the median wall time and the median processor time (all threads, or
+// the vips process). Where others share the machine, the processor time is the steadier
+// figure. The ratios are ours / vips' save from .v: below 1.0 we are faster or smaller.
+#include "SyntheticPictures.h"
 #include "image/ImageCodec.h"
 #include "image/RowParallel.h"
+#include "image/SaveOptions.h"
 #include "image/TwDIB.h"
-#include "image/codecs/ByteBuffer.h"
-#include "image/codecs/Encoders.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
-#include <png.h>
+#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
 namespace {
-
-// The encoder as it was: libpng's defaults (all five filters with its heuristic, zlib
-// level 6, Z_FILTERED) on one thread.
-void AppendToVector(png_structp png, png_bytep data, size_t count) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + count);
-}
-void FlushNothing(png_structp) {}
-
-bool EncodeWithLibpngDefaults(const TwDIB& image, std::vector<uint8_t>* out) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    out->clear();
-    png_set_write_fn(png, out, AppendToVector, FlushNothing);
-    const int width = image.Width();
-    const int height = image.Height();
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_set_bgr(png);
-    for (int y = 0; y < height; ++y) {
-        png_write_row(png, image.Row(height - 1 - y));
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
 
 long long FileSize(const std::string& path) {
     struct stat st {};
@@ -70,42 +44,65 @@ double CpuMilliseconds(int who) {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// Medians of wall time and of processor time. On a machine that others share, the wall
-// time says little; the processor time, spread over the cores, is what a quiet machine
-// would give.
 struct Timing {
-    double wallMs;
-    double cpuMs;
+    double wallMs = 0;
+    double cpuMs = 0;
 };
 
-Timing Measure(int runs, int who, const std::function<void()>& work) {
-    std::vector<double> walls, cpus;
-    for (int n = 0; n < runs; ++n) {
+// Runs that are measured in turns with others: each call adds one run.
+class Samples {
+public:
+    void Run(int who, const std::function<bool()>& work) {
         const double cpuStart = CpuMilliseconds(who);
         const auto start = std::chrono::steady_clock::now();
-        work();
+        if (!work()) {
+            failed = true;
+        }
         walls.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count());
         cpus.push_back(CpuMilliseconds(who) - cpuStart);
     }
-    std::sort(walls.begin(), walls.end());
-    std::sort(cpus.begin(), cpus.end());
-    return {walls[walls.size() / 2], cpus[cpus.size() / 2]};
+    Timing Median() const {
+        std::vector<double> w = walls, c = cpus;
+        std::sort(w.begin(), w.end());
+        std::sort(c.begin(), c.end());
+        return w.empty() ? Timing{} : Timing{w[w.size() / 2], c[c.size() / 2]};
+    }
+    bool failed = false;
+
+private:
+    std::vector<double> walls, cpus;
+};
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-Timing MeasureCommand(int runs, const std::string& command, bool* failed) {
-    return Measure(runs, RUSAGE_CHILDREN, [&] {
-        if (std::system(command.c_str()) != 0) {
-            *failed = true;
+bool Shell(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A binary PPM of the picture, which vips reads: its input has our pixels exactly.
+bool WritePpm(const TwDIB& image, const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fprintf(file, "P6\n%d %d\n255\n", image.Width(), image.Height());
+    std::vector<uint8_t> rgb(size_t(image.Width()) * 3);
+    bool ok = true;
+    for (int y = image.Height() - 1; y >= 0 && ok; --y) {
+        const uint8_t* bgr = image.Row(y);
+        for (int x = 0; x < image.Width(); ++x) {
+            rgb[3 * size_t(x)] = bgr[3 * x + 2];
+            rgb[3 * size_t(x) + 1] = bgr[3 * x + 1];
+            rgb[3 * size_t(x) + 2] = bgr[3 * x];
         }
-    });
-}
-
-void Row(const char* what, Timing t, long long bytes, Timing ref, long long refBytes) {
-    std::printf("%-40s %8.0f %8.0f %11lld   x%5.2f  x%5.2f  x%5.3f\n", what, t.wallMs, t.cpuMs,
-                bytes, t.wallMs / ref.wallMs, t.cpuMs / ref.cpuMs,
-                double(bytes) / double(refBytes));
+        ok = std::fwrite(rgb.data(), 1, rgb.size(), file) == rgb.size();
+    }
+    return std::fclose(file) == 0 && ok;
 }
 
 double LoadAverage() {
@@ -119,97 +116,178 @@ double LoadAverage() {
     return load;
 }
 
+SaveOptions AtLevel(int level) {
+    SaveOptions options;
+    options.pngCompressionLevel = level;
+    return options;
+}
+
+struct Line {
+    std::string what;
+    Timing time;
+    long long bytes;
+};
+
+struct Outcome {
+    std::string name;
+    Timing ours;
+    long long oursBytes = 0;
+    Timing vips;
+    long long vipsBytes = 0;
+    bool sameBytes = false;
+    bool exact = false;
+    bool failed = false;
+};
+
+void Print(const Line& line, const Line& reference) {
+    std::printf("  %-34s %8.0f %8.0f %11lld   %5.2f %5.2f %6.3f\n", line.what.c_str(),
+                line.time.wallMs, line.time.cpuMs, line.bytes,
+                line.time.wallMs / reference.time.wallMs, line.time.cpuMs / reference.time.cpuMs,
+                double(line.bytes) / double(reference.bytes));
+}
+
+// One picture: ours at the default level on all threads and vips' save, in turns; then ours
+// on one thread (the same bytes?), at the fast and at the smallest level.
+Outcome Measure(const std::string& name, const TwDIB& picture, const std::string& jpegSource,
+                const std::string& folder, int runs) {
+    Outcome outcome;
+    outcome.name = name;
+    const std::string ppm = folder + "/png-bench-" + name + ".ppm";
+    const std::string native = folder + "/png-bench-" + name + ".v";
+    const std::string ours = folder + "/png-bench-ours.png";
+    const std::string vipsOut = folder + "/png-bench-vips.png";
+    if (!WritePpm(picture, ppm) || !Shell("vips copy '" + ppm + "' '" + native + "'")) {
+        std::printf("%s: cannot prepare vips' input (is libvips-tools installed?)\n", name.c_str());
+        outcome.failed = true;
+        return outcome;
+    }
+    std::remove(ppm.c_str());
+
+    Samples oursDefault, vipsSave, vipsFromJpeg, oursFast;
+    for (int run = 0; run < runs; ++run) {
+        oursDefault.Run(RUSAGE_SELF, [&] { return SaveImageFile(&picture, ours); });
+        vipsSave.Run(RUSAGE_CHILDREN,
+                     [&] { return Shell("vips copy '" + native + "' '" + vipsOut + "'"); });
+        if (!jpegSource.empty()) {
+            vipsFromJpeg.Run(RUSAGE_CHILDREN, [&] {
+                return Shell("vips copy '" + jpegSource + "' '" + vipsOut + "'");
+            });
+        }
+        oursFast.Run(RUSAGE_SELF, [&] {
+            return SaveImageFile(&picture, ours + ".fast.png", nullptr, nullptr, AtLevel(1));
+        });
+    }
+    const long long oursBytes = FileSize(ours);
+    const long long vipsBytes = FileSize(vipsOut);
+    const std::vector<uint8_t> allThreads = FileBytes(ours);
+    TwDIB reloaded;
+    outcome.exact =
+        LoadImageFile(ours, &reloaded) && reloaded.BlockSize() == picture.BlockSize() &&
+        std::equal(picture.Block(), picture.Block() + picture.BlockSize(), reloaded.Block());
+
+    const int threads = RowParallel::ThreadCount();
+    Samples oneThread, smallest;
+    RowParallel::SetThreadCount(1);
+    oneThread.Run(RUSAGE_SELF, [&] { return SaveImageFile(&picture, ours); });
+    RowParallel::SetThreadCount(threads);
+    outcome.sameBytes = FileBytes(ours) == allThreads;
+    smallest.Run(RUSAGE_SELF, [&] {
+        return SaveImageFile(&picture, ours + ".smallest.png", nullptr, nullptr, AtLevel(9));
+    });
+
+    const Line reference{"vips copy " + name + ".v out.png", vipsSave.Median(), vipsBytes};
+    std::printf("%s, %d x %d\n", name.c_str(), picture.Width(), picture.Height());
+    Print(
+        {"ours, default, " + std::to_string(threads) + " threads", oursDefault.Median(), oursBytes},
+        reference);
+    Print({"ours, default, 1 thread (1 run)", oneThread.Median(), FileSize(ours)}, reference);
+    Print({"ours, fast", oursFast.Median(), FileSize(ours + ".fast.png")}, reference);
+    Print({"ours, smallest (1 run)", smallest.Median(), FileSize(ours + ".smallest.png")},
+          reference);
+    Print(reference, reference);
+    if (!jpegSource.empty()) {
+        Print({"vips copy photo.jpg out.png", vipsFromJpeg.Median(), vipsBytes}, reference);
+    }
+    outcome.ours = oursDefault.Median();
+    outcome.oursBytes = oursBytes;
+    outcome.vips = reference.time;
+    outcome.vipsBytes = vipsBytes;
+    outcome.failed = oursDefault.failed || vipsSave.failed || oursFast.failed || oneThread.failed ||
+                     smallest.failed || vipsFromJpeg.failed;
+    for (const std::string& path :
+         {ours, ours + ".fast.png", ours + ".smallest.png", vipsOut, native}) {
+        std::remove(path.c_str());
+    }
+    return outcome;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s PHOTO.png OUTPUT_FOLDER [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PHOTO OUTPUT_FOLDER [RUNS]\n", argv[0]);
         return 2;
     }
-    const std::string input = argv[1];
+    const std::string photoPath = argv[1];
     const std::string folder = argv[2];
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-    TwDIB image;
-    if (!LoadImageFile(input, &image)) {
-        std::fprintf(stderr, "cannot load %s\n", input.c_str());
+    TwDIB photo;
+    if (!LoadImageFile(photoPath, &photo)) {
+        std::fprintf(stderr, "cannot load %s\n", photoPath.c_str());
         return 1;
     }
-    std::printf("PNG save of %s, %dx%d, median of %d runs, load average %.2f at start\n",
-                input.c_str(), image.Width(), image.Height(), runs, LoadAverage());
+    TwDIB grainy, smooth, drawing;
+    MakeGrainyPicture(&grainy, 4000, 3000);
+    MakeSmoothPicture(&smooth, 4000, 3000);
+    MakeDrawingPicture(&drawing, 4000, 3000);
+    const bool jpeg =
+        photoPath.size() > 4 && (photoPath.ends_with(".jpg") || photoPath.ends_with(".jpeg") ||
+                                 photoPath.ends_with(".JPG"));
 
-    // Before: libpng's defaults, in memory.
-    std::vector<uint8_t> before;
-    const Timing beforeTime =
-        Measure(runs, RUSAGE_SELF, [&] { EncodeWithLibpngDefaults(image, &before); });
-    const long long beforeBytes = (long long)before.size();
+    std::printf("PNG save; medians of %d runs, ours and vips in turns; %d threads; load average "
+                "%.2f at start\n",
+                runs, RowParallel::ThreadCount(), LoadAverage());
+    std::printf("  %-34s %8s %8s %11s   %5s %5s %6s   (ours / vips' save from .v)\n", "", "wall ms",
+                "cpu ms", "file B", "wall", "cpu", "size");
+    std::vector<Outcome> outcomes;
+    outcomes.push_back(Measure("photo", photo, jpeg ? photoPath : "", folder, runs));
+    outcomes.push_back(Measure("grainy", grainy, "", folder, runs));
+    outcomes.push_back(Measure("smooth", smooth, "", folder, runs));
+    outcomes.push_back(Measure("drawing", drawing, "", folder, runs));
 
-    // Ours, in memory, on one thread and on all.
-    ByteBuffer ours;
-    const int threads = RowParallel::ThreadCount();
-    RowParallel::SetThreadCount(1);
-    const Timing oneTime = Measure(runs, RUSAGE_SELF, [&] { EncodePng(image, &ours); });
-    std::vector<uint8_t> oneThread(ours.Data(), ours.Data() + ours.Size());
-    RowParallel::SetThreadCount(threads);
-    const Timing allTime = Measure(runs, RUSAGE_SELF, [&] { EncodePng(image, &ours); });
-    const long long oursBytes = (long long)ours.Size();
-    const bool sameBytes = oneThread.size() == ours.Size() &&
-                           std::equal(oneThread.begin(), oneThread.end(), ours.Data());
-
-    // Ours, the whole save: encoding, writing and flushing the file to disk.
-    const std::string oursPath = folder + "/png-bench-ours.png";
-    const Timing saveTime = Measure(runs, RUSAGE_SELF, [&] { SaveImageFile(&image, oursPath); });
-    TwDIB reloaded;
-    const bool exact =
-        LoadImageFile(oursPath, &reloaded) && reloaded.BlockSize() == image.BlockSize() &&
-        std::equal(image.Block(), image.Block() + image.BlockSize(), reloaded.Block());
-
-    // vips, as people run it, and from its own format.
-    const std::string vipsOut = folder + "/png-bench-vips.png";
-    const std::string vipsNative = folder + "/png-bench-input.v";
-    bool vipsFailed = false;
-    const Timing vipsTime = MeasureCommand(
-        runs, "vips copy '" + input + "' '" + vipsOut + "' >/dev/null 2>&1", &vipsFailed);
-    const long long vipsBytes = FileSize(vipsOut);
-    bool nativeFailed =
-        std::system(("vips copy '" + input + "' '" + vipsNative + "' >/dev/null 2>&1").c_str()) !=
-        0;
-    const Timing vipsSaveTime = MeasureCommand(
-        runs, "vips copy '" + vipsNative + "' '" + vipsOut + "' >/dev/null 2>&1", &nativeFailed);
-
-    std::printf("%-40s %8s %8s %11s   %s\n", "", "wall ms", "cpu ms", "file B",
-                "ratios to libpng defaults: wall, cpu, size");
-    Row("before: libpng defaults, 1 thread", beforeTime, beforeBytes, beforeTime, beforeBytes);
-    Row("ours: encode, 1 thread", oneTime, (long long)oneThread.size(), beforeTime, beforeBytes);
-    char label[64];
-    std::snprintf(label, sizeof label, "ours: encode, %d threads", threads);
-    Row(label, allTime, oursBytes, beforeTime, beforeBytes);
-    Row("ours: SaveImageFile (written, flushed)", saveTime, FileSize(oursPath), beforeTime,
-        beforeBytes);
-    if (vipsFailed || vipsBytes < 0) {
-        std::printf("vips: not run (is libvips-tools installed?)\n");
-    } else {
-        Row("vips copy photo.png out.png", vipsTime, vipsBytes, beforeTime, beforeBytes);
-        if (!nativeFailed) {
-            Row("vips copy photo.v out.png", vipsSaveTime, vipsBytes, beforeTime, beforeBytes);
-        }
-        std::printf("ours (SaveImageFile) / vips copy: wall %.2f, cpu %.2f (target <= 0.60); "
-                    "size %.3f (target <= 0.60)\n",
-                    saveTime.wallMs / vipsTime.wallMs, saveTime.cpuMs / vipsTime.cpuMs,
-                    double(oursBytes) / double(vipsBytes));
-        if (!nativeFailed) {
-            std::printf("ours (SaveImageFile) / vips from .v: wall %.2f, cpu %.2f\n",
-                        saveTime.wallMs / vipsSaveTime.wallMs, saveTime.cpuMs / vipsSaveTime.cpuMs);
+    // What every vips figure holds besides the save: starting and ending the process.
+    TwDIB tiny;
+    MakeSmoothPicture(&tiny, 16, 16);
+    const std::string tinyPpm = folder + "/png-bench-tiny.ppm";
+    Samples start;
+    if (WritePpm(tiny, tinyPpm)) {
+        for (int run = 0; run < runs; ++run) {
+            start.Run(RUSAGE_CHILDREN, [&] {
+                return Shell("vips copy '" + tinyPpm + "' '" + folder + "/png-bench-tiny.png'");
+            });
         }
     }
-    std::printf("speed-up over before: wall %.2f, cpu %.2f (target >= 3); size vs before: "
-                "%+.1f %% (target <= +5 %%)\n",
-                beforeTime.wallMs / saveTime.wallMs, beforeTime.cpuMs / saveTime.cpuMs,
-                100.0 * (double(oursBytes) / double(beforeBytes) - 1));
-    std::printf("1 and %d threads give the same bytes: %s; reloads exactly: %s\n", threads,
-                sameBytes ? "yes" : "NO", exact ? "yes" : "NO");
+    std::remove(tinyPpm.c_str());
+    std::remove((folder + "/png-bench-tiny.png").c_str());
+
+    bool ok = true;
+    std::printf("\ndefault level against vips (targets: wall <= 1.00 on each picture; size <= "
+                "0.60 on the photo):\n");
+    for (const Outcome& o : outcomes) {
+        if (o.failed) {
+            std::printf("  %-7s FAILED\n", o.name.c_str());
+            ok = false;
+            continue;
+        }
+        std::printf("  %-7s wall %.2f  cpu %.2f  size %.3f   same bytes on 1 thread: %s; "
+                    "reloads exactly: %s\n",
+                    o.name.c_str(), o.ours.wallMs / o.vips.wallMs, o.ours.cpuMs / o.vips.cpuMs,
+                    double(o.oursBytes) / double(o.vipsBytes), o.sameBytes ? "yes" : "NO",
+                    o.exact ? "yes" : "NO");
+        ok = ok && o.sameBytes && o.exact;
+    }
+    std::printf("vips' process start and exit (in each vips figure): wall %.0f ms, cpu %.0f ms\n",
+                start.Median().wallMs, start.Median().cpuMs);
     std::printf("load average at end %.2f\n", LoadAverage());
-    std::remove(oursPath.c_str());
-    std::remove(vipsOut.c_str());
-    std::remove(vipsNative.c_str());
-    return sameBytes && exact ? 0 : 1;
+    return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# PNG save of the 12-megapixel photograph: ours against the encoder we had before (libpng's
-# defaults) and against the vips command line, with file sizes and ratios (bench/PngBench.cpp).
+# PNG save of a 12-megapixel photograph (a JPEG) and of two made pictures, one with grain and
+# one smooth: ours against the vips command line in the same run, with file sizes and ratios
+# (bench/PngBench.cpp).
 # Usage: bench/png-bench.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,4 +16,4 @@ if ! command -v vips >/dev/null; then
 fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-"$build/bench/png_bench" bench/data/photo-4000x3000.png "$out" "$runs"
+"$build/bench/png_bench" bench/data/photo-4000x3000.jpg "$out" "$runs"

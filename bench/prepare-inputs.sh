@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Prepares the benchmark photographs in bench/data/: a 24-megapixel JPEG (6000 x 4000) and
-# a 12-megapixel PNG (4000 x 3000), derived from a real photograph that Debian ships.
+# Prepares the benchmark photographs in bench/data/: a 24-megapixel JPEG (6000 x 4000), a
+# 12-megapixel PNG (4000 x 3000) and a 12-megapixel JPEG (4000 x 3000, cut as the first
+# photograph of bench/batch_bench.sh's set), derived from a real photograph that Debian ships.
 set -euo pipefail
 cd "$(dirname "$0")"
 mkdir -p data
@@ -17,4 +18,7 @@ limits=(-limit width 64KP -limit height 64KP -limit area 1GP -limit memory 2GiB)
     convert "${limits[@]}" "$photo" -resize '6000x4000!' -quality 92 data/photo-6000x4000.jpg
 [ -f data/photo-4000x3000.png ] ||
     convert "${limits[@]}" "$photo" -resize '4000x3000!' data/photo-4000x3000.png
+[ -f data/photo-4000x3000.jpg ] ||
+    convert "${limits[@]}" "$photo" -resize '4600x3172!' -crop 4000x3000+0+0 +repage -quality 92 \
+        data/photo-4000x3000.jpg
 ls -l data

@@ -11,8 +11,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the programs link (libwebp, libheif with its decoders and encoders among
-# them), found by dpkg-shlibdeps; the browser for Help > Online; Qt's own catalogues, which
+# The libraries the programs link (libwebp, libheif with its decoders and encoders, and
+# libdeflate among them), found by dpkg-shlibdeps; the browser for Help > Online; Qt's own catalogues, which
 # translate the standard buttons and menus of the window.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-translations-l10n")

@@ -5,7 +5,7 @@
 struct WritePlacement;
 
 // The settings each encoder writes a file with. The defaults are the settings the program
-// has always written with, so a save that gives no options writes the same bytes as ever.
+// has always written with, so a save that gives no options writes as it always did.
 // A field belongs to one format and is ignored by the others.
 
 enum class JpegSubsampling { Yuv444, Yuv422, Yuv420 };
@@ -14,8 +14,8 @@ enum class TiffCompression { None, Lzw, Deflate };
 struct SaveOptions {
     int jpegQuality = 75; // 1 to 100
     JpegSubsampling jpegSubsampling = JpegSubsampling::Yuv420;
-    // The zlib level of the PNG pieces that deserve more than the fast level (1 to 9); see
-    // codecs/PngWriter.cpp for which pieces those are.
+    // How hard a PNG is compressed, on zlib's scale: 1 fastest, 6 the default, 9 smallest
+    // (codecs/PngWriter.cpp says what each level does).
     int pngCompressionLevel = 6;
     TiffCompression tiffCompression = TiffCompression::Lzw;
     int webpQuality = 80; // 1 to 100

@@ -10,6 +10,13 @@ if [ "$(id -u)" -ne 0 ]; then
     SUDO="sudo"
 fi
 
+# The libraries the programs link are found by dpkg-shlibdeps; libdeflate, which deflates
+# PNG results, is one a fresh machine may lack.
+if ! dpkg-deb -f "$deb" Depends | grep -q 'libdeflate0'; then
+    echo "the package does not depend on libdeflate0" >&2
+    exit 1
+fi
+
 remove() { $SUDO dpkg --purge quillmar >/dev/null; }
 trap remove EXIT
 $SUDO dpkg -i "$deb" >/dev/null

@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     xvfb xauth imagemagick xdg-utils xdotool
     desktop-file-utils appstream
-    zlib1g-dev qemu-user clang-format
+    zlib1g-dev libdeflate-dev qemu-user clang-format
     parallel
 )
 

@@ -7,69 +7,90 @@ namespace {
 
 enum FilterType : uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
 
-// A filtered byte is a difference modulo 256; its size is its distance from zero.
+// A filtered byte is a difference modulo 256; its size is its distance from zero, here
+// written as the distance of the byte moved by 128 from 128, which the compiler sums 16
+// bytes at a time (twice as fast as the plain form).
 inline uint32_t Magnitude(uint8_t value) {
-    return value < 128 ? value : 256u - value;
+    return uint32_t(std::abs(int(uint8_t(value ^ 0x80)) - 128));
 }
 
-uint64_t SumOf(const uint8_t* bytes, size_t count) {
-    // 32-bit sums vectorise best; a block of 2^24 bytes cannot overflow one.
-    constexpr size_t kBlock = size_t{1} << 24;
-    uint64_t total = 0;
-    for (size_t start = 0; start < count; start += kBlock) {
-        const size_t end = count - start > kBlock ? start + kBlock : count;
-        uint32_t sum = 0;
-        for (size_t i = start; i < end; ++i) {
-            sum += Magnitude(bytes[i]);
-        }
-        total += sum;
+// Each filter in its own loop with no branch on the type inside, writing its bytes and
+// adding up their sizes in the same pass, so that the compiler vectorises both. Each works
+// on the bytes [begin, end) of the row; the first pixel has no left neighbour (a = c = 0).
+uint32_t None(const uint8_t* row, size_t begin, size_t end) {
+    uint32_t sum = 0;
+    for (size_t i = begin; i < end; ++i) {
+        sum += Magnitude(row[i]);
     }
-    return total;
+    return sum;
 }
 
-inline uint8_t PaethPredictor(int a, int b, int c) {
-    const int pa = std::abs(b - c);         // |p - a| with p = a + b - c
-    const int pb = std::abs(a - c);         // |p - b|
-    const int pc = std::abs(a + b - 2 * c); // |p - c|
-    if (pa <= pb && pa <= pc) {
-        return uint8_t(a);
+uint32_t Sub(const uint8_t* row, size_t begin, size_t end, size_t n, uint8_t* out) {
+    uint32_t sum = 0;
+    size_t i = begin;
+    for (; i < end && i < n; ++i) {
+        out[i] = row[i];
+        sum += Magnitude(row[i]);
     }
-    return uint8_t(pb <= pc ? b : c);
+    for (; i < end; ++i) {
+        const auto value = uint8_t(row[i] - row[i - n]);
+        out[i] = value;
+        sum += Magnitude(value);
+    }
+    return sum;
 }
 
-// Each filter in its own loop with no branch on the type inside, so that the compiler can
-// vectorise it. The first pixel has no left neighbour (a = c = 0).
-void Sub(const uint8_t* row, size_t bytes, int n, uint8_t* out) {
-    std::memcpy(out, row, size_t(n) < bytes ? size_t(n) : bytes);
-    for (size_t i = size_t(n); i < bytes; ++i) {
-        out[i] = uint8_t(row[i] - row[i - n]);
+uint32_t Up(const uint8_t* row, const uint8_t* above, size_t begin, size_t end, uint8_t* out) {
+    uint32_t sum = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const auto value = uint8_t(row[i] - above[i]);
+        out[i] = value;
+        sum += Magnitude(value);
     }
+    return sum;
 }
 
-void Up(const uint8_t* row, const uint8_t* above, size_t bytes, uint8_t* out) {
-    for (size_t i = 0; i < bytes; ++i) {
-        out[i] = uint8_t(row[i] - above[i]);
+uint32_t Average(const uint8_t* row, const uint8_t* above, size_t begin, size_t end, size_t n,
+                 uint8_t* out) {
+    uint32_t sum = 0;
+    size_t i = begin;
+    for (; i < end && i < n; ++i) {
+        const auto value = uint8_t(row[i] - (above[i] >> 1));
+        out[i] = value;
+        sum += Magnitude(value);
     }
+    for (; i < end; ++i) {
+        const auto value = uint8_t(row[i] - ((unsigned(row[i - n]) + above[i]) >> 1));
+        out[i] = value;
+        sum += Magnitude(value);
+    }
+    return sum;
 }
 
-void Average(const uint8_t* row, const uint8_t* above, size_t bytes, int n, uint8_t* out) {
-    const size_t first = size_t(n) < bytes ? size_t(n) : bytes;
-    for (size_t i = 0; i < first; ++i) {
-        out[i] = uint8_t(row[i] - (above[i] >> 1));
+// The predictor in 16-bit arithmetic (its distances reach 510), which the compiler works
+// on 8 bytes at a time.
+uint32_t Paeth(const uint8_t* row, const uint8_t* above, size_t begin, size_t end, size_t n,
+               uint8_t* out) {
+    uint32_t sum = 0;
+    size_t i = begin;
+    for (; i < end && i < n; ++i) {
+        const auto value = uint8_t(row[i] - above[i]); // the predictor of (0, b, 0) is b
+        out[i] = value;
+        sum += Magnitude(value);
     }
-    for (size_t i = first; i < bytes; ++i) {
-        out[i] = uint8_t(row[i] - ((unsigned(row[i - n]) + above[i]) >> 1));
+    for (; i < end; ++i) {
+        const int16_t a = row[i - n];
+        const int16_t b = above[i];
+        const int16_t c = above[i - n];
+        const auto pa = int16_t(std::abs(b - c));         // |p - a| with p = a + b - c
+        const auto pb = int16_t(std::abs(a - c));         // |p - b|
+        const auto pc = int16_t(std::abs(a + b - 2 * c)); // |p - c|
+        const int16_t predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+        const auto value = uint8_t(row[i] - predicted);
+        out[i] = value;
+        sum += Magnitude(value);
     }
-}
-
-void Paeth(const uint8_t* row, const uint8_t* above, size_t bytes, int n, uint8_t* out) {
-    const size_t first = size_t(n) < bytes ? size_t(n) : bytes;
-    for (size_t i = 0; i < first; ++i) {
-        out[i] = uint8_t(row[i] - above[i]); // the predictor of (0, b, 0) is b
-    }
-    for (size_t i = first; i < bytes; ++i) {
-        out[i] = uint8_t(row[i] - PaethPredictor(row[i - n], above[i], above[i - n]));
-    }
+    return sum;
 }
 
 } // namespace
@@ -78,10 +99,9 @@ namespace PngRowFilter {
 
 void FilterRow(const uint8_t* row, const uint8_t* previous, size_t bytes, int pixelBytes,
                uint8_t* out, uint8_t* scratch) {
-    uint8_t* sub = scratch;
-    uint8_t* up = scratch + bytes;
-    uint8_t* average = scratch + 2 * bytes;
-    uint8_t* paeth = scratch + 3 * bytes;
+    const size_t n = size_t(pixelBytes) < bytes ? size_t(pixelBytes) : bytes;
+    uint8_t* const filtered[5] = {nullptr, scratch, scratch + bytes, scratch + 2 * bytes,
+                                  scratch + 3 * bytes};
     // The row above the first is zeros, as the format defines it.
     const uint8_t* above = previous;
     if (above == nullptr) {
@@ -90,23 +110,26 @@ void FilterRow(const uint8_t* row, const uint8_t* previous, size_t bytes, int pi
         above = zeros;
     }
 
-    Sub(row, bytes, pixelBytes, sub);
-    Up(row, above, bytes, up);
-    Average(row, above, bytes, pixelBytes, average);
-    Paeth(row, above, bytes, pixelBytes, paeth);
-
-    const uint8_t* candidates[] = {row, sub, up, average, paeth};
+    // 32-bit sums are the fast ones; a block of 2^24 bytes (of at most 128 each) cannot
+    // overflow one, and only rows of over 5 million pixels take more than a block.
+    constexpr size_t kBlock = size_t{1} << 24;
+    uint64_t sums[5] = {};
+    for (size_t begin = 0; begin < bytes; begin += kBlock) {
+        const size_t end = bytes - begin > kBlock ? begin + kBlock : bytes;
+        sums[kNone] += None(row, begin, end);
+        sums[kSub] += Sub(row, begin, end, n, filtered[kSub]);
+        sums[kUp] += Up(row, above, begin, end, filtered[kUp]);
+        sums[kAverage] += Average(row, above, begin, end, n, filtered[kAverage]);
+        sums[kPaeth] += Paeth(row, above, begin, end, n, filtered[kPaeth]);
+    }
     uint8_t best = kNone;
-    uint64_t bestSum = SumOf(row, bytes);
     for (uint8_t type = kSub; type <= kPaeth; ++type) {
-        const uint64_t sum = SumOf(candidates[type], bytes);
-        if (sum < bestSum) {
+        if (sums[type] < sums[best]) {
             best = type;
-            bestSum = sum;
         }
     }
     out[0] = best;
-    std::memcpy(out + 1, candidates[best], bytes);
+    std::memcpy(out + 1, best == kNone ? row : filtered[best], bytes);
 }
 
 } // namespace PngRowFilter

@@ -3,60 +3,92 @@
 #include "../RowParallel.h"
 #include "../TwDIB.h"
 #include "ByteBuffer.h"
+#include "DeflateJoin.h"
 #include "PngRowFilter.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <libdeflate.h>
+#include <memory>
 #include <new>
 #include <vector>
 #include <zlib.h>
 
 namespace {
 
-// Filtered photographs are mostly noise in their low bits, where nearly all of the gain is
-// the Huffman coding. On such a piece zlib's level 1 (its fast matcher) takes a third of the
-// default level's time, and its result is within 3 % of the default level's where it brings
-// the piece to 0.6 of its size, and smaller than it above about 0.66. The more redundant a
-// piece, the more the default level (with Z_FILTERED, as libpng uses it) finds that level 1
-// leaves: some 14 % at 0.44, up to two thirds on drawings, text and flat colour. So every
-// piece gets level 1, and the default level after it where level 1 left less than
-// kThoroughBelow of the piece; a piece whose first 64 KB deflate below kDrawingBelow is a
-// drawing and gets the default level at once. Either way the choice depends on the
-// picture alone. The "default level" here is the save's PNG compression level, which is
-// zlib's default (6) unless the save's options name another.
-constexpr int kFastLevel = 1;
-constexpr double kThoroughBelow = 0.58;
-constexpr double kDrawingBelow = 0.3;
-constexpr size_t kSampleBytes = size_t{1} << 16;
-constexpr int kWindowBits = 15;
-constexpr size_t kWindow = size_t{1} << kWindowBits;
-constexpr int kMemLevel = 8;
+// Filtered rows are deflated by libdeflate, which makes about what zlib makes at the same
+// level in a third to a sixth of its time, and less still on smooth pictures, where zlib's
+// match search is at its slowest. The save's level (zlib's scale) chooses how:
+//  - 1 to 3: libdeflate's own fast levels; 1 is the fast choice of the settings;
+//  - 4 to 6, the default (6): its level 4, which finds nearly all a photograph's matches
+//    (its level 6 makes photographs under 2 % smaller in half as much time again). Where a
+//    piece comes out below a sixteenth of its size (drawings, text, flat colour, smooth
+//    gradients), it is deflated again at level 7, whose deeper match search finds the long
+//    repeats of such pictures: a drawing's file at about 0.6 of level 4's, as small as zlib's
+//    level 6 makes it or smaller, in less time than zlib takes (level 8 and up take several
+//    times as long there for a few per cent);
+//  - 7 to 9: its slow levels 8 to 10; 9, the smallest choice of the settings, is level 10,
+//    whose thorough parsing makes files some 4 % smaller than zlib's level 9 could, and a
+//    drawing an eighth smaller than the default, in about zlib's level 9's time (levels 11
+//    and 12 take up to four times as long again, for under 1 % on photographs).
+struct Effort {
+    int level;
+    bool againWhenRedundant;
+};
+Effort EffortFor(int level) { // 1 to 9
+    constexpr Effort kEfforts[10] = {{1, false}, {1, false}, {2, false}, {3, true},  {4, true},
+                                     {4, true},  {4, true},  {8, false}, {9, false}, {10, false}};
+    return kEfforts[level];
+}
+constexpr int kRedundantLevel = 7;
+constexpr size_t kRedundantBelow = 16; // deflated to under 1/16 of its size
+
+// The zlib header's level field (a hint only), as zlib writes it for the save's level:
+// fastest, fast, default, slowest.
+uint8_t LevelHint(int level) {
+    return level <= 1 ? 0 : level <= 5 ? 1 : level == 6 ? 2 : 3;
+}
+
 // IDAT chunks of this many bytes (the last one shorter).
 constexpr size_t kIdatBytes = size_t{1} << 18;
 
-// zlib's memory comes from the same place as the rest of the program's, so that running
-// out of it is seen (and tested) the same way.
-voidpf Allocate(voidpf, uInt items, uInt size) {
-    return ::operator new(size_t(items) * size, std::nothrow);
+// libdeflate's memory comes from the same place as the rest of the program's, so that
+// running out of it is seen (and tested) the same way. The allocator is the library's, for
+// the whole process, and may only change while none of its compressors exists: so it is
+// installed once, before main, when no other thread can be using it.
+void* Allocate(size_t size) {
+    return ::operator new(size, std::nothrow);
 }
-void Free(voidpf, voidpf block) {
+void Free(void* block) {
     ::operator delete(block);
 }
+[[maybe_unused]] const bool allocatorInstalled = [] {
+    libdeflate_set_memory_allocator(Allocate, Free);
+    return true;
+}();
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* compressor) const {
+        libdeflate_free_compressor(compressor);
+    }
+};
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
 
 struct Geometry {
     int width;
     int height;
-    int thoroughLevel; // the save's PNG compression level
-    size_t rowBytes;   // 3 x width
-    size_t lineBytes;  // filter byte + row
+    int level; // the save's, 1 to 9
+    Effort effort;
+    size_t rowBytes;  // 3 x width
+    size_t lineBytes; // filter byte + row
     int rowsPerPiece;
     int pieces;
 };
 
 struct Piece {
     std::vector<uint8_t> deflated;
-    uLong adler = 1;
+    uint32_t adler = 1;
     size_t inputBytes = 0;
     bool ok = false;
 };
@@ -72,16 +104,20 @@ void CopyRgb(const TwDIB& image, int pngRow, uint8_t* rgb) {
     }
 }
 
-// The buffers one thread reuses from piece to piece.
+// What one thread reuses from piece to piece.
 struct Workspace {
     std::vector<uint8_t> rows[2]; // the current and the previous row, as RGB
     std::vector<uint8_t> scratch;
     std::vector<uint8_t> filtered;
-    std::vector<uint8_t> sample; // the deflated sample that chooses the level
+    Compressor compressor;
+    Compressor redundantCompressor; // made when first needed
+    // Room for a piece's worst case (not cleared: the deflate writes what is read).
+    std::unique_ptr<uint8_t[]> deflated;
+    size_t deflatedRoom = 0;
 
     explicit Workspace(const Geometry& g)
         : rows{std::vector<uint8_t>(g.rowBytes), std::vector<uint8_t>(g.rowBytes)},
-          scratch(5 * g.rowBytes) {}
+          scratch(5 * g.rowBytes), compressor(libdeflate_alloc_compressor(g.effort.level)) {}
 };
 
 // Filters PNG rows [first, end) into `out`, one line after the other.
@@ -100,78 +136,43 @@ void FilterRows(const TwDIB& image, const Geometry& g, int first, int end, Works
     }
 }
 
-// Deflates `size` bytes at `input` into `out` at the given level, with the `dictionary`
-// bytes before them as history; the last piece ends the stream, the others end with a
-// sync flush. `thorough` says the level is the thorough one.
-bool Deflate(int level, bool thorough, const uint8_t* input, size_t size, size_t dictionary,
-             bool last, std::vector<uint8_t>* out) {
-    // Ends the stream on every way out, the exception of a failed resize included.
-    struct Stream {
-        z_stream z{};
-        bool open = false;
-        ~Stream() {
-            if (open) {
-                deflateEnd(&z);
-            }
-        }
-    } stream;
-    stream.z.zalloc = Allocate;
-    stream.z.zfree = Free;
-    // Z_FILTERED at the thorough level, as libpng does for filtered rows.
-    const int strategy = thorough ? Z_FILTERED : Z_DEFAULT_STRATEGY;
-    stream.open =
-        deflateInit2(&stream.z, level, Z_DEFLATED, -kWindowBits, kMemLevel, strategy) == Z_OK;
-    if (!stream.open) {
-        return false;
-    }
-    if (dictionary > 0 &&
-        deflateSetDictionary(&stream.z, input - dictionary, uInt(dictionary)) != Z_OK) {
-        return false;
-    }
-    // Room for the worst case plus the sync flush's empty stored block.
-    out->resize(deflateBound(&stream.z, uLong(size)) + 64);
-    stream.z.next_in = const_cast<Bytef*>(input);
-    stream.z.avail_in = uInt(size);
-    stream.z.next_out = out->data();
-    stream.z.avail_out = uInt(out->size());
-    const int status = deflate(&stream.z, last ? Z_FINISH : Z_SYNC_FLUSH);
-    out->resize(stream.z.total_out);
-    const bool flushed = last ? status == Z_STREAM_END : status == Z_OK && stream.z.avail_out > 0;
-    return flushed && stream.z.avail_in == 0;
-}
-
-// Deflates one piece, with the lines that precede it (at most one window's worth) as its
-// dictionary.
+// Filters and deflates one piece. Every piece but the last is made continuable, so that the
+// next one's deflate stream carries on from it.
 bool DeflatePiece(const TwDIB& image, const Geometry& g, int index, Workspace* work, Piece* piece) {
+    if (work->compressor == nullptr) {
+        return false;
+    }
     const int first = index * g.rowsPerPiece;
     const int end = std::min(g.height, first + g.rowsPerPiece);
-    const int historyRows = std::min<int>(first, int((kWindow + g.lineBytes - 1) / g.lineBytes));
-    const size_t historyBytes = size_t(historyRows) * g.lineBytes;
     const size_t inputBytes = size_t(end - first) * g.lineBytes;
-    work->filtered.resize(historyBytes + inputBytes);
-    FilterRows(image, g, first - historyRows, end, work, work->filtered.data());
-    const uint8_t* input = work->filtered.data() + historyBytes;
-    const size_t dictionary = std::min(historyBytes, kWindow);
-    const bool last = end == g.height;
+    work->filtered.resize(inputBytes);
+    FilterRows(image, g, first, end, work, work->filtered.data());
 
-    // A sample of the piece's start that deflates very well marks a drawing: straight to
-    // the thorough level. Else the fast level, and the thorough one after it where the
-    // piece turns out redundant enough for it to pay.
-    const size_t sample = std::min(inputBytes, kSampleBytes);
-    if (!Deflate(kFastLevel, false, input, sample, dictionary, true, &work->sample)) {
-        return false;
+    // The worst case of any level (null: of every compressor), so both levels fit.
+    const size_t bound = libdeflate_deflate_compress_bound(nullptr, inputBytes);
+    if (work->deflatedRoom < bound) {
+        work->deflated.reset();
+        work->deflated.reset(new uint8_t[bound]);
+        work->deflatedRoom = bound;
     }
-    const bool drawing = double(work->sample.size()) < kDrawingBelow * double(sample);
-    piece->ok = Deflate(drawing ? g.thoroughLevel : kFastLevel, drawing, input, inputBytes,
-                        dictionary, last, &piece->deflated);
-    if (piece->ok && !drawing &&
-        double(piece->deflated.size()) < kThoroughBelow * double(inputBytes)) {
-        piece->ok =
-            Deflate(g.thoroughLevel, true, input, inputBytes, dictionary, last, &piece->deflated);
+    size_t size = libdeflate_deflate_compress(work->compressor.get(), work->filtered.data(),
+                                              inputBytes, work->deflated.get(), bound);
+    if (g.effort.againWhenRedundant && size > 0 && size < inputBytes / kRedundantBelow) {
+        if (work->redundantCompressor == nullptr) {
+            work->redundantCompressor.reset(libdeflate_alloc_compressor(kRedundantLevel));
+            if (work->redundantCompressor == nullptr) {
+                return false;
+            }
+        }
+        size = libdeflate_deflate_compress(work->redundantCompressor.get(), work->filtered.data(),
+                                           inputBytes, work->deflated.get(), bound);
     }
-    // The room for the worst case is given back: the pieces wait for each other in memory.
-    piece->deflated.shrink_to_fit();
-    piece->adler = adler32(1, input, uInt(inputBytes));
+    // The pieces wait for each other in memory: each keeps its own size, and room for the
+    // empty stored block that may end it.
+    piece->deflated.reserve(size + 5);
+    piece->deflated.assign(work->deflated.get(), work->deflated.get() + size);
+    piece->ok = size > 0 && (end == g.height || DeflateJoin::MakeContinuable(&piece->deflated));
+    piece->adler = libdeflate_adler32(1, work->filtered.data(), inputBytes);
     piece->inputBytes = inputBytes;
     return piece->ok;
 }
@@ -191,7 +192,7 @@ public:
             }
             const size_t take = std::min(count, kIdatBytes - filled);
             out->Append(bytes, take);
-            crc = crc32(crc, bytes, uInt(take));
+            crc = libdeflate_crc32(crc, bytes, take);
             filled += take;
             bytes += take;
             count -= take;
@@ -222,13 +223,13 @@ private:
         static const uint8_t header[8] = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
         lengthAt = out->Size();
         out->Append(header, 8);
-        crc = crc32(0, header + 4, 4);
+        crc = libdeflate_crc32(0, header + 4, 4);
     }
 
     ByteBuffer* out;
     size_t filled = 0;
     size_t lengthAt = 0;
-    uLong crc = 0;
+    uint32_t crc = 0;
 };
 
 void PutBigEndian(uint32_t value, uint8_t* to) {
@@ -247,9 +248,9 @@ void AppendChunk(ByteBuffer* out, const char* type, const uint8_t* data, uint32_
     if (size > 0) {
         out->Append(data, size);
     }
-    uLong crc = crc32(0, head + 4, 4);
+    uint32_t crc = libdeflate_crc32(0, head + 4, 4);
     if (size > 0) {
-        crc = crc32(crc, data, size); // (a null buffer would restart the CRC)
+        crc = libdeflate_crc32(crc, data, size);
     }
     uint8_t tail[4];
     PutBigEndian(uint32_t(crc), tail);
@@ -279,9 +280,10 @@ bool Assemble(const Geometry& g, const std::vector<Piece>& pieces, ByteBuffer* o
     AppendChunk(out, "IHDR", ihdr, 13);
 
     IdatStream idat(out);
-    // Deflate with a 32 KB window; the check bits make the header a multiple of 31. The
-    // level field (a hint only) says "fastest", as zlib writes it for level 1.
-    const uint8_t zlibHeader[2] = {0x78, 0x01};
+    // Deflate with a 32 KB window, the level hint, and the check bits that make the header a
+    // multiple of 31.
+    uint8_t zlibHeader[2] = {0x78, uint8_t(LevelHint(g.level) << 6)};
+    zlibHeader[1] = uint8_t(zlibHeader[1] + 31 - (zlibHeader[0] * 256 + zlibHeader[1]) % 31);
     idat.Add(zlibHeader, 2);
     uLong adler = 1;
     for (const Piece& piece : pieces) {
@@ -307,7 +309,8 @@ bool Write(const TwDIB& image, ByteBuffer* out, size_t pieceBytes, int level) {
     Geometry g{};
     g.width = image.Width();
     g.height = image.Height();
-    g.thoroughLevel = std::clamp(level, 1, 9);
+    g.level = std::clamp(level, 1, 9);
+    g.effort = EffortFor(g.level);
     g.rowBytes = size_t(g.width) * 3;
     g.lineBytes = g.rowBytes + 1;
     g.rowsPerPiece = int(std::clamp<size_t>(pieceBytes / g.lineBytes, 1, size_t(g.height)));

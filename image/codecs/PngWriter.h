@@ -8,18 +8,17 @@ class ByteBuffer;
 class TwDIB;
 
 // Writes a 24-bit picture as an 8-bit RGB PNG (IHDR, IDAT, IEND and nothing else), at about
-// the size that libpng's defaults give and several times faster: a 12-megapixel photograph
-// takes about a second on two cores.
+// the size libpng's defaults make or smaller, and many times faster: a 12-megapixel
+// photograph at the default level takes about half a second on two cores.
 //
-// Each row gets the adaptive filter (PngRowFilter.h). The filtered rows are cut into
-// pieces of about `pieceBytes` bytes (whole rows) that are deflated independently, on all
-// cores, and joined into one zlib stream the way parallel gzip tools do it: every piece
-// starts with the 32 KB that precede it as its dictionary, so matches still reach back
-// across the cut, and ends with a sync flush (an empty stored block that brings the stream
-// to a byte boundary), the last one with the final block; the Adler-32 checksums of the
-// pieces are combined. Each piece's zlib level follows from its own content (see
-// PngWriter.cpp). The cut depends only on the picture's width and `pieceBytes`, so the
-// bytes are the same for any number of threads.
+// Each row gets the adaptive filter (PngRowFilter.h). The filtered rows are cut into pieces
+// of about `pieceBytes` bytes (whole rows), which are deflated apart by libdeflate, on all
+// cores, and joined into one zlib stream (DeflateJoin.h): every piece but the last loses
+// its final-block mark and ends on a byte boundary, the way a sync flush ends a block; the
+// Adler-32 checksums of the pieces are combined. A piece's matches do not reach into the
+// piece before it (libdeflate takes no dictionary), which costs well under 1 % of the size
+// at the default piece size. The cut depends only on the picture's width and `pieceBytes`,
+// so the bytes are the same for any number of threads.
 //
 // Threading: reentrant; the work is spread over RowParallel's threads. It is never
 // cancelled halfway: a result that has been asked for is written whole.
@@ -27,8 +26,9 @@ namespace PngWriter {
 
 constexpr size_t kPieceBytes = size_t{1} << 20;
 
-// False when out of memory; `out` then holds no valid file. `level` is the zlib level of the
-// pieces that deserve more than the fast level.
+// False when out of memory; `out` then holds no valid file. `level` is the compression level
+// on zlib's scale, 1 (fastest) to 9 (smallest; see PngWriter.cpp for the levels libdeflate
+// is given).
 bool Write(const TwDIB& image, ByteBuffer* out, size_t pieceBytes = kPieceBytes,
            int level = SaveOptions{}.pngCompressionLevel);
 

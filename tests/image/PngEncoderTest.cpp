@@ -1,7 +1,8 @@
-// The PNG writer: every picture the decoder gives comes back exactly; the file is a valid
-// PNG for libpng and its stream a valid zlib stream for zlib (checksums included); the bytes
-// do not depend on the number of threads; and the cut into independently deflated pieces
-// is invisible, whatever its size.
+// The PNG writer: every picture the decoder gives comes back exactly, at every level; the file
+// is a valid PNG for libpng and its stream a valid zlib stream for zlib (checksums included);
+// the bytes do not depend on the number of threads; the cut into independently deflated
+// pieces is invisible, whatever its size, and costs little in size; and the levels keep
+// their order: the fast one larger than the default, the smallest one smaller.
 #include "TestImages.h"
 #include "image/RowParallel.h"
 #include "image/codecs/ByteBuffer.h"
@@ -131,9 +132,10 @@ Bytes TopDownRgb(const TwDIB& image) {
     return rgb;
 }
 
-Bytes Written(const TwDIB& image, size_t pieceBytes = PngWriter::kPieceBytes) {
+Bytes Written(const TwDIB& image, size_t pieceBytes = PngWriter::kPieceBytes,
+              int level = SaveOptions{}.pngCompressionLevel) {
     ByteBuffer out;
-    EXPECT_TRUE(PngWriter::Write(image, &out, pieceBytes));
+    EXPECT_TRUE(PngWriter::Write(image, &out, pieceBytes, level));
     return Bytes(out.Data(), out.Data() + out.Size());
 }
 
@@ -163,6 +165,33 @@ void MakePhotoLike(TwDIB* image, int width, int height, uint32_t seed) {
             p[0] = uint8_t(noisy ? random() : uint32_t(x / 3 + jitter));
             p[1] = uint8_t(noisy ? random() : uint32_t(row / 2 + x / 7));
             p[2] = uint8_t(noisy ? random() : uint32_t((x * row) / 512 + jitter));
+        }
+    }
+}
+
+// A drawing: flat areas, lines, and one small glyph stamped again and again, as in text.
+void MakeDrawing(TwDIB* image, int width, int height) {
+    ASSERT_TRUE(image->Create(width, height, 24));
+    std::mt19937 random(3);
+    uint8_t glyph[8][8];
+    for (auto& line : glyph) {
+        for (uint8_t& dot : line) {
+            dot = random() % 3 == 0 ? 0 : 255;
+        }
+    }
+    for (int row = 0; row < height; ++row) {
+        uint8_t* p = image->Row(row);
+        for (int x = 0; x < width; ++x, p += 3) {
+            uint8_t value = row < height / 3 ? 250 : 255;
+            if ((row / 8) % 3 != 2 && (x / 8) % 5 != 4) {
+                value = glyph[row % 8][x % 8];
+            }
+            if (x % 97 == 0) {
+                value = 40;
+            }
+            p[0] = value;
+            p[1] = value;
+            p[2] = uint8_t(row < height / 3 ? 200 : value);
         }
     }
 }
@@ -356,26 +385,53 @@ TEST(PngWriterLarge, ManyPiecesOnAllThreadsMatchOneThread) {
     ExpectValidAndExact(image, two);
 }
 
-// Each piece starts with the 32 KB before it as its dictionary: rows that repeat a few rows
-// later are found across every cut. Without it, every one-row piece of noise would stay
-// the size of its row.
-TEST(PngWriterDictionary, MatchesReachAcrossTheCuts) {
-    const int width = 800, height = 60, period = 3;
+// ---- Levels: every level writes the picture exactly, with the same bytes on one and two
+// threads; where a picture is cut, its pieces are joined at every level.
+
+class PngLevels : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override { RowParallel::SetThreadCount(2); }
+};
+
+TEST_P(PngLevels, EveryLevelWritesTheSamePictureOnOneAndTwoThreads) {
+    const int level = GetParam();
+    // A drawing above a photograph, cut into pieces of a few rows: the drawing's pieces are
+    // redundant enough to be deflated again at the default levels, the photograph's not.
+    TwDIB drawing, photo, image;
+    MakeDrawing(&drawing, 300, 40);
+    MakePhotoLike(&photo, 300, 40, 9);
+    ASSERT_TRUE(image.Create(300, 80, 24));
+    std::memcpy(image.Row(0), photo.Row(0), size_t(photo.RowStride()) * 40);
+    std::memcpy(image.Row(40), drawing.Row(0), size_t(drawing.RowStride()) * 40);
+    RowParallel::SetThreadCount(1);
+    const Bytes one = Written(image, 20000, level);
+    RowParallel::SetThreadCount(2);
+    const Bytes two = Written(image, 20000, level);
+    EXPECT_EQ(one, two);
+    ExpectValidAndExact(image, two);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneToNine, PngLevels, ::testing::Range(1, 10));
+
+// The pieces are deflated apart, so a piece's matches do not reach into the piece before:
+// at the default piece size that costs under 1 % of the file, even for a drawing, whose
+// matches are longest.
+struct CutCostCase {
+    const char* name;
+    void (*make)(TwDIB* image);
+};
+
+class PngCutCost : public ::testing::TestWithParam<CutCostCase> {};
+
+TEST_P(PngCutCost, DefaultPiecesCostUnderOnePerCentOfOnePiece) {
     TwDIB image;
-    ASSERT_TRUE(image.Create(width, height, 24));
-    std::mt19937 random(11);
-    for (int row = 0; row < period; ++row) {
-        for (int i = 0; i < 3 * width; ++i) {
-            image.Row(row)[i] = uint8_t(random());
-        }
-    }
-    for (int row = period; row < height; ++row) {
-        std::memcpy(image.Row(row), image.Row(row - period), size_t(3 * width));
-    }
-    const Bytes file = Written(image, 1);
-    ExpectValidAndExact(image, file);
-    const size_t raw = size_t(height) * (3 * width + 1);
-    EXPECT_LT(file.size(), raw / 4) << "pieces did not use the rows before them";
+    GetParam().make(&image);
+    const Bytes pieces = Written(image);
+    const Bytes whole = Written(image, size_t{1} << 30);
+    ASSERT_GT(pieces.size(), 0u);
+    EXPECT_LE(double(pieces.size()), 1.01 * double(whole.size()))
+        << "pieces " << pieces.size() << ", one piece " << whole.size();
+    ExpectValidAndExact(image, pieces);
 }
 
 // ---- Size: no bigger than libpng's defaults (all filters, zlib's default level) made it.
@@ -388,33 +444,6 @@ Bytes WrittenByLibpngDefaults(const TwDIB& image) {
         rows.emplace_back(rgb.begin() + long(at), rgb.begin() + long(at + rowBytes));
     }
     return WriteWithLibpng({"rgb8", PNG_COLOR_TYPE_RGB, 8, false, false}, image.Width(), rows);
-}
-
-// A drawing: flat areas, lines, and one small glyph stamped again and again, as in text.
-void MakeDrawing(TwDIB* image, int width, int height) {
-    ASSERT_TRUE(image->Create(width, height, 24));
-    std::mt19937 random(3);
-    uint8_t glyph[8][8];
-    for (auto& line : glyph) {
-        for (uint8_t& dot : line) {
-            dot = random() % 3 == 0 ? 0 : 255;
-        }
-    }
-    for (int row = 0; row < height; ++row) {
-        uint8_t* p = image->Row(row);
-        for (int x = 0; x < width; ++x, p += 3) {
-            uint8_t value = row < height / 3 ? 250 : 255;
-            if ((row / 8) % 3 != 2 && (x / 8) % 5 != 4) {
-                value = glyph[row % 8][x % 8];
-            }
-            if (x % 97 == 0) {
-                value = 40;
-            }
-            p[0] = value;
-            p[1] = value;
-            p[2] = uint8_t(row < height / 3 ? 200 : value);
-        }
-    }
 }
 
 struct SizeCase {
@@ -441,6 +470,28 @@ INSTANTIATE_TEST_SUITE_P(
                                [](TwDIB* image) { MakePhotoLike(image, 900, 700, 2); }},
                       SizeCase{"drawing", [](TwDIB* image) { MakeDrawing(image, 1200, 900); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PngCutCost,
+    ::testing::Values(CutCostCase{"photo_like",
+                                  [](TwDIB* image) { MakePhotoLike(image, 1000, 1100, 4); }},
+                      CutCostCase{"drawing", [](TwDIB* image) { MakeDrawing(image, 1200, 1000); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The three choices of the settings keep their order in size, on a photograph-like picture
+// and on a drawing.
+TEST(PngLevelOrder, FastIsLargerThanTheDefaultAndSmallestIsSmaller) {
+    TwDIB photo, drawing;
+    MakePhotoLike(&photo, 400, 300, 6);
+    MakeDrawing(&drawing, 400, 300);
+    for (const TwDIB* image : {&photo, &drawing}) {
+        const Bytes fast = Written(*image, PngWriter::kPieceBytes, 1);
+        const Bytes usual = Written(*image, PngWriter::kPieceBytes, 6);
+        const Bytes smallest = Written(*image, PngWriter::kPieceBytes, 9);
+        EXPECT_GT(fast.size(), usual.size());
+        EXPECT_GT(usual.size(), smallest.size());
+    }
+}
 
 TEST(PngWriterInput, RefusesAnEmptyPicture) {
     TwDIB empty;

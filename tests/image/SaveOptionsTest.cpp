@@ -2,7 +2,9 @@
 // their settings became options. The digests below were taken from the encoders with their
 // settings written into the code, so a default that drifts (a quality, a subsampling, a
 // compression) changes a digest here. The TIFF digests are those of the horizontal
-// predictor and strips of about 1 MB, which TIFF results are written with since.
+// predictor and strips of about 1 MB, which TIFF results are written with since; the PNG
+// digests those of libdeflate's pieces (level 4, level 7 for a redundant piece), which PNG
+// results are written with since.
 #include "TempDir.h"
 #include "TestImages.h"
 #include "image/ImageCodec.h"
@@ -60,8 +62,8 @@ TEST_P(DefaultSave, WritesTheSameBytesAsTheEncodersWithTheirSettingsInTheCode) {
 INSTANTIATE_TEST_SUITE_P(Formats, DefaultSave,
                          ::testing::Values(DigestCase{"photo.jpg", false, 38532, 0x93da766f},
                                            DigestCase{"drawing.jpg", true, 12063, 0x6b1e378e},
-                                           DigestCase{"photo.png", false, 183635, 0xfc176596},
-                                           DigestCase{"drawing.png", true, 833, 0x710a25bb},
+                                           DigestCase{"photo.png", false, 183590, 0xcfb79046},
+                                           DigestCase{"drawing.png", true, 846, 0x22976187},
                                            DigestCase{"photo.tif", false, 251252, 0xf08a4743},
                                            DigestCase{"drawing.tif", true, 5954, 0xbf73907b},
                                            DigestCase{"photo.gif", false, 84673, 0xbff4593f},
