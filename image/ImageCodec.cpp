@@ -398,7 +398,8 @@ LosslessSave SaveLosslessly(const std::string& sourcePath, JpegTurn turn, const 
             // The loader turned the picture upright by the file's orientation first; the
             // coefficients take both turns in one. A JPEG's metadata is read as a whole file's
             // (ReadMetadata), so one reading gives the loader's metadata and the orientation.
-            PhotoMetadataIo::ReadResult fromFile = PhotoMetadataIo::Read(source.Data(), source.Size());
+            PhotoMetadataIo::ReadResult fromFile =
+                PhotoMetadataIo::Read(source.Data(), source.Size());
             const int orientation = fromFile.orientation;
             if (ownMetadata) {
                 read = std::move(fromFile.metadata);

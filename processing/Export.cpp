@@ -168,10 +168,10 @@ RunResult Process(const ProcessRequest& request, PreviewView* view, PipelineCont
         local.progressSpan = float(0.9 * request.progressSpan);
         // A batch's lossless file is written from the file itself: only what is seen of it
         // is made.
-        RunResult result = plan.route == FileRoute::Lossless && control != nullptr &&
-                                   control->resultOnly
-                               ? LosslessPreview::Run(local, view, control, plan)
-                               : RunPipeline(local, view, control);
+        RunResult result =
+            plan.route == FileRoute::Lossless && control != nullptr && control->resultOnly
+                ? LosslessPreview::Run(local, view, control, plan)
+                : RunPipeline(local, view, control);
         if (!result) {
             ReportEnd(request);
         }

@@ -212,7 +212,7 @@ bool TransformJpeg(const uint8_t* data, size_t size, JpegTurn turn, const JpegCu
     const int rc = tjTransform(tj.get(), data, static_cast<unsigned long>(size), 1, &result,
                                &resultSize, &transform, TJFLAG_LIMITSCANS);
     const std::unique_ptr<unsigned char, TjBufferFree> grown(result != given.get() ? result
-                                                                                 : nullptr);
+                                                                                   : nullptr);
     if (rc != 0 || result == nullptr || resultSize == 0) {
         return false;
     }

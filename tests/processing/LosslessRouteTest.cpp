@@ -79,8 +79,8 @@ TEST_P(LosslessRoute, WritesTheSameBytesAsTheDecodedRouteWithoutThePicture) {
         for (const int inFlight : {1, 3}) {
             SCOPED_TRACE(std::string(seen ? "seen" : "unseen") + ", files under way " +
                          std::to_string(inFlight));
-            const std::string out = dir.File("out" + std::to_string(seen) +
-                                             std::to_string(inFlight));
+            const std::string out =
+                dir.File("out" + std::to_string(seen) + std::to_string(inFlight));
             ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
             settings.exportFolder = out;
             TestPreview seenView;
@@ -125,25 +125,25 @@ void Turn(ProcessingSettings* s, float angle) {
     s->rotateAngle = angle;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Turns, LosslessRoute,
-    ::testing::Values(LosslessCase{"QuarterTurn", 1, [](ProcessingSettings* s) { Turn(s, 90); }},
-                      LosslessCase{"QuarterTurnOfATurnedPhoto", 6,
-                                   [](ProcessingSettings* s) { Turn(s, 90); }},
-                      LosslessCase{"HalfTurnMirrored", 1,
-                                   [](ProcessingSettings* s) {
-                                       Turn(s, 180);
-                                       s->flipEnabled = 1;
-                                       s->flipHorizontal = 1;
-                                   }},
-                      LosslessCase{"ThreeQuartersCutOnBlocks", 8,
-                                   [](ProcessingSettings* s) {
-                                       Turn(s, 270);
-                                       s->cutLeftEnabled = 1;
-                                       s->cutLeftValue = 16;
-                                       s->cutTopEnabled = 1;
-                                       s->cutTopValue = 16;
-                                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Turns, LosslessRoute,
+                         ::testing::Values(LosslessCase{"QuarterTurn", 1,
+                                                        [](ProcessingSettings* s) { Turn(s, 90); }},
+                                           LosslessCase{"QuarterTurnOfATurnedPhoto", 6,
+                                                        [](ProcessingSettings* s) { Turn(s, 90); }},
+                                           LosslessCase{"HalfTurnMirrored", 1,
+                                                        [](ProcessingSettings* s) {
+                                                            Turn(s, 180);
+                                                            s->flipEnabled = 1;
+                                                            s->flipHorizontal = 1;
+                                                        }},
+                                           LosslessCase{"ThreeQuartersCutOnBlocks", 8,
+                                                        [](ProcessingSettings* s) {
+                                                            Turn(s, 270);
+                                                            s->cutLeftEnabled = 1;
+                                                            s->cutLeftValue = 16;
+                                                            s->cutTopEnabled = 1;
+                                                            s->cutTopValue = 16;
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
