@@ -10,6 +10,9 @@
 # Our results are flushed to disk before they replace anything; vips' are not, so the
 # comparison is, if anything, in vips' favour.
 #
+# Beside vips, each job against its codec floor (see floor_batch): the batch job and web copies
+# (--long-edge 1920 --smooth) of the same 50 photographs.
+#
 # Usage: bench/batch_bench.sh [BUILD_DIR] [RUNS] [JOBS]   (JOBS: quillmar-batch's --jobs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -98,9 +101,63 @@ vips_single() {
     vips_one "$single" "$work/out/vips.jpg"
 }
 
+# The codec floor of a job: what the codecs alone cost for it, the least any program that
+# reads these JPEGs and writes those results with libjpeg-turbo can take. The sources only
+# decoded by djpeg, then the job's results (made once beforehand, outside the timing) only
+# encoded by cjpeg into files that are flushed, as ours are; each half of the files in its own
+# process (one per core).
+web_option=(--long-edge 1920 --smooth)
+ours_web() {
+    "$ours" "${jobs_option[@]}" "${web_option[@]}" --output-folder "$work/out" "${files[@]}"
+}
+make_floor_inputs() { # name, ours-options...
+    local name=$1
+    shift
+    rm -rf "$work/made-$name" "$work/ppm-$name" && mkdir -p "$work/made-$name" "$work/ppm-$name"
+    "$ours" "$@" --output-folder "$work/made-$name" "${set12}/variant"*.jpg >/dev/null
+    local n
+    for n in $(seq 0 $((count - 1))); do
+        djpeg -outfile "$work/ppm-$name/p$n.ppm" "$work/made-$name/variant$((n % 5)).jpg"
+    done
+}
+decode_half() { # files...
+    for f in "$@"; do djpeg -outfile /dev/null "$f" || return 1; done
+}
+encode_half() { # ppm files...
+    for f in "$@"; do
+        local out="$work/out/$(basename "$f" .ppm).jpg"
+        cjpeg -quality 75 -outfile "$out" "$f" && sync "$out" || return 1
+    done
+}
+export -f decode_half encode_half
+floor_batch() { # name
+    local ppms=()
+    local n
+    for n in $(seq 0 $((count - 1))); do ppms+=("$work/ppm-$1/p$n.ppm"); done
+    decode_half "${files[@]:0:half}" &
+    local first=$!
+    decode_half "${files[@]:half}"
+    wait "$first"
+    encode_half "${ppms[@]:0:half}" &
+    first=$!
+    encode_half "${ppms[@]:half}"
+    wait "$first"
+}
+if ! command -v djpeg >/dev/null || ! command -v cjpeg >/dev/null; then
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    $SUDO apt-get install -y -qq --no-install-recommends libjpeg-turbo-progs >/dev/null
+fi
+make_floor_inputs turn --rotate 30 --width 50%
+make_floor_inputs web "${web_option[@]}"
+
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "load average before: $load   (runs: $runs, ${jobs_option[*]:-jobs: default})"
+# Each right after its floor, so both see much the same load.
 batch_ours=$(median ours_batch)
+batch_floor=$(median floor_batch turn)
+web_ours=$(median ours_web)
+web_floor=$(median floor_batch web)
 batch_vips=$(median vips_batch)
 single_ours=$(median ours_single)
 single_vips=$(median vips_single)
@@ -114,6 +171,13 @@ printf '%-44s %9s %9s\n' "job" "median s" "ours/vips"
 printf '%-44s %9s\n' "$count x 12 MP, quillmar-batch (one process)" "$batch_ours"
 printf '%-44s %9s %9.3f\n' "$count x 12 MP, vips (two processes)" "$batch_vips" \
     "$(echo "$batch_ours / $batch_vips" | bc -l)"
+printf '%-44s %9s %9s\n' "job" "median s" "ours/floor"
+printf '%-44s %9s %9.3f\n' "$count x 12 MP, codec floor (djpeg + cjpeg)" "$batch_floor" \
+    "$(echo "$batch_ours / $batch_floor" | bc -l)"
+printf '%-44s %9s\n' "$count x 12 MP web copies, quillmar-batch" "$web_ours"
+printf '%-44s %9s %9.3f\n' "$count x 12 MP web copies, codec floor" "$web_floor" \
+    "$(echo "$web_ours / $web_floor" | bc -l)"
+echo "(target: each at most 1.15 of its floor)"
 printf '%-44s %9s\n' "1 x 24 MP, quillmar-batch" "$single_ours"
 printf '%-44s %9s %9.3f\n' "1 x 24 MP, vips command line" "$single_vips" \
     "$(echo "$single_ours / $single_vips" | bc -l)"

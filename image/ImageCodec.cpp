@@ -389,16 +389,22 @@ int EstimateJpegQualityOfFile(const std::string& filePath) {
     }
 }
 
-LosslessSave SaveJpegLosslessly(const std::string& sourcePath, JpegTurn turn, const JpegCut& cut,
-                                int width, int height, const std::string& filePath,
-                                const PhotoMetadata* metadata, FailureReason* reason,
-                                const SaveOptions& options) {
+namespace {
+
+// SaveJpegLosslessly, with the metadata either given (`ownMetadata` false) or read from the
+// source as LoadImageFile reads it, and the result's size checked against width x height
+// only when `checkSize`.
+LosslessSave SaveLosslessly(const std::string& sourcePath, JpegTurn turn, const JpegCut& cut,
+                            bool checkSize, int width, int height, const std::string& filePath,
+                            bool ownMetadata, const PhotoMetadata* metadata, FailureReason* reason,
+                            const SaveOptions& options) {
     EncoderId encoder{};
     if (!FindEncoderForPath(filePath, &encoder) || encoder != EncoderId::Jpeg) {
         return LosslessSave::NotPossible;
     }
     try {
         ByteBuffer transformed;
+        PhotoMetadata read;
         {
             ByteBuffer source;
             if (!ReadImageFile(sourcePath, IsJpeg, &source, nullptr)) {
@@ -406,18 +412,27 @@ LosslessSave SaveJpegLosslessly(const std::string& sourcePath, JpegTurn turn, co
             }
             const MemoryBudget::HeldScope held(source.Capacity());
             // The loader turned the picture upright by the file's orientation first; the
-            // coefficients take both turns in one.
-            const int orientation = PhotoMetadataIo::Read(source.Data(), source.Size()).orientation;
+            // coefficients take both turns in one. A JPEG's metadata is read as a whole file's
+            // (ReadMetadata), so one reading gives the loader's metadata and the orientation.
+            PhotoMetadataIo::ReadResult fromFile =
+                PhotoMetadataIo::Read(source.Data(), source.Size());
+            const int orientation = fromFile.orientation;
+            if (ownMetadata) {
+                read = std::move(fromFile.metadata);
+                metadata = &read;
+            }
             const JpegTurn whole = ComposeTurns(TurnForOrientation(orientation), turn);
             std::vector<uint8_t> result;
             int resultWidth = 0;
             int resultHeight = 0;
             if (!TransformJpeg(source.Data(), source.Size(), whole, cut, &result, &resultWidth,
                                &resultHeight) ||
-                resultWidth != width || resultHeight != height ||
+                (checkSize && (resultWidth != width || resultHeight != height)) ||
                 !transformed.Append(result.data(), result.size())) {
                 return LosslessSave::NotPossible;
             }
+            width = resultWidth;
+            height = resultHeight;
         }
         std::vector<uint8_t> withMetadata;
         const PhotoMetadata carried = CarriedMetadata(metadata, options);
@@ -437,6 +452,23 @@ LosslessSave SaveJpegLosslessly(const std::string& sourcePath, JpegTurn turn, co
         SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
         return LosslessSave::Failed;
     }
+}
+
+} // namespace
+
+LosslessSave SaveJpegLosslessly(const std::string& sourcePath, JpegTurn turn, const JpegCut& cut,
+                                int width, int height, const std::string& filePath,
+                                const PhotoMetadata* metadata, FailureReason* reason,
+                                const SaveOptions& options) {
+    return SaveLosslessly(sourcePath, turn, cut, true, width, height, filePath, false, metadata,
+                          reason, options);
+}
+
+LosslessSave SaveJpegLosslesslyUnseen(const std::string& sourcePath, JpegTurn turn,
+                                      const JpegCut& cut, const std::string& filePath,
+                                      FailureReason* reason, const SaveOptions& options) {
+    return SaveLosslessly(sourcePath, turn, cut, false, 0, 0, filePath, true, nullptr, reason,
+                          options);
 }
 
 bool CanSaveJpegLosslessly(const std::string& sourcePath, JpegTurn turn, const JpegCut& cut,

@@ -89,6 +89,13 @@ LosslessSave SaveJpegLosslessly(const std::string& sourcePath, JpegTurn turn, co
                                 const PhotoMetadata* metadata, FailureReason* reason,
                                 const SaveOptions& options);
 
+// SaveJpegLosslessly for a caller that never decoded the picture: the metadata is what
+// LoadImageFile would have read from the source (made fit for the upright picture), and the
+// result's size is whatever the transform gives. Reads the source once; decodes nothing.
+LosslessSave SaveJpegLosslesslyUnseen(const std::string& sourcePath, JpegTurn turn,
+                                      const JpegCut& cut, const std::string& filePath,
+                                      FailureReason* reason, const SaveOptions& options);
+
 // Whether SaveJpegLosslessly would rearrange the JPEG file `sourcePath` so (turned upright by
 // its EXIF orientation, then by `turn`, cut by `cut`), judged from its header: a batch's plan
 // decides the route before any file is written. `width` and `height` get the result's size.

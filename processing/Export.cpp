@@ -1,6 +1,7 @@
 #include "Export.h"
 
 #include "ImageLock.h"
+#include "LosslessPreview.h"
 #include "Pipeline.h"
 #include "ProcessRequest.h"
 #include "ProgressState.h"
@@ -165,7 +166,12 @@ RunResult Process(const ProcessRequest& request, PreviewView* view, PipelineCont
         ProcessRequest local = PartOf(request);
         local.progressBase = request.progressBase;
         local.progressSpan = float(0.9 * request.progressSpan);
-        RunResult result = RunPipeline(local, view, control);
+        // A batch's lossless file is written from the file itself: only what is seen of it
+        // is made.
+        RunResult result =
+            plan.route == FileRoute::Lossless && control != nullptr && control->resultOnly
+                ? LosslessPreview::Run(local, view, control, plan)
+                : RunPipeline(local, view, control);
         if (!result) {
             ReportEnd(request);
         }
@@ -193,20 +199,44 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const PlannedF
         placement.entry = plan.existing;
         placement.keeper = plan.replaced == ReplacedGoes::ToTrash ? &keeper : nullptr;
         bool saved = false;
+        SaveOptions options = SaveOptionsFor(settings);
+        options.jpegQuality = plan.jpegQuality;
+        options.placement = &placement;
+        LosslessSave lossless = LosslessSave::NotPossible;
+        if (plan.route == FileRoute::Lossless && view->resultFromSource) {
+            // No picture was made for the result: the blocks and the metadata come from the
+            // file, with no lock (the view's images are not read).
+            lossless = SaveJpegLosslesslyUnseen(request.filePath, plan.losslessTurn,
+                                                LosslessCutFor(settings), plan.writePath, &reason,
+                                                options);
+            if (lossless == LosslessSave::NotPossible) {
+                // The file changed since it was planned: it takes the ordinary route after
+                // all, and its picture is made now.
+                PipelineControl control;
+                control.resultOnly = true;
+                control.holdLockForRun = viewIsShown;
+                ProcessRequest local = PartOf(request);
+                local.progressBase = request.progressBase;
+                local.progressSpan = float(0.9 * request.progressSpan);
+                RunResult made = RunPipeline(local, view, &control);
+                if (!made) {
+                    ReportEnd(request);
+                    return made;
+                }
+            }
+        }
         if (plan.route == FileRoute::Copy) {
             // Encoding again would only lose quality: the result is the source's own bytes.
             saved = CopyFileSafely(request.filePath, plan.writePath, placement, &reason);
+        } else if (lossless != LosslessSave::NotPossible) {
+            saved = lossless == LosslessSave::Saved;
         } else {
             std::unique_lock lock(imageLock, std::defer_lock);
             if (viewIsShown) {
                 lock.lock();
             }
             const MemoryBudget::HeldScope held(view->HeldBytes());
-            SaveOptions options = SaveOptionsFor(settings);
-            options.jpegQuality = plan.jpegQuality;
-            options.placement = &placement;
-            LosslessSave lossless = LosslessSave::NotPossible;
-            if (plan.route == FileRoute::Lossless) {
+            if (plan.route == FileRoute::Lossless && !view->resultFromSource) {
                 lossless = SaveJpegLosslessly(request.filePath, plan.losslessTurn,
                                               LosslessCutFor(settings), view->displayImage.Width(),
                                               view->displayImage.Height(), plan.writePath,
@@ -233,6 +263,7 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const PlannedF
 RunResult All(const ProcessRequest& request, PreviewView* view, const PlannedFile& plan) {
     PipelineControl control;
     control.resultOnly = true;
+    control.pictureSeen = view->ShowsPictures();
     RunResult result = Start(request, plan);
     if (result) {
         result = Process(request, view, &control, plan);

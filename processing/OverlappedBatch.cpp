@@ -3,6 +3,7 @@
 #include "BatchObserver.h"
 #include "Export.h"
 #include "ImageLock.h"
+#include "LosslessPreview.h"
 #include "Pipeline.h"
 #include "ProcessRequest.h"
 #include "ProgressState.h"
@@ -88,7 +89,7 @@ public:
            const std::vector<BatchItem>& items, const std::vector<float>& bases, int cap,
            std::atomic<int>* peak)
         : perFile(perFile), view(view), observer(observer), items(items), bases(bases), cap(cap),
-          peak(peak) {}
+          peak(peak), pictureSeen(view->ShowsPictures()) {}
 
     WindowEnd Run(size_t first, WindowStop* stop);
 
@@ -131,6 +132,7 @@ private:
     const std::vector<float>& bases;
     const int cap;
     std::atomic<int>* const peak;
+    const bool pictureSeen; // the view's pictures are seen (PreviewView::ShowsPictures)
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -247,9 +249,16 @@ void Engine::ReadLoop(size_t first) {
                     others = HeldByOthers(job);
                 }
                 const MemoryBudget::HeldScope held(others);
-                job->reduction = ReducedLoad::For(job->request.configView->settings);
-                job->decodedOk = LoadImageFile(item.filePath, &job->decoded, &job->decodedMetadata,
-                                               &job->decodeFailure, &job->reduction);
+                // A lossless file's result is made from the file itself: only what is seen of
+                // it is decoded, and nothing where no one looks.
+                const bool lossless = job->plan.route == FileRoute::Lossless;
+                job->reduction = lossless ? LosslessPreview::Reduction()
+                                          : ReducedLoad::For(job->request.configView->settings);
+                if (!lossless || pictureSeen) {
+                    job->decodedOk =
+                        LoadImageFile(item.filePath, &job->decoded, &job->decodedMetadata,
+                                      &job->decodeFailure, &job->reduction);
+                }
                 job->heldBytes.store(job->decoded.BlockSize());
             }
         } catch (const std::exception&) {
@@ -293,6 +302,7 @@ void Engine::ProcessLoop(size_t first) {
                 control.cancel = CancelToken(&abandon);
                 control.holdLockForRun = false; // the images are the file's own
                 control.resultOnly = true;
+                control.pictureSeen = pictureSeen;
                 control.preloaded = &job->decoded;
                 control.preloadedMetadata = &job->decodedMetadata;
                 control.preloadedOk = job->decodedOk;
@@ -378,6 +388,7 @@ void Engine::ShowInView(Job* job) {
     std::swap(shown.metadata, made.metadata);
     std::swap(shown.turnedAndCutSkipped, made.turnedAndCutSkipped);
     std::swap(shown.originalReduced, made.originalReduced);
+    std::swap(shown.resultFromSource, made.resultFromSource);
     viewBytes.store(shown.HeldBytes());
 }
 

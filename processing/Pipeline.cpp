@@ -166,6 +166,7 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
         }
         reducedLoad = loaded && reduction.reduced;
         view->originalReduced = reducedLoad;
+        view->resultFromSource = false;
         if (reducedLoad) {
             reducedSettings = ReducedLoad::Adjusted(requested, reduction);
         }

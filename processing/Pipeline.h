@@ -38,6 +38,10 @@ struct PipelineControl {
     // (StageCache::turnedAndCutSkipped). Same result, same reports; where the step cannot
     // be taken the stages run one by one.
     bool resultOnly = false;
+    // Whether the view's pictures are seen (PreviewView::ShowsPictures): a batch's file whose
+    // result is made from the file's own blocks is then shown from a reduced picture, and
+    // not decoded at all where no one looks (LosslessPreview.h).
+    bool pictureSeen = true;
     bool cancelled = false;
     // A batch that reads files ahead hands the "File" stage the picture it has decoded
     // already (taken over by the run) with the metadata read beside it, and whether that

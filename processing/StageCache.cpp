@@ -36,6 +36,7 @@ void StageCache::FreeAll() {
     FreeStagesFrom(0);
     turnedAndCutSkipped = false;
     originalReduced = false;
+    resultFromSource = false;
 }
 
 void StageCache::SwapImages(StageCache& other) noexcept {

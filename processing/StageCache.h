@@ -55,6 +55,11 @@ struct StageCache {
     // (ReducedLoad.h), so it is not the picture; a run that would start after the "File"
     // stage loads the file again instead, and the preview's sampler takes nothing from it.
     bool originalReduced = false;
+    // Set: the last run was a batch's for a file whose result is made from the file's own
+    // blocks (a lossless route, LosslessPreview.h): it made no result picture, only what is
+    // shown of it (a reduced picture, or nothing where no one looks), so displayImage is
+    // not the result and the result is written from the file alone.
+    bool resultFromSource = false;
 
     // The stage order a run asked to start at `order` starts at.
     int FirstOrderToRun(int order) const;
@@ -86,4 +91,7 @@ class PreviewView : public StageCache {
 public:
     virtual ~PreviewView() = default;
     virtual void FitAndRepaint() = 0;
+    // Whether anyone looks at the pictures of this view. A view no window shows (the
+    // command line's) lets a batch skip decoding where the result does not need the picture.
+    virtual bool ShowsPictures() const { return true; }
 };

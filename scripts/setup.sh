@@ -14,6 +14,7 @@ packages=(
     desktop-file-utils appstream
     zlib1g-dev libdeflate-dev qemu-user clang-format
     parallel
+    libjpeg-turbo-progs
 )
 
 missing=()

@@ -72,4 +72,5 @@ private:
 class ConsolePreview : public PreviewView {
 public:
     void FitAndRepaint() override {}
+    bool ShowsPictures() const override { return false; }
 };

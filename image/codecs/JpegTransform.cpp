@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <turbojpeg.h>
 // After <cstdio>: jpeglib.h needs FILE.
@@ -192,12 +193,26 @@ bool TransformJpeg(const uint8_t* data, size_t size, JpegTurn turn, const JpegCu
         transform.options |= TJXOPT_CROP;
         transform.r = {keep.left, keep.top, keep.width, keep.height};
     }
-    unsigned char* result = nullptr;
-    unsigned long resultSize = 0;
+    // The result holds the source's blocks, so it is about the source's size (a cut makes it
+    // smaller, a progressive source's Huffman tables may differ a little). Without
+    // TJFLAG_NOREALLOC, which sizes the buffer for the worst case (several times the
+    // picture's pixels, faulted in page by page), TurboJPEG writes into this buffer and grows
+    // it only when it runs out; the grown buffer is then its own and ours is left to us.
+    const uint64_t room = uint64_t(size) + size / 8 + 65536;
+    if (room > uint64_t(std::numeric_limits<int>::max())) {
+        return false;
+    }
+    unsigned long resultSize = static_cast<unsigned long>(room);
+    const std::unique_ptr<unsigned char, TjBufferFree> given(tjAlloc(int(room)));
+    if (!given) {
+        return false;
+    }
+    unsigned char* result = given.get();
     // A hostile file with thousands of progressive scans is refused, as the decoder does.
     const int rc = tjTransform(tj.get(), data, static_cast<unsigned long>(size), 1, &result,
                                &resultSize, &transform, TJFLAG_LIMITSCANS);
-    const std::unique_ptr<unsigned char, TjBufferFree> owned(result);
+    const std::unique_ptr<unsigned char, TjBufferFree> grown(result != given.get() ? result
+                                                                                   : nullptr);
     if (rc != 0 || result == nullptr || resultSize == 0) {
         return false;
     }
