@@ -16,29 +16,6 @@
 
 namespace {
 
-// Points the home Trash into the test's folder for the test's lifetime.
-class TrashIn {
-public:
-    explicit TrashIn(const std::string& dataHome) {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) {
-            previous = old;
-            had = true;
-        }
-        ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-    }
-    ~TrashIn() {
-        if (had) {
-            ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-    }
-
-private:
-    bool had = false;
-    std::string previous;
-};
-
 class BatchFaults : public ::testing::Test {
 protected:
     BatchFaults() : trash(rig.dir.File("data")) {}
@@ -70,7 +47,7 @@ protected:
     }
 
     PipelineRig rig;
-    TrashIn trash;
+    HomeTrashScope trash;
 };
 
 // Fault 1: a.png converted to JPEG beside an unrelated a.jpg (as a phone's IMG_0005.heic

@@ -49,29 +49,6 @@ int EnvNumber(const char* name, int fallback) {
     return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
 }
 
-// Points the home Trash into the case's folder.
-class TrashIn {
-public:
-    explicit TrashIn(const std::string& dataHome) {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) {
-            previous = old;
-            had = true;
-        }
-        ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-    }
-    ~TrashIn() {
-        if (had) {
-            ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-    }
-
-private:
-    bool had = false;
-    std::string previous;
-};
-
 // One entry of the tree as the snapshot keeps it.
 struct Entry {
     char kind;           // 'f' file, 'l' link, 'd' folder
@@ -443,7 +420,7 @@ private:
     PipelineRig rig;
     RootedList list;
     TempDir& dir = rig.dir;
-    TrashIn trash;
+    HomeTrashScope trash;
     std::string exportFolder;
     bool withRoots = false;
     std::vector<std::string> sources;

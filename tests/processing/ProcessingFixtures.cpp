@@ -3,6 +3,7 @@
 #include "TestImages.h"
 #include "image/ImageCodec.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 std::string WritePicture(const TempDir& dir, const std::string& name, int width, int height,
@@ -14,4 +15,20 @@ std::string WritePicture(const TempDir& dir, const std::string& name, int width,
         throw std::runtime_error("cannot write " + path);
     }
     return path;
+}
+
+HomeTrashScope::HomeTrashScope(const std::string& dataHome) {
+    if (const char* old = std::getenv("XDG_DATA_HOME")) {
+        previous = old;
+        had = true;
+    }
+    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+}
+
+HomeTrashScope::~HomeTrashScope() {
+    if (had) {
+        ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_DATA_HOME");
+    }
 }

@@ -126,6 +126,19 @@ struct PipelineRig {
     }
 };
 
+// Points the home Trash ($XDG_DATA_HOME/Trash) into a folder of the test's for its lifetime.
+class HomeTrashScope {
+public:
+    explicit HomeTrashScope(const std::string& dataHome);
+    ~HomeTrashScope();
+    HomeTrashScope(const HomeTrashScope&) = delete;
+    HomeTrashScope& operator=(const HomeTrashScope&) = delete;
+
+private:
+    bool had = false;
+    std::string previous;
+};
+
 // Writes a small PNG picture into the folder and returns its path.
 std::string WritePicture(const TempDir& dir, const std::string& name, int width, int height,
                          uint32_t seed = 1);

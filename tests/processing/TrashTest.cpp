@@ -2,6 +2,7 @@
 // that clash, another filesystem, and failures that leave everything as it was.
 #include "processing/Trash.h"
 
+#include "ProcessingFixtures.h"
 #include "TempDir.h"
 
 #include <cerrno>
@@ -14,30 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Points the home Trash into a temporary folder for the test's lifetime.
-class HomeTrashScope {
-public:
-    explicit HomeTrashScope(const std::string& dataHome) {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        had = old != nullptr;
-        if (had) {
-            previous = old;
-        }
-        ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-    }
-    ~HomeTrashScope() {
-        if (had) {
-            ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
-        } else {
-            ::unsetenv("XDG_DATA_HOME");
-        }
-    }
-
-private:
-    bool had = false;
-    std::string previous;
-};
 
 std::string InfoValue(const std::string& info, const std::string& key) {
     const size_t at = info.find("\n" + key + "=");
