@@ -19,9 +19,11 @@ uint64_t BigEndian(const std::string& bytes, size_t at, unsigned count) {
     return value;
 }
 
+// `bytes` may be wider than the value (a run of zeros for reserved fields): the bytes above
+// its 64 bits are zero.
 void Put(std::string* out, uint64_t value, unsigned bytes) {
     for (int shift = int(bytes - 1) * 8; shift >= 0; shift -= 8) {
-        out->push_back(char(value >> shift));
+        out->push_back(shift < 64 ? char(value >> shift) : '\0');
     }
 }
 
