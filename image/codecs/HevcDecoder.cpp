@@ -119,17 +119,17 @@ Pass* Ours(void* userdata) {
 
 // Whether a picture of this size may be made; a picture of our decoders must also be one of
 // the few an item holds, of the size the item declares.
-bool Allowed(Pass* pass, const de265_image_spec& spec) {
-    if (spec.width <= 0 || spec.height <= 0 ||
-        uint64_t(spec.width) * uint64_t(spec.height) > DecodeLimits::MaxPixels()) {
+bool Allowed(Pass* pass, const de265_image_spec& layout) {
+    if (layout.width <= 0 || layout.height <= 0 ||
+        uint64_t(layout.width) * uint64_t(layout.height) > DecodeLimits::MaxPixels()) {
         return false;
     }
     if (pass == nullptr) {
         return true;
     }
     const Decoder& decoder = *pass->decoder;
-    const auto width = uint32_t(spec.visible_width);
-    const auto height = uint32_t(spec.visible_height);
+    const auto width = uint32_t(layout.visible_width);
+    const auto height = uint32_t(layout.visible_height);
     const HeifBoxes::HevcConfiguration& expected = decoder.expected;
     return ++pass->allocations <= kMostAllocations &&
            (!decoder.sizeKnown || (width == expected.width && height == expected.height) ||
@@ -138,25 +138,26 @@ bool Allowed(Pass* pass, const de265_image_spec& spec) {
 
 // A picture's planes, for libde265's default functions and for our contexts' own alike,
 // each filled before libde265 decodes into it.
-int GetBuffer(de265_decoder_context*, de265_image_spec* spec, de265_image* image, void* userdata) {
+int GetBuffer(de265_decoder_context*, de265_image_spec* layout, de265_image* image,
+              void* userdata) {
     Pass* pass = Ours(userdata);
     const Fill fill = pass != nullptr ? pass->fill : Fill::Green;
     int planes = 3;
-    int chromaWidth = (spec->width + 1) / 2;
-    int chromaHeight = (spec->height + 1) / 2;
-    bool refused = !Allowed(pass, *spec);
-    switch (spec->format) {
+    int chromaWidth = (layout->width + 1) / 2;
+    int chromaHeight = (layout->height + 1) / 2;
+    bool refused = !Allowed(pass, *layout);
+    switch (layout->format) {
     case de265_image_format_mono8:
         planes = 1;
         break;
     case de265_image_format_YUV420P8:
         break;
     case de265_image_format_YUV422P8:
-        chromaHeight = spec->height;
+        chromaHeight = layout->height;
         break;
     case de265_image_format_YUV444P8:
-        chromaWidth = spec->width;
-        chromaHeight = spec->height;
+        chromaWidth = layout->width;
+        chromaHeight = layout->height;
         break;
     default:
         refused = true;
@@ -174,8 +175,8 @@ int GetBuffer(de265_decoder_context*, de265_image_spec* spec, de265_image* image
             refused = true;
             break;
         }
-        const size_t width = size_t(c == 0 ? spec->width : chromaWidth);
-        const size_t rows = size_t(c == 0 ? spec->height : chromaHeight);
+        const size_t width = size_t(c == 0 ? layout->width : chromaWidth);
+        const size_t rows = size_t(c == 0 ? layout->height : chromaHeight);
         const size_t stride = RoundUp(width * size_t((bits + 7) / 8), kAlignment);
         const size_t bytes = stride * rows + kTailRoom;
         blocks[c] =
