@@ -326,6 +326,7 @@ Option Size(Option option) {
 
 Option Mode(Option option, int mode) {
     option.sets = mode;
+    option.modeKey = "resize.mode";
     return option;
 }
 
@@ -341,13 +342,38 @@ std::vector<Option> MakeOptions() {
     cutTop.sharesHelpLine = true;
     Option cutBottom = Valued("--cut-bottom", "cut.bottom.value", K::ValueWithUnit, "", "");
     cutBottom.sharesHelpLine = true;
+    Option box = Mode(Size(Valued("--fit", "resize.width.value", K::Box, "WxH",
+                                  "resize to fit within W x H pixels, keeping the\n"
+                                  "proportions")),
+                      3);
+    box.secondKey = "resize.height.value";
     Option format = Words("--format", "save.format", "FORMAT",
                           "save each result as {words} (default: the source's format; "
                           "{read-only}, which are read only, are saved as jpeg)");
     format.firstWord = 1; // "same" is what no --format gives
+    Option quality =
+        Valued("--quality", "save.jpeg.quality", K::Quality, "N | source",
+               "the quality of the --format chosen, {least} to {most}: JPEG\n"
+               "(default {default}), WebP (default {default:save.webp.quality}) or AVIF "
+               "(default\n"
+               "{default:save.avif.quality}); \"source\" takes the quality a JPEG source was\n"
+               "saved at, estimated from its quantisation tables\n"
+               "(other sources take N)");
+    quality.secondKey = "save.jpeg.quality-from-source";
     Option subsampling = Words("--subsampling", "save.jpeg.full-colour", "{words}",
                                "JPEG colour: 4:2:0 (default) or full 4:4:4");
     subsampling.words = {{"420", 0}, {"444", 1}};
+    Option name = Valued("--name", "export.name", K::Text, "PATTERN",
+                         "the name of each result in --output-folder, before\n"
+                         "its extension: {name} the source's name (default),\n"
+                         "{ext} its extension, {n} the file's place in the run\n"
+                         "as planned ({n:3} zero-padded to 3; a file that\n"
+                         "fails leaves a gap), {width} {height} the result's\n"
+                         "size, {date} the capture date (YYYY-MM-DD, from EXIF;\n"
+                         "else the file's date). \"/\" is refused. The result\n"
+                         "keeps an extension of its format whatever the\n"
+                         "pattern");
+    name.refuse = &NamePattern::Check;
     return {
         Switch("--flip-horizontal", "flip.horizontal", 1,
                "enable the flip stage and mirror left to right"),
@@ -376,10 +402,7 @@ std::vector<Option> MakeOptions() {
         Mode(Size(Valued("--short-edge", "resize.width.value", K::Edge, "N",
                          "the same for the shorter side")),
              2),
-        Mode(Size(Valued("--fit", "resize.width.value", K::Box, "WxH",
-                         "resize to fit within W x H pixels, keeping the\n"
-                         "proportions")),
-             3),
+        box,
         Switch("--shrink-only", "resize.shrink-only", 1,
                "leave a picture the size would not make smaller at\n"
                "its size (no enlargement); with nothing else to do,\n"
@@ -399,13 +422,7 @@ std::vector<Option> MakeOptions() {
               "results there are replaced). No choice replaces\n"
               "another source of the run"),
         format,
-        Valued("--quality", "save.jpeg.quality", K::Quality, "N | source",
-               "the quality of the --format chosen, {least} to {most}: JPEG\n"
-               "(default {default}), WebP (default {default:save.webp.quality}) or AVIF "
-               "(default\n"
-               "{default:save.avif.quality}); \"source\" takes the quality a JPEG source was\n"
-               "saved at, estimated from its quantisation tables\n"
-               "(other sources take N)"),
+        quality,
         Switch("--webp-lossless", "save.webp.lossless", 1,
                "WebP results without any loss (--quality is then\n"
                "not used)"),
@@ -424,16 +441,7 @@ std::vector<Option> MakeOptions() {
                "JPEG that is only turned by quarter turns, mirrored\n"
                "and cut on whole blocks, saved as JPEG, is\n"
                "rearranged without any loss"),
-        Valued("--name", "export.name", K::Text, "PATTERN",
-               "the name of each result in --output-folder, before\n"
-               "its extension: {name} the source's name (default),\n"
-               "{ext} its extension, {n} the file's place in the run\n"
-               "as planned ({n:3} zero-padded to 3; a file that\n"
-               "fails leaves a gap), {width} {height} the result's\n"
-               "size, {date} the capture date (YYYY-MM-DD, from EXIF;\n"
-               "else the file's date). \"/\" is refused. The result\n"
-               "keeps an extension of its format whatever the\n"
-               "pattern"),
+        name,
         Switch("--trash", "export.trash", 1,
                "move every file a result replaces to the Trash (the\n"
                "freedesktop Trash, restorable from the desktop): the\n"
@@ -592,6 +600,17 @@ const Row* Find(int S::*member) {
         }
     }
     return nullptr;
+}
+
+const Row& ChosenQuality(const S& settings) {
+    switch (settings.saveFormat) {
+    case S::SaveFormat::Webp:
+        return *Find("save.webp.quality");
+    case S::SaveFormat::Avif:
+        return *Find("save.avif.quality");
+    default:
+        return *Find("save.jpeg.quality");
+    }
 }
 
 const std::vector<Option>& Options() {

@@ -105,6 +105,10 @@ const Row* Find(std::string_view key);
 // The row of that member, or null.
 const Row* Find(int S::*member);
 
+// The quality row of the format the settings save in: WebP's and AVIF's own, else JPEG's
+// (also for "same as source"). The form's one quality field and --quality use it.
+const Row& ChosenQuality(const S& settings);
+
 // The options of quillmar-batch that set fields. Each belongs to one row and may set the
 // rows it names beside it (a value's switch and unit flag); the option's kind says how its
 // value is read.
@@ -140,6 +144,13 @@ struct Option {
     int firstWord = 0;
     // Words for a flag: each word with the value it sets.
     std::vector<std::pair<const char*, int>> words{};
+    // Edge and Box: the row of the sizing mode that `sets` goes to.
+    const char* modeKey = nullptr;
+    // Box: the row of the box's height. Quality: the flag that "source" sets.
+    const char* secondKey = nullptr;
+    // Text: the command line's own check where it is stricter than the row's (a name
+    // pattern given on a command line cannot be empty); why the text is refused, or empty.
+    std::string (*refuse)(const std::string& text) = nullptr;
     // The least value the command line takes where it is stricter than the form (a size
     // of 0 would fail every file); -1 to take the row's own.
     int least = -1;
