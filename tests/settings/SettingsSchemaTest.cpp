@@ -160,6 +160,11 @@ TEST(SettingsSchema, NamedRowsExistAndFitTheirRole) {
     for (const SettingsSchema::Option& option : SettingsSchema::Options()) {
         EXPECT_TRUE(names.insert(option.name).second) << "two options named " << option.name;
         ASSERT_NE(SettingsSchema::Find(option.rowKey), nullptr) << option.name;
+        for (const char* named : {option.modeKey, option.secondKey}) {
+            if (named != nullptr) {
+                EXPECT_NE(SettingsSchema::Find(named), nullptr) << option.name << " names " << named;
+            }
+        }
         EXPECT_EQ(SettingsSchema::FindOption(option.name), &option);
     }
 }
