@@ -25,7 +25,8 @@ std::string Joined(const std::vector<std::string>& words, const char* separator)
 }
 
 std::string Case(const std::vector<std::string>& names, const std::string& body) {
-    return "        " + Joined(names, " | ") + ")\n" + body + "            return\n            ;;\n";
+    return "        " + Joined(names, " | ") + ")\n" + body +
+           "            return\n            ;;\n";
 }
 
 std::string ValueCases() {
@@ -51,7 +52,8 @@ std::string ValueCases() {
         }
     }
     if (!free.empty()) {
-        cases += Case(free, "            # A number or a name of the user's own: nothing to offer.\n");
+        cases +=
+            Case(free, "            # A number or a name of the user's own: nothing to offer.\n");
     }
     return cases;
 }

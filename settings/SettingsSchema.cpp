@@ -22,13 +22,11 @@ bool ParseInt(const std::string& text, int low, int high, int* value) {
     return true;
 }
 
-template <auto Member>
-int EnumGet(const S& s) {
+template <auto Member> int EnumGet(const S& s) {
     return int(s.*Member);
 }
 
-template <auto Member>
-void EnumSet(S* s, int value) {
+template <auto Member> void EnumSet(S* s, int value) {
     using Enum = std::remove_reference_t<decltype(s->*Member)>;
     s->*Member = Enum(value);
 }
@@ -216,8 +214,8 @@ std::vector<Row> MakeRows() {
         Under(Flag("cut.top.pixels", kCut, &S::cutTopByPixel,
                    "1 counts the top margin in pixels, 0 in percent of the height"),
               "cut.top", &CutTopOn),
-        ValueWithUnit("cut.top.value", kCut, &S::cutTopValue, kMarginPercentBound,
-                      "cut.top.pixels", "cut.top", &CutTopOn, "height of the top margin"),
+        ValueWithUnit("cut.top.value", kCut, &S::cutTopValue, kMarginPercentBound, "cut.top.pixels",
+                      "cut.top", &CutTopOn, "height of the top margin"),
         Flag("cut.bottom", kCut, &S::cutBottomEnabled, "a margin is cut away at the bottom edge"),
         Under(Flag("cut.bottom.pixels", kCut, &S::cutBottomByPixel,
                    "1 counts the bottom margin in pixels, 0 in percent of the height"),
@@ -235,8 +233,7 @@ std::vector<Row> MakeRows() {
         ValueWithUnit("resize.width.value", kResize, &S::resizeWidthValue, kSizePercentBound,
                       "resize.width.pixels", "resize.width", &WidthValueUsed,
                       "the new width; in a sizing mode the edge or the box's width"),
-        When(Flag("resize.height", kResize, &S::resizeHeightEnabled,
-                  "the resize sets the height"),
+        When(Flag("resize.height", kResize, &S::resizeHeightEnabled, "the resize sets the height"),
              &SizedBySides),
         Under(Flag("resize.height.pixels", kResize, &S::resizeHeightByPixel,
                    "1 counts the new height in pixels, 0 in percent of the height"),
@@ -275,8 +272,8 @@ std::vector<Row> MakeRows() {
                                       {"fast", "default", "smallest"},
                                       "how hard PNG results are compressed"),
              &PngChosen),
-        When(Enum<&S::tiffCompression>("save.tiff.compression", kExport,
-                                       {"none", "lzw", "deflate"}, "TIFF compression"),
+        When(Enum<&S::tiffCompression>("save.tiff.compression", kExport, {"none", "lzw", "deflate"},
+                                       "TIFF compression"),
              &TiffChosen),
         When(Flag("save.lossless", kExport, &S::losslessWhenPossible,
                   "a JPEG only turned and cut on whole blocks is rearranged without loss"),

@@ -715,8 +715,8 @@ std::string OptionsHelp() {
         size_t first = 0;
         if (entry.heading.size() + 2 <= kHelpColumn - kHelpIndent) {
             text += indent + entry.heading +
-                    std::string(kHelpColumn - kHelpIndent - entry.heading.size(), ' ') +
-                    lines[0] + "\n";
+                    std::string(kHelpColumn - kHelpIndent - entry.heading.size(), ' ') + lines[0] +
+                    "\n";
             first = 1;
         } else {
             text += indent + entry.heading + "\n";
@@ -782,7 +782,8 @@ DESCRIPTION
     says the same format.
 
 OPTIONS
-)" + OptionsHelp() + R"(
+)" + OptionsHelp() +
+           R"(
 OUTPUT
     One line per file on standard output: "OK<TAB>path" or "Error<TAB>path".
     Messages such as "Load file error : ..." go to standard error, where the progress

@@ -2,6 +2,7 @@
 // taken by the parser, the help's bounds, defaults and words are the settings' own, and the
 // words of --format name the formats the program writes.
 #include "app/batch/BatchOptions.h"
+
 #include "image/FormatTable.h"
 #include "processing/ResultNames.h"
 #include "settings/InputValidation.h"
@@ -86,8 +87,7 @@ TEST(BatchOptionsTable, TheHelpTakesItsBoundsAndDefaultsFromTheSettings) {
     }
     const std::string pixels = std::to_string(kPixelBound);
     const std::string expected[] = {
-        "by pixels (0.." + pixels + ") or percent (0.." + std::to_string(kMarginPercentBound) +
-            ")",
+        "by pixels (0.." + pixels + ") or percent (0.." + std::to_string(kMarginPercentBound) + ")",
         "by pixels (" + std::to_string(kLeastSize) + ".." + pixels + ") or percent (" +
             std::to_string(kLeastSize) + ".." + std::to_string(kSizePercentBound) + ")",
         "(default " + std::to_string(ProcessingSettings::kDefaultJpegQuality) + ")",

@@ -41,8 +41,7 @@ std::string OtherValue(const Row& row) {
 }
 
 // Changes one member, whatever its type, to a value it does not have.
-template <typename T>
-void ChangeMember(T* member) {
+template <typename T> void ChangeMember(T* member) {
     if constexpr (std::is_enum_v<T>) {
         *member = T(int(*member) + 1);
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -55,8 +54,7 @@ void ChangeMember(T* member) {
 // Calls `visit(index, member)` for every member of `s`, by a structured binding. A member
 // added to ProcessingSettings stops this from compiling: give it its row in the schema and
 // its name here, and the tests below check that the row is its own.
-template <typename Visit>
-void ForEachMember(S& s, Visit visit) {
+template <typename Visit> void ForEachMember(S& s, Visit visit) {
     auto& [flipEnabled, flipHorizontal, flipVertical, rotateEnabled, rotateClockwise, rotateAngle,
            cutLeftEnabled, cutLeftByPixel, cutLeftValue, cutRightEnabled, cutRightByPixel,
            cutRightValue, cutTopEnabled, cutTopByPixel, cutTopValue, cutBottomEnabled,
@@ -72,11 +70,11 @@ void ForEachMember(S& s, Visit visit) {
          cutLeftEnabled, cutLeftByPixel, cutLeftValue, cutRightEnabled, cutRightByPixel,
          cutRightValue, cutTopEnabled, cutTopByPixel, cutTopValue, cutBottomEnabled,
          cutBottomByPixel, cutBottomValue, resizeWidthEnabled, resizeHeightEnabled,
-         resizeWidthByPixel, resizeHeightByPixel, resizeWidthValue, resizeHeightValue,
-         resizeSmooth, resizeMode, resizeShrinkOnly, overwriteOriginal, exportFolder,
-         exportNamePattern, moveOriginalsToTrash, existingFiles, saveFormat, jpegQuality,
-         jpegQualityFromSource, jpegFullColour, pngCompression, tiffCompression,
-         losslessWhenPossible, metadata, webpQuality, webpLossless, avifQuality);
+         resizeWidthByPixel, resizeHeightByPixel, resizeWidthValue, resizeHeightValue, resizeSmooth,
+         resizeMode, resizeShrinkOnly, overwriteOriginal, exportFolder, exportNamePattern,
+         moveOriginalsToTrash, existingFiles, saveFormat, jpegQuality, jpegQualityFromSource,
+         jpegFullColour, pngCompression, tiffCompression, losslessWhenPossible, metadata,
+         webpQuality, webpLossless, avifQuality);
 }
 
 int MemberCount() {
@@ -162,7 +160,8 @@ TEST(SettingsSchema, NamedRowsExistAndFitTheirRole) {
         ASSERT_NE(SettingsSchema::Find(option.rowKey), nullptr) << option.name;
         for (const char* named : {option.modeKey, option.secondKey}) {
             if (named != nullptr) {
-                EXPECT_NE(SettingsSchema::Find(named), nullptr) << option.name << " names " << named;
+                EXPECT_NE(SettingsSchema::Find(named), nullptr)
+                    << option.name << " names " << named;
             }
         }
         EXPECT_EQ(SettingsSchema::FindOption(option.name), &option);
