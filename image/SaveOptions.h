@@ -28,4 +28,8 @@ struct SaveOptions {
     // Where the file may go (codecs/SafeFileWriter.h): what a batch's plan expects at the
     // target. Null: whatever is there is replaced, as a single save always did.
     const WritePlacement* placement = nullptr;
+
+    // Every field: a field added here is compared wherever options are, with no list to
+    // extend.
+    bool operator==(const SaveOptions&) const = default;
 };

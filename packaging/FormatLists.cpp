@@ -27,23 +27,6 @@ void ReplaceAll(std::string* text, const std::string& marker, const std::string&
 
 } // namespace
 
-// The words --format takes: the writable formats' names in lower case.
-std::string WritableFormatWords() {
-    std::string words;
-    for (const ImageFormat* format : FormatTable::InOrder(&ImageFormat::chooserPosition)) {
-        if (!format->Writable()) {
-            continue;
-        }
-        if (!words.empty()) {
-            words += ' ';
-        }
-        for (const char c : format->description) {
-            words += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-    }
-    return words;
-}
-
 // "JPEG, PNG, ... and AVIF": the formats results can be written in.
 std::string WritableDescriptions() {
     std::vector<std::string_view> names;
@@ -87,7 +70,6 @@ int main(int argc, char** argv) {
         ReplaceAll(&line, "%MIME_TYPES%", FormatTable::MimeTypes(";"));
         ReplaceAll(&line, "%EXTENSIONS%", FormatTable::Extensions("", "|"));
         ReplaceAll(&line, "%FORMAT_NAMES%", FormatTable::Descriptions(" and "));
-        ReplaceAll(&line, "%WRITABLE_FORMATS%", WritableFormatWords());
         ReplaceAll(&line, "%WRITABLE_NAMES%", WritableDescriptions());
         output += line;
         if (!lastWithoutNewline) {

@@ -56,15 +56,31 @@ SaveOptions SaveOptionsFor(const ProcessingSettings& settings) {
     return options;
 }
 
+// The encoders' own defaults are what the settings' defaults give: a save with no options
+// writes as a batch with default settings does.
+static_assert(SaveOptions{}.jpegQuality == ProcessingSettings::kDefaultJpegQuality &&
+              SaveOptions{}.webpQuality == ProcessingSettings::kDefaultWebpQuality &&
+              SaveOptions{}.avifQuality == ProcessingSettings::kDefaultAvifQuality);
+
+namespace {
+
+// Whether the options are those the default settings give: every option compared, so an
+// option added to SaveOptions is never passed over.
+bool DefaultSaveOptions(const SaveOptions& options) {
+    static const SaveOptions defaults = SaveOptionsFor(ProcessingSettings{});
+    return options == defaults;
+}
+
+} // namespace
+
 bool OnlySavesAgain(const ProcessingSettings& settings) {
+    // Besides the encoders' options, the format and the quality taken from the source
+    // decide how a file is written.
     const ProcessingSettings today;
     return settings.overwriteOriginal && !AnyStageEnabled(settings) &&
-           settings.saveFormat == today.saveFormat && settings.jpegQuality == today.jpegQuality &&
-           !settings.jpegQualityFromSource && settings.jpegFullColour == today.jpegFullColour &&
-           settings.pngCompression == today.pngCompression &&
-           settings.tiffCompression == today.tiffCompression &&
-           settings.metadata == today.metadata && settings.webpQuality == today.webpQuality &&
-           settings.webpLossless == today.webpLossless && settings.avifQuality == today.avifQuality;
+           settings.saveFormat == today.saveFormat &&
+           settings.jpegQualityFromSource == today.jpegQualityFromSource &&
+           DefaultSaveOptions(SaveOptionsFor(settings));
 }
 
 std::optional<JpegTurn> LosslessTurnFor(const ProcessingSettings& settings) {
@@ -140,19 +156,6 @@ int JpegQualityFor(const ProcessingSettings& settings, const std::string& source
 }
 
 namespace {
-
-bool DefaultSaveOptions(const SaveOptions& options) {
-    const SaveOptions defaults;
-    return options.jpegQuality == defaults.jpegQuality &&
-           options.jpegSubsampling == defaults.jpegSubsampling &&
-           options.pngCompressionLevel == defaults.pngCompressionLevel &&
-           options.tiffCompression == defaults.tiffCompression &&
-           options.webpQuality == defaults.webpQuality &&
-           options.webpLossless == defaults.webpLossless &&
-           options.avifQuality == defaults.avifQuality && options.avifSpeed == defaults.avifSpeed &&
-           // A copy would carry every block of metadata the policy is there to leave out.
-           options.metadataPolicy == defaults.metadataPolicy;
-}
 
 // The format the file's first bytes name, or null.
 const ImageFormat* FormatOfFile(const std::string& path) {

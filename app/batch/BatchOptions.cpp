@@ -4,136 +4,394 @@
 #include "processing/Export.h"
 #include "processing/Stage.h"
 #include "settings/InputValidation.h"
-#include "settings/NamePattern.h"
 #include "settings/Presets.h"
+#include "settings/SettingsSchema.h"
 
-#include <functional>
-#include <map>
+#include <algorithm>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 using InputValidation::Verdict;
+using SettingsSchema::OptionKind;
+using SettingsSchema::Row;
 
-// One of the six value edits of the form: a switch, a unit flag and a value.
-struct ValueTarget {
-    int ProcessingSettings::*enabled;
-    int ProcessingSettings::*byPixel;
-    int ProcessingSettings::*value;
-    int percentBound;
-};
+// The argument being read: its name, a value given with "=", and the arguments after it.
+struct Reading {
+    const std::vector<std::string>& arguments;
+    BatchOptions* options;
+    std::string* error;
+    size_t n = 0;
+    std::string argument{};
+    std::string value{};
+    bool hasInlineValue = false;
+    // --quality N belongs to the format chosen, wherever --format stands.
+    int givenQuality = 0;
+    // The sizing options given (--width, --height, --long-edge, --short-edge, --fit).
+    std::vector<std::string> sizeOptions{};
 
-const std::map<std::string, ValueTarget>& ValueOptions() {
-    using S = ProcessingSettings;
-    static const std::map<std::string, ValueTarget> options = {
-        {"--cut-left", {&S::cutLeftEnabled, &S::cutLeftByPixel, &S::cutLeftValue, 100}},
-        {"--cut-right", {&S::cutRightEnabled, &S::cutRightByPixel, &S::cutRightValue, 100}},
-        {"--cut-top", {&S::cutTopEnabled, &S::cutTopByPixel, &S::cutTopValue, 100}},
-        {"--cut-bottom", {&S::cutBottomEnabled, &S::cutBottomByPixel, &S::cutBottomValue, 100}},
-        {"--width", {&S::resizeWidthEnabled, &S::resizeWidthByPixel, &S::resizeWidthValue, 2000}},
-        {"--height",
-         {&S::resizeHeightEnabled, &S::resizeHeightByPixel, &S::resizeHeightValue, 2000}},
-    };
-    return options;
-}
-
-// "N" and "Npx" count pixels, "N%" a percentage. A size of 0 is refused here: the run
-// would refuse it for every file.
-bool ApplyValue(const ValueTarget& target, std::string text, ProcessingSettings* settings,
-                std::string* message) {
-    const bool percent = InputValidation::TakeUnit(&text) == InputValidation::Unit::Percent;
-    const int bound = percent ? target.percentBound : InputValidation::kPixelBound;
-    const bool size = target.value == &ProcessingSettings::resizeWidthValue ||
-                      target.value == &ProcessingSettings::resizeHeightValue;
-    int value = 0;
-    const Verdict verdict = InputValidation::CheckValueText(text, bound, &value);
-    if (verdict == Verdict::NotDigits || (verdict != Verdict::Accepted && !size)) {
-        *message = InputValidation::MessageFor(verdict, bound);
-        return false;
-    }
-    if (size && (verdict != Verdict::Accepted || value < InputValidation::kLeastSize)) {
-        *message = InputValidation::SizeMessage(bound);
-        return false;
-    }
-    settings->*target.enabled = 1;
-    settings->*target.byPixel = percent ? 0 : 1;
-    settings->*target.value = value;
-    return true;
-}
-
-// The options that name one of a few words, and what each word sets.
-struct Choice {
-    const char* word;
-    std::function<void(ProcessingSettings*)> set;
-};
-
-const std::map<std::string, std::vector<Choice>>& ChoiceOptions() {
-    using S = ProcessingSettings;
-    static const std::map<std::string, std::vector<Choice>> options = {
-        {"--format",
-         {{"jpeg", [](S* s) { s->saveFormat = S::SaveFormat::Jpeg; }},
-          {"png", [](S* s) { s->saveFormat = S::SaveFormat::Png; }},
-          {"tiff", [](S* s) { s->saveFormat = S::SaveFormat::Tiff; }},
-          {"bmp", [](S* s) { s->saveFormat = S::SaveFormat::Bmp; }},
-          {"gif", [](S* s) { s->saveFormat = S::SaveFormat::Gif; }},
-          {"webp", [](S* s) { s->saveFormat = S::SaveFormat::Webp; }},
-          {"avif", [](S* s) { s->saveFormat = S::SaveFormat::Avif; }}}},
-        {"--subsampling",
-         {{"420", [](S* s) { s->jpegFullColour = 0; }},
-          {"444", [](S* s) { s->jpegFullColour = 1; }}}},
-        {"--png-compression",
-         {{"fast", [](S* s) { s->pngCompression = S::PngCompression::Fast; }},
-          {"default", [](S* s) { s->pngCompression = S::PngCompression::Default; }},
-          {"smallest", [](S* s) { s->pngCompression = S::PngCompression::Smallest; }}}},
-        {"--tiff-compression",
-         {{"none", [](S* s) { s->tiffCompression = S::TiffCompression::None; }},
-          {"lzw", [](S* s) { s->tiffCompression = S::TiffCompression::Lzw; }},
-          {"deflate", [](S* s) { s->tiffCompression = S::TiffCompression::Deflate; }}}},
-        {"--metadata",
-         {{"all", [](S* s) { s->metadata = S::Metadata::KeepAll; }},
-          {"no-location", [](S* s) { s->metadata = S::Metadata::RemoveLocation; }},
-          {"none", [](S* s) { s->metadata = S::Metadata::OnlyColourProfile; }}}},
-        {"--existing",
-         {{"auto", [](S* s) { s->existingFiles = S::ExistingFiles::Auto; }},
-          {"fail", [](S* s) { s->existingFiles = S::ExistingFiles::Fail; }},
-          {"number", [](S* s) { s->existingFiles = S::ExistingFiles::Number; }},
-          {"replace", [](S* s) { s->existingFiles = S::ExistingFiles::Replace; }}}},
-    };
-    return options;
-}
-
-bool ApplyChoice(const std::vector<Choice>& choices, const std::string& text,
-                 ProcessingSettings* settings, std::string* message) {
-    std::string words;
-    for (const Choice& choice : choices) {
-        if (text == choice.word) {
-            choice.set(settings);
+    bool TakeValue(std::string* out) {
+        if (hasInlineValue) {
+            *out = value;
             return true;
         }
-        words += std::string(words.empty() ? "" : ", ") + choice.word;
+        if (n + 1 >= arguments.size()) {
+            *error = argument + ": a value is missing";
+            return false;
+        }
+        *out = arguments[++n];
+        return true;
     }
-    *message = "give one of " + words;
-    return false;
+    // "--width 50 %": a lone unit right after the number belongs to it.
+    bool TakeValueWithUnit(std::string* out) {
+        if (!TakeValue(out)) {
+            return false;
+        }
+        if (n + 1 < arguments.size() && (arguments[n + 1] == "%" || arguments[n + 1] == "px") &&
+            !out->empty() && out->find_first_not_of("0123456789") == std::string::npos) {
+            *out += arguments[++n];
+        }
+        return true;
+    }
+    bool NoValue() {
+        if (hasInlineValue) {
+            *error = argument + ": takes no value";
+            return false;
+        }
+        return true;
+    }
+    bool Refuse(const std::string& message) {
+        *error = argument + ": " + message;
+        return false;
+    }
+};
+
+const Row& RowOf(const char* key) {
+    return *SettingsSchema::Find(key);
 }
 
-// A size by pixels only, 1 to 20000 ("N" or "Npx").
-bool PixelSize(std::string text, int* value, std::string* message) {
+// The message for a number the form's rules refused or that is below the least the
+// command line takes.
+std::string NumberMessage(Verdict verdict, int least, int bound) {
+    return verdict == Verdict::NotDigits ? InputValidation::kPleaseInputDigits
+                                         : InputValidation::RangeMessage(least, bound);
+}
+
+// A size by pixels only, from `least` to the row's bound ("N" or "Npx").
+bool PixelSize(std::string text, int least, int bound, int* value, std::string* message) {
     if (InputValidation::TakeUnit(&text) == InputValidation::Unit::Percent) {
         *message = "by pixels only (a plain number)";
         return false;
     }
-    const Verdict verdict =
-        InputValidation::CheckValueText(text, InputValidation::kPixelBound, value);
-    if (verdict == Verdict::NotDigits) {
-        *message = InputValidation::kPleaseInputDigits;
-        return false;
-    }
-    if (verdict != Verdict::Accepted || *value < InputValidation::kLeastSize) {
-        *message = InputValidation::SizeMessage(InputValidation::kPixelBound);
+    const Verdict verdict = InputValidation::CheckValueText(text, bound, value);
+    if (verdict != Verdict::Accepted || *value < least) {
+        *message = NumberMessage(verdict, least, bound);
         return false;
     }
     return true;
+}
+
+// "N" and "Npx" count pixels, "N%" a percentage; the value's switch is turned on.
+bool ApplyValueWithUnit(const SettingsSchema::Option& option, const Row& row, std::string text,
+                        Reading* r) {
+    const bool percent = InputValidation::TakeUnit(&text) == InputValidation::Unit::Percent;
+    const int bound = percent ? row.percentMost : row.most;
+    const int least = option.Least(row);
+    int value = 0;
+    const Verdict verdict = InputValidation::CheckValueText(text, bound, &value);
+    if (verdict != Verdict::Accepted || value < least) {
+        return r->Refuse(NumberMessage(verdict, least, bound));
+    }
+    ProcessingSettings& s = r->options->settings;
+    RowOf(row.switchKey).SetNumber(&s, 1);
+    RowOf(row.unitKey).SetNumber(&s, percent ? 0 : 1);
+    row.SetNumber(&s, value);
+    return true;
+}
+
+// Sets the settings as a setting's option says; false with `error` set when its value is
+// refused.
+bool ApplySettingOption(const SettingsSchema::Option& option, Reading* r) {
+    const Row& row = RowOf(option.rowKey);
+    ProcessingSettings& s = r->options->settings;
+    std::string text;
+    switch (option.kind) {
+    case OptionKind::Switch:
+        if (!r->NoValue()) {
+            return false;
+        }
+        row.SetNumber(&s, option.sets);
+        if (row.switchKey != nullptr) {
+            RowOf(row.switchKey).SetNumber(&s, 1);
+        }
+        return true;
+    case OptionKind::Words: {
+        if (!r->TakeValue(&text)) {
+            return false;
+        }
+        const std::vector<std::string> words = SettingsSchema::OptionWords(option);
+        std::string list;
+        for (size_t k = 0; k < words.size(); ++k) {
+            if (text == words[k]) {
+                row.SetNumber(&s, option.words.empty() ? option.firstWord + int(k)
+                                                       : option.words[k].second);
+                return true;
+            }
+            list += (list.empty() ? "" : ", ") + words[k];
+        }
+        return r->Refuse("give one of " + list);
+    }
+    case OptionKind::Angle: {
+        if (!r->TakeValue(&text)) {
+            return false;
+        }
+        float angle = 0;
+        const Verdict verdict = InputValidation::CheckAngleText(text, &angle);
+        if (verdict != Verdict::Accepted) {
+            return r->Refuse(verdict == Verdict::NotDigits ? InputValidation::kPleaseInputDigits
+                                                           : InputValidation::kAngleRange);
+        }
+        RowOf(row.switchKey).SetNumber(&s, 1);
+        s.*row.floatMember = angle;
+        return true;
+    }
+    case OptionKind::ValueWithUnit:
+        if (!r->TakeValueWithUnit(&text)) {
+            return false;
+        }
+        if (row.group == SettingsSchema::Group::Resize) {
+            r->sizeOptions.push_back(r->argument);
+        }
+        return ApplyValueWithUnit(option, row, text, r);
+    case OptionKind::Edge: {
+        int edge = 0;
+        std::string message;
+        if (!r->TakeValueWithUnit(&text)) {
+            return false;
+        }
+        if (!PixelSize(text, option.Least(row), row.most, &edge, &message)) {
+            return r->Refuse(message);
+        }
+        r->sizeOptions.push_back(r->argument);
+        RowOf(option.modeKey).SetNumber(&s, option.sets);
+        row.SetNumber(&s, edge);
+        return true;
+    }
+    case OptionKind::Box: {
+        if (!r->TakeValue(&text)) {
+            return false;
+        }
+        const size_t x = text.find_first_of("xX");
+        if (x == std::string::npos) {
+            return r->Refuse("give the box as WIDTHxHEIGHT, such as 1920x1080");
+        }
+        const Row& heightRow = RowOf(option.secondKey);
+        int boxWidth = 0;
+        int boxHeight = 0;
+        std::string message;
+        if (!PixelSize(text.substr(0, x), option.Least(row), row.most, &boxWidth, &message) ||
+            !PixelSize(text.substr(x + 1), option.Least(heightRow), heightRow.most, &boxHeight,
+                       &message)) {
+            return r->Refuse(message);
+        }
+        r->sizeOptions.push_back(r->argument);
+        RowOf(option.modeKey).SetNumber(&s, option.sets);
+        row.SetNumber(&s, boxWidth);
+        heightRow.SetNumber(&s, boxHeight);
+        return true;
+    }
+    case OptionKind::Quality: {
+        if (!r->TakeValue(&text)) {
+            return false;
+        }
+        const Row& fromSource = RowOf(option.secondKey);
+        if (text == "source") {
+            fromSource.SetNumber(&s, 1);
+            return true;
+        }
+        int quality = 0;
+        const Verdict verdict = InputValidation::CheckValueText(text, row.most, &quality);
+        if (verdict != Verdict::Accepted || quality < option.Least(row)) {
+            return r->Refuse(NumberMessage(verdict, option.Least(row), row.most));
+        }
+        // Set once every option is read, into the quality of the format chosen.
+        r->givenQuality = quality;
+        fromSource.SetNumber(&s, 0);
+        return true;
+    }
+    case OptionKind::Text: {
+        if (!r->TakeValue(&text)) {
+            return false;
+        }
+        for (auto* refuse : {option.refuse, row.refuse}) {
+            if (refuse != nullptr) {
+                if (const std::string refused = refuse(text); !refused.empty()) {
+                    return r->Refuse(refused);
+                }
+            }
+        }
+        s.*row.stringMember = text;
+        return true;
+    }
+    }
+    return false;
+}
+
+// The program's own options, which set no field of the settings (or, as --output-folder,
+// more than a field's value): each declared once, with its help and where --help lists it.
+struct ProgramOption {
+    const char* name;
+    const char* alias; // the short form, or null
+    const char* valueName;
+    CompletedValue value;
+    // --help lists the option after this one (a setting's or a program's option); null: after
+    // the option before it in this table.
+    const char* after;
+    const char* help;
+    // Reads the option (and its value); false with `error` set when refused.
+    bool (*apply)(Reading* r);
+    // The parse ends here with this outcome (--help, --version).
+    std::optional<ParseOutcome> ends = std::nullopt;
+};
+
+const std::vector<ProgramOption>& ProgramOptions() {
+    static const std::vector<ProgramOption> options = {
+        {"--preset", nullptr, "NAME", CompletedValue::Free, "--shrink-only",
+         "start from the settings of preset NAME (saved from the\n"
+         "window's Presets menu or with --save-preset); the\n"
+         "other options given change them",
+         [](Reading* r) {
+             std::string name;
+             return r->TakeValue(&name); // applied before the other options
+         }},
+        {"--save-preset", nullptr, "NAME", CompletedValue::Free, nullptr,
+         "write the settings the other options give (on top of\n"
+         "--preset, if given) as preset NAME, and exit\n"
+         "A preset holds what is done to the picture, how it\n"
+         "is saved and how results are named (--name), never\n"
+         "where results go: overwriting or --output-folder,\n"
+         "--trash and --existing are given each time",
+         [](Reading* r) {
+             std::string* error = r->error;
+             if (!r->TakeValue(&r->options->savePreset) ||
+                 !Presets::ValidName(r->options->savePreset, error)) {
+                 if (!error->empty() && error->rfind("--save-preset", 0) != 0) {
+                     *error = "--save-preset: " + *error;
+                 }
+                 return false;
+             }
+             return true;
+         }},
+        {"--output-folder", nullptr, "DIR", CompletedValue::Folder, "--smooth",
+         "write each result into DIR under its source name\n"
+         "(default: overwrite each source); DIR must exist and\n"
+         "be writable. Without any operation, --output-folder\n"
+         "or a way of saving other than the default is\n"
+         "required (the files would only be saved again). A run\n"
+         "whose results would replace their own sources in DIR\n"
+         "(DIR is their folder and the names stay) is refused\n"
+         "before any file (exit 2)",
+         [](Reading* r) {
+             std::string folder;
+             if (!r->TakeValue(&folder)) {
+                 return false;
+             }
+             if (folder.empty()) {
+                 return r->Refuse("the folder is empty");
+             }
+             r->options->settings.overwriteOriginal = 0;
+             r->options->settings.exportFolder = folder;
+             return true;
+         }},
+        {"--recursive", "-r", "", CompletedValue::None, "--reencode",
+         "a FOLDER also gives the images of its subfolders (a\n"
+         "FOLDER always gives the images directly inside it);\n"
+         "with --output-folder each result keeps its place\n"
+         "below FOLDER, subfolders made as needed. The output\n"
+         "folder is never read. A subfolder that cannot be read\n"
+         "is named on standard error (exit status 1); a link to\n"
+         "a folder is not followed, and named there too",
+         [](Reading* r) {
+             r->options->recursive = true;
+             return r->NoValue();
+         }},
+        {"--dry-run", nullptr, "", CompletedValue::None, "--trash",
+         "print the plan and touch nothing: one line per file,\n"
+         "ROUTE<TAB>SOURCE<TAB>TARGET<TAB>REPLACED<TAB>REASON,\n"
+         "ROUTE being lossless, encode, copy, untouched or\n"
+         "refused; REPLACED what is replaced at TARGET and\n"
+         "whether it goes to the Trash (\"-\" for nothing);\n"
+         "REASON why a file is refused. Exits as the run\n"
+         "would",
+         [](Reading* r) {
+             r->options->dryRun = true;
+             return r->NoValue();
+         }},
+        {"--files-from", nullptr, "LIST", CompletedValue::File, nullptr,
+         "also take the files named in LIST, one path a line\n"
+         "(after the FILEs of the command line); \"-\" reads\n"
+         "standard input",
+         [](Reading* r) {
+             if (!r->TakeValue(&r->options->filesFrom)) {
+                 return false;
+             }
+             if (r->options->filesFrom.empty()) {
+                 return r->Refuse("the file name is empty");
+             }
+             return true;
+         }},
+        {"--null-input", "-0", "", CompletedValue::None, nullptr,
+         "the paths in LIST end with NUL instead, as\n"
+         "find -print0 writes them",
+         [](Reading* r) {
+             r->options->filesFromNul = true;
+             return r->NoValue();
+         }},
+        {"--jobs", "-j", "N", CompletedValue::Free, nullptr,
+         "files under way at once (1 to 1000; default: as\n"
+         "many as help, at most 3): while one file is\n"
+         "processed, the next is read and the one before is\n"
+         "written. 1 does one file after the other. Results,\n"
+         "messages and their order are the same either way",
+         [](Reading* r) {
+             std::string text;
+             if (!r->TakeValue(&text)) {
+                 return false;
+             }
+             int jobs = 0;
+             if (InputValidation::CheckValueText(text, 1000, &jobs) != Verdict::Accepted ||
+                 jobs < 1) {
+                 return r->Refuse("give a number of files from 1 to 1000");
+             }
+             r->options->jobs = jobs;
+             return true;
+         }},
+        {"--null", "-z", "", CompletedValue::None, nullptr,
+         "end each result record with NUL instead of a newline\n"
+         "and print its path unchanged, for scripts that split\n"
+         "records at NUL",
+         [](Reading* r) {
+             r->options->nullRecords = true;
+             return r->NoValue();
+         }},
+        {"--help", "-h", "", CompletedValue::None, nullptr, "show this text",
+         [](Reading*) { return true; }, ParseOutcome::Help},
+        {"--version", nullptr, "", CompletedValue::None, nullptr, "show the version",
+         [](Reading*) { return true; }, ParseOutcome::Version},
+    };
+    return options;
+}
+
+const ProgramOption* FindProgramOption(const std::string& name) {
+    for (const ProgramOption& option : ProgramOptions()) {
+        if (name == option.name || (option.alias != nullptr && name == option.alias)) {
+            return &option;
+        }
+    }
+    return nullptr;
 }
 
 // Settings that would fail every file are refused before any file, with the check the
@@ -143,19 +401,27 @@ bool RefuseWhatFailsEveryFile(const ProcessingSettings& s, std::string* error) {
     if (refusal.fields.empty()) {
         return true;
     }
-    static const char* const kSizeModes[] = {"--width", "--long-edge", "--short-edge", "--fit"};
-    const std::map<std::string, std::string> options = {
-        {"cut.left.value", "--cut-left"},
-        {"cut.right.value", "--cut-right"},
-        {"cut.top.value", "--cut-top"},
-        {"cut.bottom.value", "--cut-bottom"},
-        {"resize.width.value", kSizeModes[s.resizeMode & 3]},
-        {"resize.height.value", s.resizeMode == 3 ? "--fit" : "--height"},
-    };
     std::string names;
     for (const std::string& field : refusal.fields) {
-        const auto option = options.find(field);
-        names += (names.empty() ? "" : ", ") + (option != options.end() ? option->second : field);
+        // Named by the option of the sizing mode in force that sets the field, else by the
+        // option that sets it with its unit.
+        const SettingsSchema::Option* setBy = nullptr;
+        for (const SettingsSchema::Option& option : SettingsSchema::Options()) {
+            const bool sets = field == option.rowKey ||
+                              (option.secondKey != nullptr && field == option.secondKey);
+            if (!sets) {
+                continue;
+            }
+            if (option.modeKey != nullptr) {
+                if (RowOf(option.modeKey).Number(s) == option.sets) {
+                    setBy = &option;
+                    break;
+                }
+            } else if (setBy == nullptr && option.kind == OptionKind::ValueWithUnit) {
+                setBy = &option;
+            }
+        }
+        names += (names.empty() ? "" : ", ") + (setBy != nullptr ? setBy->name : field);
     }
     *error = names + ": " + refusal.message;
     return false;
@@ -166,8 +432,6 @@ bool RefuseWhatFailsEveryFile(const ProcessingSettings& s, std::string* error) {
 ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchOptions* options,
                                std::string* error) {
     ProcessingSettings& settings = options->settings;
-    // --quality N belongs to the format chosen, wherever --format stands.
-    int givenQuality = 0;
     // A preset is where the command line starts from, wherever --preset stands: the other
     // options then change it.
     for (size_t n = 0; n < arguments.size() && arguments[n] != "--"; ++n) {
@@ -188,11 +452,10 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
         options->presetNotice = notes.notice;
         break;
     }
+    Reading r{arguments, options, error};
     bool onlyFiles = false;
-    // The sizing options given (--width, --height, --long-edge, --short-edge, --fit).
-    std::vector<std::string> sizeOptions;
-    for (size_t n = 0; n < arguments.size(); ++n) {
-        std::string argument = arguments[n];
+    for (; r.n < arguments.size(); ++r.n) {
+        std::string argument = arguments[r.n];
         if (onlyFiles || argument.size() < 2 || argument[0] != '-') {
             options->files.push_back(argument);
             continue;
@@ -202,278 +465,37 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
             continue;
         }
         // "--option=value" is the same as "--option value".
-        std::string value;
-        bool hasInlineValue = false;
+        r.value.clear();
+        r.hasInlineValue = false;
         if (const size_t equals = argument.find('='); equals != std::string::npos) {
-            value = argument.substr(equals + 1);
+            r.value = argument.substr(equals + 1);
             argument.resize(equals);
-            hasInlineValue = true;
+            r.hasInlineValue = true;
         }
-        auto takeValue = [&](std::string* out) {
-            if (hasInlineValue) {
-                *out = value;
-                return true;
-            }
-            if (n + 1 >= arguments.size()) {
-                *error = argument + ": a value is missing";
-                return false;
-            }
-            *out = arguments[++n];
-            return true;
-        };
-        // "--width 50 %": a lone unit right after the number belongs to it.
-        auto takeValueWithUnit = [&](std::string* out) {
-            if (!takeValue(out)) {
-                return false;
-            }
-            if (n + 1 < arguments.size() && (arguments[n + 1] == "%" || arguments[n + 1] == "px") &&
-                !out->empty() && out->find_first_not_of("0123456789") == std::string::npos) {
-                *out += arguments[++n];
-            }
-            return true;
-        };
-        auto noValue = [&] {
-            if (hasInlineValue) {
-                *error = argument + ": takes no value";
-                return false;
-            }
-            return true;
-        };
-
-        if (argument == "--help" || argument == "-h") {
-            return ParseOutcome::Help;
-        }
-        if (argument == "--version") {
-            return ParseOutcome::Version;
-        }
-        if (argument == "--null" || argument == "-z") {
-            if (!noValue()) {
+        r.argument = argument;
+        if (const SettingsSchema::Option* option = SettingsSchema::FindOption(argument)) {
+            if (!ApplySettingOption(*option, &r)) {
                 return ParseOutcome::Error;
             }
-            options->nullRecords = true;
-        } else if (argument == "--null-input" || argument == "-0") {
-            if (!noValue()) {
+        } else if (const ProgramOption* own = FindProgramOption(argument)) {
+            if (own->ends) {
+                return *own->ends;
+            }
+            if (!own->apply(&r)) {
                 return ParseOutcome::Error;
             }
-            options->filesFromNul = true;
-        } else if (argument == "--files-from") {
-            if (!takeValue(&options->filesFrom)) {
-                return ParseOutcome::Error;
-            }
-            if (options->filesFrom.empty()) {
-                *error = argument + ": the file name is empty";
-                return ParseOutcome::Error;
-            }
-        } else if (argument == "--jobs" || argument == "-j") {
-            std::string text;
-            if (!takeValue(&text)) {
-                return ParseOutcome::Error;
-            }
-            int jobs = 0;
-            if (InputValidation::CheckValueText(text, 1000, &jobs) != Verdict::Accepted ||
-                jobs < 1) {
-                *error = argument + ": give a number of files from 1 to 1000";
-                return ParseOutcome::Error;
-            }
-            options->jobs = jobs;
-        } else if (argument == "--flip-horizontal" || argument == "--flip-vertical") {
-            if (!noValue()) {
-                return ParseOutcome::Error;
-            }
-            settings.flipEnabled = 1;
-            (argument == "--flip-horizontal" ? settings.flipHorizontal : settings.flipVertical) = 1;
-        } else if (argument == "--counter-clockwise") {
-            if (!noValue()) {
-                return ParseOutcome::Error;
-            }
-            settings.rotateClockwise = 0;
-        } else if (argument == "--preset") {
-            std::string name;
-            if (!takeValue(&name)) { // applied before the other options
-                return ParseOutcome::Error;
-            }
-        } else if (argument == "--save-preset") {
-            if (!takeValue(&options->savePreset) ||
-                !Presets::ValidName(options->savePreset, error)) {
-                if (!error->empty() && error->rfind("--save-preset", 0) != 0) {
-                    *error = "--save-preset: " + *error;
-                }
-                return ParseOutcome::Error;
-            }
-        } else if (argument == "--smooth") {
-            if (!noValue()) {
-                return ParseOutcome::Error;
-            }
-            settings.resizeSmooth = 1;
-        } else if (argument == "--rotate") {
-            std::string text;
-            if (!takeValue(&text)) {
-                return ParseOutcome::Error;
-            }
-            float angle = 0;
-            const Verdict verdict = InputValidation::CheckAngleText(text, &angle);
-            if (verdict != Verdict::Accepted) {
-                *error = argument + ": " +
-                         (verdict == Verdict::NotDigits ? InputValidation::kPleaseInputDigits
-                                                        : InputValidation::kAngleRange);
-                return ParseOutcome::Error;
-            }
-            settings.rotateEnabled = 1;
-            settings.rotateAngle = angle;
-        } else if (const auto found = ValueOptions().find(argument);
-                   found != ValueOptions().end()) {
-            std::string text;
-            std::string message;
-            if (!takeValueWithUnit(&text)) {
-                return ParseOutcome::Error;
-            }
-            if (found->second.value == &ProcessingSettings::resizeWidthValue ||
-                found->second.value == &ProcessingSettings::resizeHeightValue) {
-                sizeOptions.push_back(argument);
-            }
-            if (!ApplyValue(found->second, text, &settings, &message)) {
-                *error = argument + ": " + message;
-                return ParseOutcome::Error;
-            }
-        } else if (const auto choice = ChoiceOptions().find(argument);
-                   choice != ChoiceOptions().end()) {
-            std::string text;
-            std::string message;
-            if (!takeValue(&text)) {
-                return ParseOutcome::Error;
-            }
-            if (!ApplyChoice(choice->second, text, &settings, &message)) {
-                *error = argument + ": " + message;
-                return ParseOutcome::Error;
-            }
-        } else if (argument == "--quality") {
-            std::string text;
-            if (!takeValue(&text)) {
-                return ParseOutcome::Error;
-            }
-            if (text == "source") {
-                settings.jpegQualityFromSource = 1;
-            } else {
-                int quality = 0;
-                const Verdict verdict = InputValidation::CheckQualityText(text, &quality);
-                if (verdict != Verdict::Accepted) {
-                    *error = argument + ": " +
-                             (verdict == Verdict::NotDigits ? InputValidation::kPleaseInputDigits
-                                                            : InputValidation::kQualityRange);
-                    return ParseOutcome::Error;
-                }
-                givenQuality = quality;
-                settings.jpegQualityFromSource = 0;
-            }
-        } else if (argument == "--webp-lossless") {
-            if (!noValue()) {
-                return ParseOutcome::Error;
-            }
-            settings.webpLossless = 1;
-        } else if (argument == "--reencode") {
-            if (!noValue()) {
-                return ParseOutcome::Error;
-            }
-            settings.losslessWhenPossible = 0;
-        } else if (argument == "--long-edge" || argument == "--short-edge") {
-            std::string text;
-            std::string message;
-            int edge = 0;
-            if (!takeValueWithUnit(&text)) {
-                return ParseOutcome::Error;
-            }
-            if (!PixelSize(text, &edge, &message)) {
-                *error = argument + ": " + message;
-                return ParseOutcome::Error;
-            }
-            sizeOptions.push_back(argument);
-            settings.resizeMode = argument == "--long-edge" ? 1 : 2;
-            settings.resizeWidthValue = edge;
-        } else if (argument == "--fit") {
-            std::string text;
-            if (!takeValue(&text)) {
-                return ParseOutcome::Error;
-            }
-            const size_t x = text.find_first_of("xX");
-            std::string message;
-            int boxWidth = 0;
-            int boxHeight = 0;
-            if (x == std::string::npos) {
-                *error = argument + ": give the box as WIDTHxHEIGHT, such as 1920x1080";
-                return ParseOutcome::Error;
-            }
-            if (!PixelSize(text.substr(0, x), &boxWidth, &message) ||
-                !PixelSize(text.substr(x + 1), &boxHeight, &message)) {
-                *error = argument + ": " + message;
-                return ParseOutcome::Error;
-            }
-            sizeOptions.push_back(argument);
-            settings.resizeMode = 3;
-            settings.resizeWidthValue = boxWidth;
-            settings.resizeHeightValue = boxHeight;
-        } else if (argument == "--shrink-only") {
-            if (!noValue()) {
-                return ParseOutcome::Error;
-            }
-            settings.resizeShrinkOnly = 1;
-        } else if (argument == "--recursive" || argument == "-r") {
-            if (!noValue()) {
-                return ParseOutcome::Error;
-            }
-            options->recursive = true;
-        } else if (argument == "--name") {
-            std::string pattern;
-            if (!takeValue(&pattern)) {
-                return ParseOutcome::Error;
-            }
-            if (const std::string refused = NamePattern::Check(pattern); !refused.empty()) {
-                *error = argument + ": " + refused;
-                return ParseOutcome::Error;
-            }
-            settings.exportNamePattern = pattern;
-        } else if (argument == "--trash") {
-            if (!noValue()) {
-                return ParseOutcome::Error;
-            }
-            settings.moveOriginalsToTrash = 1;
-        } else if (argument == "--dry-run") {
-            if (!noValue()) {
-                return ParseOutcome::Error;
-            }
-            options->dryRun = true;
-        } else if (argument == "--output-folder") {
-            std::string folder;
-            if (!takeValue(&folder)) {
-                return ParseOutcome::Error;
-            }
-            if (folder.empty()) {
-                *error = argument + ": the folder is empty";
-                return ParseOutcome::Error;
-            }
-            settings.overwriteOriginal = 0;
-            settings.exportFolder = folder;
         } else {
             *error = "unknown option " + argument;
             return ParseOutcome::Error;
         }
     }
-    if (givenQuality != 0) {
-        switch (settings.saveFormat) {
-        case ProcessingSettings::SaveFormat::Webp:
-            settings.webpQuality = givenQuality;
-            break;
-        case ProcessingSettings::SaveFormat::Avif:
-            settings.avifQuality = givenQuality;
-            break;
-        default:
-            settings.jpegQuality = givenQuality;
-            break;
-        }
+    if (r.givenQuality != 0) {
+        SettingsSchema::ChosenQuality(settings).SetNumber(&settings, r.givenQuality);
     }
     // One sizing rule at a time: a mode uses both value fields of its own, and --width with
     // --height is the one pair that goes together.
-    if (settings.resizeMode != 0 && sizeOptions.size() > 1) {
-        *error = sizeOptions[0] + ", " + sizeOptions[1] + ": give one way of sizing";
+    if (settings.resizeMode != 0 && r.sizeOptions.size() > 1) {
+        *error = r.sizeOptions[0] + ", " + r.sizeOptions[1] + ": give one way of sizing";
         return ParseOutcome::Error;
     }
     if (!RefuseWhatFailsEveryFile(settings, error)) {
@@ -518,6 +540,220 @@ bool CheckOutputFolder(const ProcessingSettings& settings, std::string* error) {
     return true;
 }
 
+namespace {
+
+// The words --format takes, as the format table names the formats results can be written
+// in (the settings' words for them are checked against these by the tests).
+std::vector<std::string> WritableFormatWords() {
+    std::vector<std::string> words;
+    for (const ImageFormat& format : FormatTable::Formats()) {
+        if (format.Writable()) {
+            std::string word(format.description);
+            for (char& c : word) {
+                c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            }
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
+std::vector<std::string> WordsOf(const SettingsSchema::Option& option) {
+    return option.kind == OptionKind::Words && std::string_view(option.rowKey) == "save.format"
+               ? WritableFormatWords()
+               : SettingsSchema::OptionWords(option);
+}
+
+// "a, b or c"; `last` joins the last two.
+std::string JoinWords(const std::vector<std::string>& words, const std::string& separator,
+                      const std::string& last) {
+    std::string text;
+    for (size_t k = 0; k < words.size(); ++k) {
+        if (k > 0) {
+            text += k + 1 == words.size() ? last : separator;
+        }
+        text += words[k];
+    }
+    return text;
+}
+
+void ReplaceAll(std::string* text, const std::string& marker, const std::string& value) {
+    for (size_t at = text->find(marker); at != std::string::npos;
+         at = text->find(marker, at + value.size())) {
+        text->replace(at, marker.size(), value);
+    }
+}
+
+// The lines of a text, a line longer than `width` wrapped at its spaces.
+std::string Wrapped(const std::string& line, size_t width) {
+    std::string text;
+    std::string rest = line;
+    while (rest.size() > width) {
+        const size_t cut = rest.rfind(' ', width);
+        if (cut == std::string::npos || cut == 0) {
+            break;
+        }
+        text += rest.substr(0, cut) + "\n";
+        rest.erase(0, cut + 1);
+    }
+    return text + rest;
+}
+
+// The width of the options' texts in --help: to an 80-column terminal.
+constexpr size_t kHelpIndent = 4;
+constexpr size_t kHelpColumn = 29;
+constexpr size_t kHelpWidth = 80 - kHelpColumn;
+
+// A setting option's help with its places filled from its row: bounds and defaults are
+// never written twice. The lines are the option's own; only a line that takes a list of
+// words, whose length the lists decide, is wrapped.
+std::string FilledHelp(const SettingsSchema::Option& option, const std::string& help) {
+    const Row& row = RowOf(option.rowKey);
+    std::vector<std::string> readOnly;
+    for (const ImageFormat& format : FormatTable::Formats()) {
+        if (!format.Writable()) {
+            readOnly.emplace_back(format.description);
+        }
+    }
+    std::string filled;
+    size_t start = 0;
+    while (start <= help.size()) {
+        const size_t end = std::min(help.find('\n', start), help.size());
+        std::string text = help.substr(start, end - start);
+        const bool takesList = text.find("{words}") != std::string::npos ||
+                               text.find("{read-only}") != std::string::npos;
+        ReplaceAll(&text, "{least}", std::to_string(option.Least(row)));
+        ReplaceAll(&text, "{most}", std::to_string(row.most));
+        ReplaceAll(&text, "{percent}", std::to_string(row.percentMost));
+        ReplaceAll(&text, "{default}", row.DefaultText());
+        for (size_t at = text.find("{default:"); at != std::string::npos;
+             at = text.find("{default:", at)) {
+            const size_t close = text.find('}', at);
+            const Row* named = SettingsSchema::Find(text.substr(at + 9, close - at - 9));
+            text.replace(at, close - at + 1, named != nullptr ? named->DefaultText() : "");
+        }
+        ReplaceAll(&text, "{words}", JoinWords(WordsOf(option), ", ", " or "));
+        ReplaceAll(&text, "{read-only}", JoinWords(readOnly, ", ", " and "));
+        if (start > 0) {
+            filled += '\n';
+        }
+        filled += takesList ? Wrapped(text, kHelpWidth) : text;
+        start = end + 1;
+    }
+    return filled;
+}
+
+// One entry of --help's option list.
+struct HelpEntry {
+    std::string heading; // "--width N | N%"
+    std::string help;
+    std::string note;
+    const char* name;
+};
+
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<HelpEntry> HelpEntries() {
+    std::vector<HelpEntry> entries;
+    for (const SettingsSchema::Option& option : SettingsSchema::Options()) {
+        if (option.sharesHelpLine && !entries.empty()) {
+            entries.back().heading += std::string(", ") + option.name;
+            continue;
+        }
+        std::string heading = option.name;
+        if (option.valueName[0] != '\0') {
+            std::string value = option.valueName;
+            ReplaceAll(&value, "{words}", JoinWords(WordsOf(option), " | ", " | "));
+            heading += " " + value;
+        }
+        entries.push_back({heading, FilledHelp(option, option.help),
+                           option.note != nullptr ? option.note : "", option.name});
+    }
+    // The program's own options, each where it belongs beside the settings' options.
+    const char* previous = nullptr;
+    for (const ProgramOption& option : ProgramOptions()) {
+        const char* after = option.after != nullptr ? option.after : previous;
+        auto at = entries.end();
+        for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+            if (after != nullptr && std::string_view(entry->name) == after) {
+                at = entry + 1;
+            }
+        }
+        std::string heading = option.alias != nullptr
+                                  ? std::string(option.alias) + ", " + option.name
+                                  : std::string(option.name);
+        if (option.valueName[0] != '\0') {
+            heading += std::string(" ") + option.valueName;
+        }
+        entries.insert(at, {heading, option.help, "", option.name});
+        previous = option.name;
+    }
+    return entries;
+}
+
+std::string OptionsHelp() {
+    const std::string indent(kHelpIndent, ' ');
+    const std::string column(kHelpColumn, ' ');
+    std::string text;
+    for (const HelpEntry& entry : HelpEntries()) {
+        if (!entry.note.empty()) {
+            for (const std::string& line : Lines(entry.note)) {
+                text += indent + line + "\n";
+            }
+        }
+        const std::vector<std::string> lines = Lines(entry.help);
+        size_t first = 0;
+        if (entry.heading.size() + 2 <= kHelpColumn - kHelpIndent) {
+            text += indent + entry.heading +
+                    std::string(kHelpColumn - kHelpIndent - entry.heading.size(), ' ') + lines[0] +
+                    "\n";
+            first = 1;
+        } else {
+            text += indent + entry.heading + "\n";
+        }
+        for (size_t k = first; k < lines.size(); ++k) {
+            text += column + lines[k] + "\n";
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<OptionCompletion> BatchOptionCompletions() {
+    std::vector<OptionCompletion> completions;
+    for (const SettingsSchema::Option& option : SettingsSchema::Options()) {
+        OptionCompletion completion{{option.name}, CompletedValue::Free, WordsOf(option)};
+        if (option.kind == OptionKind::Switch) {
+            completion.value = CompletedValue::None;
+        } else if (option.kind == OptionKind::Words) {
+            completion.value = CompletedValue::Words;
+        } else if (option.kind == OptionKind::Quality) {
+            completion.value = CompletedValue::Words;
+            completion.words = {"source"};
+        }
+        completions.push_back(std::move(completion));
+    }
+    for (const ProgramOption& option : ProgramOptions()) {
+        OptionCompletion completion{{option.name}, option.value, {}};
+        if (option.alias != nullptr) {
+            completion.names.emplace_back(option.alias);
+        }
+        completions.push_back(std::move(completion));
+    }
+    return completions;
+}
+
 std::string BatchHelpText() {
     return R"(NAME
     quillmar-batch - prepare many photographs at once
@@ -546,127 +782,8 @@ DESCRIPTION
     says the same format.
 
 OPTIONS
-    --flip-horizontal        enable the flip stage and mirror left to right
-    --flip-vertical          enable the flip stage and mirror top to bottom
-    --rotate DEGREES         enable the rotate stage (0 to 360, decimals allowed)
-    --counter-clockwise      turn counter-clockwise (default clockwise)
-    A plain number is pixels ("1920", also "1920px"); N% is percent ("50%", also
-    "50 %").
-    --cut-left N | N%        enable the left cut, by pixels (0..20000) or percent (0..100)
-    --cut-right, --cut-top, --cut-bottom   the same for the other sides
-    --width N | N%           enable the width, by pixels (1..20000) or percent (1..2000)
-    --height N | N%          the same for the height
-                             With only one of --width and --height the other side
-                             follows, keeping the proportions; with both, the
-                             picture takes that size (stretched if need be).
-    --long-edge N            resize so that the longer side is N pixels, keeping
-                             the proportions
-    --short-edge N           the same for the shorter side
-    --fit WxH                resize to fit within W x H pixels, keeping the
-                             proportions
-    --shrink-only            leave a picture the size would not make smaller at
-                             its size (no enlargement); with nothing else to do,
-                             the file is copied as it is (or left alone)
-    --preset NAME            start from the settings of preset NAME (saved from the
-                             window's Presets menu or with --save-preset); the
-                             other options given change them
-    --save-preset NAME       write the settings the other options give (on top of
-                             --preset, if given) as preset NAME, and exit
-                             A preset holds what is done to the picture, how it
-                             is saved and how results are named (--name), never
-                             where results go: overwriting or --output-folder,
-                             --trash and --existing are given each time
-    --smooth                 resize with a filter that averages every pixel under
-                             each new one (Lanczos-3 when shrinking, a gentle cubic
-                             when enlarging): no false patterns in fine detail,
-                             slower than the default bilinear resize
-    --output-folder DIR      write each result into DIR under its source name
-                             (default: overwrite each source); DIR must exist and
-                             be writable. Without any operation, --output-folder
-                             or a way of saving other than the default is
-                             required (the files would only be saved again). A run
-                             whose results would replace their own sources in DIR
-                             (DIR is their folder and the names stay) is refused
-                             before any file (exit 2)
-    --existing auto | fail | number | replace
-                             what a result does to another file already under its
-                             name: fail refuses that file; number takes the first
-                             free name (IMG_0005-1.jpg, also when two results of
-                             the run meet); replace replaces it. auto (default) is
-                             fail in folders that hold a source of the run and
-                             replace in an output folder that holds none (earlier
-                             results there are replaced). No choice replaces
-                             another source of the run
-    --format FORMAT          save each result as jpeg, png, tiff, bmp, gif, webp
-                             or avif (default: the source's format; HEIC and
-                             HEIF, which are read only, are saved as jpeg)
-    --quality N | source     the quality of the --format chosen, 1 to 100: JPEG
-                             (default 75), WebP (default 80) or AVIF (default
-                             60); "source" takes the quality a JPEG source was
-                             saved at, estimated from its quantisation tables
-                             (other sources take N)
-    --webp-lossless          WebP results without any loss (--quality is then
-                             not used)
-    --subsampling 420 | 444  JPEG colour: 4:2:0 (default) or full 4:4:4
-    --png-compression fast | default | smallest
-                             how hard PNG results are compressed (default: default)
-    --tiff-compression none | lzw | deflate
-                             TIFF compression (default: lzw)
-    --metadata all | no-location | none
-                             what of the source's metadata the result carries:
-                             all of it (default); all but the GPS position and the
-                             place names of XMP and IPTC; or only the colour
-                             profile (with the orientation set to upright)
-    --reencode               always decode and encode a JPEG again; by default a
-                             JPEG that is only turned by quarter turns, mirrored
-                             and cut on whole blocks, saved as JPEG, is
-                             rearranged without any loss
-    -r, --recursive          a FOLDER also gives the images of its subfolders (a
-                             FOLDER always gives the images directly inside it);
-                             with --output-folder each result keeps its place
-                             below FOLDER, subfolders made as needed. The output
-                             folder is never read. A subfolder that cannot be read
-                             is named on standard error (exit status 1); a link to
-                             a folder is not followed, and named there too
-    --name PATTERN           the name of each result in --output-folder, before
-                             its extension: {name} the source's name (default),
-                             {ext} its extension, {n} the file's place in the run
-                             as planned ({n:3} zero-padded to 3; a file that
-                             fails leaves a gap), {width} {height} the result's
-                             size, {date} the capture date (YYYY-MM-DD, from EXIF;
-                             else the file's date). "/" is refused. The result
-                             keeps an extension of its format whatever the
-                             pattern
-    --trash                  move every file a result replaces to the Trash (the
-                             freedesktop Trash, restorable from the desktop): the
-                             originals when overwriting, and any other file
-                             replaced (with --existing replace, or earlier results
-                             in the output folder), in both modes. A file whose
-                             replaced file cannot go to the Trash fails and is
-                             left as it was. The counts are printed at the end
-    --dry-run                print the plan and touch nothing: one line per file,
-                             ROUTE<TAB>SOURCE<TAB>TARGET<TAB>REPLACED<TAB>REASON,
-                             ROUTE being lossless, encode, copy, untouched or
-                             refused; REPLACED what is replaced at TARGET and
-                             whether it goes to the Trash ("-" for nothing);
-                             REASON why a file is refused. Exits as the run
-                             would
-    --files-from LIST        also take the files named in LIST, one path a line
-                             (after the FILEs of the command line); "-" reads
-                             standard input
-    -0, --null-input         the paths in LIST end with NUL instead, as
-                             find -print0 writes them
-    -j, --jobs N             files under way at once (1 to 1000; default: as
-                             many as help, at most 3): while one file is
-                             processed, the next is read and the one before is
-                             written. 1 does one file after the other. Results,
-                             messages and their order are the same either way
-    -z, --null               end each result record with NUL instead of a newline
-                             and print its path unchanged, for scripts that split
-                             records at NUL
-    --help                   show this text
-    --version                show the version
-
+)" + OptionsHelp() +
+           R"(
 OUTPUT
     One line per file on standard output: "OK<TAB>path" or "Error<TAB>path".
     Messages such as "Load file error : ..." go to standard error, where the progress

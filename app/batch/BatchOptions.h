@@ -37,5 +37,20 @@ ParseOutcome ParseBatchOptions(const std::vector<std::string>& arguments, BatchO
 // into; `error` then holds the reason. Always true when the files are overwritten.
 bool CheckOutputFolder(const ProcessingSettings& settings, std::string* error);
 
-// The text of --help.
+// The text of --help. Its options come from the settings' options (settings/
+// SettingsSchema.h) and the program's own, each declared once in BatchOptions.cpp.
 std::string BatchHelpText();
+
+// What an option's value is, for the shell completion.
+enum class CompletedValue { None, Words, Free, File, Folder };
+
+// An option as the shell completion offers it: its names (the long one first), what its
+// value is and, for Words, the words it takes.
+struct OptionCompletion {
+    std::vector<std::string> names;
+    CompletedValue value;
+    std::vector<std::string> words;
+};
+
+// Every option of the command line, in the order of --help's table of settings first.
+std::vector<OptionCompletion> BatchOptionCompletions();
