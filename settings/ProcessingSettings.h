@@ -94,6 +94,10 @@ struct ProcessingSettings {
     int avifQuality = kDefaultAvifQuality; // 1 to 100
 
     static std::string DefaultExportFolder();
+
+    // Field by field, every field: "is this the default" and "did anything change" need no
+    // list of fields that could miss one.
+    bool operator==(const ProcessingSettings&) const = default;
 };
 
 // The one thing the processing code needs of the configuration view: its settings.

@@ -1,13 +1,9 @@
 #include "SettingsText.h"
 
 #include "InputValidation.h"
-#include "NamePattern.h"
+#include "SettingsSchema.h"
 #include "text/TextCatalogue.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <functional>
 #include <sstream>
 
 namespace SettingsText {
@@ -15,145 +11,11 @@ namespace SettingsText {
 namespace {
 
 using S = ProcessingSettings;
+using SettingsSchema::Row;
+using SettingsSchema::Rows;
 
-struct Field {
-    const char* name;
-    std::function<std::string(const S&)> get;
-    std::function<bool(S*, const std::string&)> set;
-    // Says where results go: remembered by the window, never held by a preset.
-    bool placement = false;
-};
-
-Field Placement(Field field) {
-    field.placement = true;
-    return field;
-}
-
-bool ParseInt(const std::string& text, int low, int high, int* value) {
-    int parsed = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (error != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high) {
-        return false;
-    }
-    *value = parsed;
-    return true;
-}
-
-Field Flag(const char* name, int S::*member) {
-    return {
-        name, [member](const S& s) { return std::to_string(s.*member); },
-        [member](S* s, const std::string& text) { return ParseInt(text, 0, 1, &(s->*member)); }};
-}
-
-// A number of pixels or percent; the unit's own bound is checked once all fields are read.
-Field Number(const char* name, int S::*member, int low, int high) {
-    return {name, [member](const S& s) { return std::to_string(s.*member); },
-            [member, low, high](S* s, const std::string& text) {
-                return ParseInt(text, low, high, &(s->*member));
-            }};
-}
-
-template <typename Enum, size_t N>
-Field Choice(const char* name, Enum S::*member, const char* const (&names)[N]) {
-    return {name, [member, &names](const S& s) { return std::string(names[size_t(s.*member)]); },
-            [member, &names](S* s, const std::string& text) {
-                for (size_t k = 0; k < N; ++k) {
-                    if (text == names[k]) {
-                        s->*member = Enum(k);
-                        return true;
-                    }
-                }
-                return false;
-            }};
-}
-
-constexpr const char* kFormats[] = {"same", "jpeg", "png", "tiff", "bmp", "gif", "webp", "avif"};
-constexpr const char* kPngCompressions[] = {"fast", "default", "smallest"};
-constexpr const char* kTiffCompressions[] = {"none", "lzw", "deflate"};
-constexpr const char* kMetadata[] = {"all", "no-location", "none"};
-constexpr const char* kExistingFiles[] = {"auto", "fail", "number", "replace"};
-
-const std::vector<Field>& Table() {
-    using namespace InputValidation;
-    static const std::vector<Field> table = {
-        Flag("flip", &S::flipEnabled),
-        Flag("flip.horizontal", &S::flipHorizontal),
-        Flag("flip.vertical", &S::flipVertical),
-        Flag("rotate", &S::rotateEnabled),
-        Flag("rotate.clockwise", &S::rotateClockwise),
-        {"rotate.angle",
-         [](const S& s) {
-             char text[32];
-             std::snprintf(text, sizeof text, "%.2f", double(s.rotateAngle));
-             return std::string(text);
-         },
-         [](S* s, const std::string& text) {
-             float angle = 0;
-             if (CheckAngleText(text, &angle) != Verdict::Accepted) {
-                 return false;
-             }
-             s->rotateAngle = angle;
-             return true;
-         }},
-        Flag("cut.left", &S::cutLeftEnabled),
-        Flag("cut.left.pixels", &S::cutLeftByPixel),
-        Number("cut.left.value", &S::cutLeftValue, 0, kPixelBound),
-        Flag("cut.right", &S::cutRightEnabled),
-        Flag("cut.right.pixels", &S::cutRightByPixel),
-        Number("cut.right.value", &S::cutRightValue, 0, kPixelBound),
-        Flag("cut.top", &S::cutTopEnabled),
-        Flag("cut.top.pixels", &S::cutTopByPixel),
-        Number("cut.top.value", &S::cutTopValue, 0, kPixelBound),
-        Flag("cut.bottom", &S::cutBottomEnabled),
-        Flag("cut.bottom.pixels", &S::cutBottomByPixel),
-        Number("cut.bottom.value", &S::cutBottomValue, 0, kPixelBound),
-        Flag("resize.width", &S::resizeWidthEnabled),
-        Flag("resize.width.pixels", &S::resizeWidthByPixel),
-        Number("resize.width.value", &S::resizeWidthValue, 0, kPixelBound),
-        Flag("resize.height", &S::resizeHeightEnabled),
-        Flag("resize.height.pixels", &S::resizeHeightByPixel),
-        Number("resize.height.value", &S::resizeHeightValue, 0, kPixelBound),
-        Flag("resize.smooth", &S::resizeSmooth),
-        Number("resize.mode", &S::resizeMode, 0, 3),
-        Flag("resize.shrink-only", &S::resizeShrinkOnly),
-        Placement(Flag("export.overwrite", &S::overwriteOriginal)),
-        Placement({"export.folder", [](const S& s) { return s.exportFolder; },
-                   [](S* s, const std::string& text) {
-                       s->exportFolder = text;
-                       return true;
-                   }}),
-        {"export.name", [](const S& s) { return s.exportNamePattern; },
-         [](S* s, const std::string& text) {
-             if (!text.empty() && !NamePattern::Check(text).empty()) {
-                 return false;
-             }
-             s->exportNamePattern = text;
-             return true;
-         }},
-        Placement(Flag("export.trash", &S::moveOriginalsToTrash)),
-        Placement(Choice("export.existing", &S::existingFiles, kExistingFiles)),
-        Choice("save.format", &S::saveFormat, kFormats),
-        Number("save.jpeg.quality", &S::jpegQuality, 1, kQualityBound),
-        Flag("save.jpeg.quality-from-source", &S::jpegQualityFromSource),
-        Flag("save.jpeg.full-colour", &S::jpegFullColour),
-        Choice("save.png.compression", &S::pngCompression, kPngCompressions),
-        Choice("save.tiff.compression", &S::tiffCompression, kTiffCompressions),
-        Flag("save.lossless", &S::losslessWhenPossible),
-        Choice("save.metadata", &S::metadata, kMetadata),
-        Number("save.webp.quality", &S::webpQuality, 1, kQualityBound),
-        Flag("save.webp.lossless", &S::webpLossless),
-        Number("save.avif.quality", &S::avifQuality, 1, kQualityBound),
-    };
-    return table;
-}
-
-const Field* Find(const std::string& name) {
-    for (const Field& field : Table()) {
-        if (name == field.name) {
-            return &field;
-        }
-    }
-    return nullptr;
+const Row* Find(const std::string& name) {
+    return SettingsSchema::Find(name);
 }
 
 std::string Trimmed(const std::string& text) {
@@ -169,29 +31,18 @@ std::string Trimmed(const std::string& text) {
 // counts the sizes in pixels whatever their unit flags say, as the form does.
 // `field`: the name of the field named in `problem`.
 void KeepUnitBounds(const S& before, S* s, std::string* problem, std::string* field) {
-    using namespace InputValidation;
-    const struct {
-        const char* name;
-        int S::*byPixel;
-        int S::*value;
-        int percentBound;
-    } values[] = {
-        {"cut.left.value", &S::cutLeftByPixel, &S::cutLeftValue, kMarginPercentBound},
-        {"cut.right.value", &S::cutRightByPixel, &S::cutRightValue, kMarginPercentBound},
-        {"cut.top.value", &S::cutTopByPixel, &S::cutTopValue, kMarginPercentBound},
-        {"cut.bottom.value", &S::cutBottomByPixel, &S::cutBottomValue, kMarginPercentBound},
-        {"resize.width.value", &S::resizeWidthByPixel, &S::resizeWidthValue, kSizePercentBound},
-        {"resize.height.value", &S::resizeHeightByPixel, &S::resizeHeightValue, kSizePercentBound},
-    };
-    for (const auto& v : values) {
-        const bool sizeInPixels = v.percentBound == kSizePercentBound && s->resizeMode != 0;
-        if (!(s->*v.byPixel) && !sizeInPixels && s->*v.value > v.percentBound) {
-            s->*v.byPixel = before.*v.byPixel;
-            s->*v.value = before.*v.value;
+    for (const Row& value : Rows()) {
+        if (value.unitKey == nullptr) {
+            continue;
+        }
+        const int bound = value.UnitBound(*s);
+        if (value.Number(*s) > bound) {
+            SettingsSchema::Find(value.unitKey)->Copy(before, s);
+            value.Copy(before, s);
             if (problem != nullptr && problem->empty()) {
                 *problem = FillText(TrText("SettingsText", "%1: %2"),
-                                    {v.name, BoundMessage(v.percentBound)});
-                *field = v.name;
+                                    {value.key, InputValidation::BoundMessage(bound)});
+                *field = value.key;
             }
         }
     }
@@ -200,15 +51,14 @@ void KeepUnitBounds(const S& before, S* s, std::string* problem, std::string* fi
 } // namespace
 
 bool IsPlacement(const std::string& name) {
-    const Field* field = Find(name);
-    return field != nullptr && field->placement;
+    const Row* row = Find(name);
+    return row != nullptr && row->placement;
 }
 
 void TakePlacement(const ProcessingSettings& from, ProcessingSettings* to) {
-    for (const Field& field : Table()) {
-        if (field.placement) {
-            // A value one record holds is one every record takes.
-            field.set(to, field.get(from));
+    for (const Row& row : Rows()) {
+        if (row.placement) {
+            row.Copy(from, to);
         }
     }
 }
@@ -216,19 +66,19 @@ void TakePlacement(const ProcessingSettings& from, ProcessingSettings* to) {
 std::vector<std::pair<std::string, std::string>> Fields(const ProcessingSettings& settings,
                                                         Scope scope) {
     std::vector<std::pair<std::string, std::string>> fields;
-    for (const Field& field : Table()) {
-        if (scope == Scope::Preset && field.placement) {
+    for (const Row& row : Rows()) {
+        if (scope == Scope::Preset && row.placement) {
             continue;
         }
-        fields.emplace_back(field.name, field.get(settings));
+        fields.emplace_back(row.key, row.Text(settings));
     }
     return fields;
 }
 
 bool SetField(ProcessingSettings* settings, const std::string& name, const std::string& value) {
-    const Field* field = Find(name);
+    const Row* row = Find(name);
     ProcessingSettings changed = *settings;
-    if (field == nullptr || !field->set(&changed, value)) {
+    if (row == nullptr || !row->SetText(&changed, value)) {
         return false;
     }
     *settings = std::move(changed);

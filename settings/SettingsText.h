@@ -9,8 +9,8 @@
 
 // Every field of ProcessingSettings once, by name, as readable text ("resize.width = 1920").
 // What the window remembers between starts and what a preset holds are written and read
-// through this one list, so a new setting is remembered and can be part of a preset once
-// it has its line in SettingsText.cpp.
+// through the settings' rows (SettingsSchema.h), so a new setting is remembered and can be
+// part of a preset once it has its row there.
 //
 // Threading: pure functions.
 namespace SettingsText {

@@ -42,14 +42,14 @@ ProcessingSettings Unusual() {
     return s;
 }
 
-// Every field compared through the text itself: a field missing from the list, or read
-// into another field, changes the second text.
+// The whole record compared, not its text: a field the text misses, or reads into another
+// field, stays or becomes different (SettingsSchemaTest does the same for each field alone).
 TEST(SettingsText, EveryFieldComesBack) {
     const ProcessingSettings written = Unusual();
     ProcessingSettings read;
     std::string problem;
     ASSERT_TRUE(SettingsText::Read(SettingsText::Write(written), &read, &problem)) << problem;
-    EXPECT_EQ(SettingsText::Write(read), SettingsText::Write(written));
+    EXPECT_TRUE(read == written) << SettingsText::Write(read);
     EXPECT_EQ(read.rotateAngle, 271.25f);
     EXPECT_EQ(read.exportFolder, "/srv/web copies");
     EXPECT_EQ(read.metadata, ProcessingSettings::Metadata::RemoveLocation);
