@@ -77,6 +77,8 @@ public:
     QLineEdit* Edit(int id) const;
     QComboBox* List(int id) const;
     TwUpDown* UpDown(int id) const;
+    // What the group is made of, in creation order: the frame first.
+    const std::vector<Entry>& Entries() const { return entries; }
     // The frame and every control in creation order.
     const std::vector<QWidget*>& ControlsInOrder() const { return ordered; }
     // The controls Tab stops at, in the order it visits them: the group's blocks as they are
