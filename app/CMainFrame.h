@@ -1,7 +1,7 @@
 #pragma once
 
+#include "form/TwConfigView.h"
 #include "processing/ProcessRequest.h"
-#include "settings/gui/TwConfigView.h"
 
 #include <QMainWindow>
 #include <QSize>

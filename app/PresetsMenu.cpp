@@ -1,8 +1,8 @@
 #include "PresetsMenu.h"
 
+#include "form/TwConfigView.h"
 #include "settings/Presets.h"
 #include "settings/SettingsText.h"
-#include "settings/gui/TwConfigView.h"
 
 #include <QInputDialog>
 #include <QMessageBox>

@@ -7,11 +7,11 @@
 #include "app/CMainFrame.h"
 #include "filelist/TwFileListPane.h"
 #include "filelist/TwFileListView.h"
+#include "form/TwConfigPane.h"
+#include "form/TwConfigView.h"
 #include "preview/CChildView.h"
 #include "preview/PreviewController.h"
 #include "preview/PreviewRefresher.h"
-#include "settings/gui/TwConfigPane.h"
-#include "settings/gui/TwConfigView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
 # A library shows its dependents only its public headers. They are linked into a folder of
-# the build tree under the library's own path (image/TwDIB.h, settings/gui/TwConfigView.h),
+# the build tree under the library's own path (image/TwDIB.h, form/TwConfigView.h),
 # and that folder is all a dependent's include path gets; the library's own source folder is
 # private to it. So a dependent names the library in every include, an include of another
 # library's internal header fails to compile, and the layering the tree shows is the

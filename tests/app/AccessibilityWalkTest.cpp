@@ -4,10 +4,10 @@
 #include "WindowTesting.h"
 #include "filelist/TwFileListPane.h"
 #include "filelist/TwFileListView.h"
+#include "form/TwConfigPane.h"
+#include "form/TwConfigView.h"
+#include "form/TwUpDown.h"
 #include "preview/CChildView.h"
-#include "settings/gui/TwConfigPane.h"
-#include "settings/gui/TwConfigView.h"
-#include "settings/gui/TwUpDown.h"
 #include "ui/TwProgressDlg.h"
 
 #include <QAbstractButton>

@@ -5,11 +5,11 @@
 #include "app/CMainFrame.h"
 #include "filelist/TwFileListPane.h"
 #include "filelist/TwFileListView.h"
+#include "form/TwConfigPane.h"
 #include "image/ImageCodec.h"
 #include "preview/CChildView.h"
 #include "preview/PreviewRefresher.h"
 #include "processing/UserMessages.h"
-#include "settings/gui/TwConfigPane.h"
 #include "ui/TwProgressDlg.h"
 #include "ui/UiThread.h"
 

@@ -3,7 +3,7 @@
 #include "TempDir.h"
 #include "app/CommandIcons.h"
 #include "app/CommandTable.h"
-#include "settings/gui/FormIcons.h"
+#include "form/FormIcons.h"
 #include "ui/CommandIds.h"
 #include "ui/ThemedIcon.h"
 

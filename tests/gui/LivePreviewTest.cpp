@@ -1,11 +1,11 @@
 // The live preview while the user types: no key lost, no stale failure shown, abandoned
 // refreshes leave a complete picture, and a removed file leaves nothing behind.
 #include "GuiFixture.h"
+#include "form/TwConfigView.h"
 #include "image/MemoryBudget.h"
 #include "image/TwTool.h"
 #include "preview/PreviewController.h"
 #include "processing/ImageLock.h"
-#include "settings/gui/TwConfigView.h"
 #include "ui/CommandIds.h"
 
 #include <QAbstractButton>

@@ -4,8 +4,8 @@
 
 #include "GuiFixture.h"
 #include "app/PresetsMenu.h"
+#include "form/TwConfigPane.h"
 #include "settings/SettingsText.h"
-#include "settings/gui/TwConfigPane.h"
 #include "ui/CommandIds.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 // What the window makes of the run's plan before a batch: the one question before files are
 // replaced for good, a batch refused as a whole, and a folder added around the export folder.
 #include "GuiFixture.h"
-#include "settings/gui/TwConfigView.h"
+#include "form/TwConfigView.h"
 #include "ui/CommandIds.h"
 
 #include <QAbstractButton>

@@ -5,9 +5,9 @@
 #include "app/CQuillmarApp.h"
 #include "app/CommandIcons.h"
 #include "app/TwSplashWnd.h"
+#include "form/FormIcons.h"
 #include "preview/CChildView.h"
 #include "processing/ImageLock.h"
-#include "settings/gui/FormIcons.h"
 #include "ui/CommandIds.h"
 #include "ui/ThemedIcon.h"
 

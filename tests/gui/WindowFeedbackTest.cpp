@@ -3,11 +3,11 @@
 // columns.
 #include "GuiFixture.h"
 #include "app/WorkRunner.h"
+#include "form/TwConfigPane.h"
+#include "form/TwConfigView.h"
 #include "preview/PreviewController.h"
 #include "processing/BatchRunner.h"
 #include "processing/ImageLock.h"
-#include "settings/gui/TwConfigPane.h"
-#include "settings/gui/TwConfigView.h"
 #include "ui/CommandIds.h"
 #include "ui/GuiMessagePresenter.h"
 

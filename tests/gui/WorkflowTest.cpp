@@ -2,12 +2,12 @@
 // small files.
 #include "GuiFixture.h"
 #include "app/WorkRunner.h"
+#include "form/TwConfigPane.h"
+#include "form/TwConfigView.h"
 #include "image/TwTool.h"
 #include "preview/PreviewController.h"
 #include "processing/ImageLock.h"
 #include "processing/StageSizes.h"
-#include "settings/gui/TwConfigPane.h"
-#include "settings/gui/TwConfigView.h"
 #include "ui/CommandIds.h"
 
 #include <QDir>

@@ -4,12 +4,18 @@
 
 #include <QScrollArea>
 #include <functional>
-#include <map>
 #include <string>
+#include <vector>
 
+class CutGroup;
+class ExportGroup;
+class FlipGroup;
+class FormGroup;
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
+class ResizeGroup;
+class RotateGroup;
 class TwUpDown;
 
 // The configuration form: the processing settings in five groups side by side (Flip,
@@ -22,10 +28,10 @@ class TwUpDown;
 // which the frame shows. The form sits inside a scroll area, so it shows scroll bars when
 // its pane is smaller than the groups need.
 //
-// The class is spread over files by concern: the control table (FormControls), the
-// layout and the keyboard order (FormLayout), the enable rules (FormRules), the checks of
-// typed values (FormValidation), the Export group (ExportGroup), the sizing modes and
-// result line (ResizeGroup), and the tooltips and accessible names (FormTexts).
+// Each group is a widget of its own (FlipGroup, RotateGroup, CutGroup, ResizeGroup,
+// ExportGroup, on FormGroup) that owns its controls, their layout, enable rules, checks and
+// texts; this class puts the groups side by side, chains the keyboard through them and
+// reaches their controls by id.
 //
 // Threading: user-interface thread; the worker reads `settings` only while the main window
 // is disabled.
@@ -54,7 +60,8 @@ public:
     // A fixed list of the Export group (save format, subsampling, compressions, metadata).
     QComboBox* Choice(int id) const;
     TwUpDown* UpDown(int id) const;
-    // Every control in creation order, icons and group boxes included.
+    // Every control group by group, left to right: each group's frame, then its controls in
+    // the order the group makes them (icons included).
     const std::vector<QWidget*>& ControlsInOrder() const { return ordered; }
 
     // The folder chooser; tests replace it. An empty result means cancelled.
@@ -83,48 +90,19 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // FormLayout.cpp
-    void BuildForm();
+    void LayOutGroups();
     void SetFocusOrder();
-    // FormValidation.cpp
-    void ConnectHandlers();
-    void OnSwitch(int checkId);
-    void OnUnitSwitch(int pixelId);
-    void OnValueEdit(int editId);
-    void OnAngleTyped();
-    void OnAngleChosen(int index);
-    // Writes a value edit's text the way the form does: always through the edit's check.
-    void RestoreText(QLineEdit* edit, const QString& text);
-    // FormRules.cpp
-    void ApplyEnableRules();
-    void ApplySizingModeRules();
-    void ApplyExportModeRules();
-    // How a result is saved: only the chosen format's controls are enabled.
-    void ApplySaveEnableRules();
-    // ExportGroup.cpp
-    void ConnectExportHandlers();
-    void OnExportMode();
-    void OnChooseFolder();
-    // A typed pattern; `finished`: the user left the edit, so an unfinished one is refused.
-    void OnNamePatternEdited(bool finished);
-    void OnQualityEdit();
-    // The one Quality field edits the quality of the format chosen.
-    int* ChosenQuality();
-    // ResizeGroup.cpp
-    void ConnectResizeHandlers();
-    void OnModeChosen(int index);
-    void UpdateResultLine();
-    // FormTexts.cpp
-    void DescribeControls();
-    // The value edits are named after their block and what they count now.
-    void NameValueFields();
-    // TwConfigView.cpp
     void ShowSettings();
     static QString ChooseFolderWithDialog(QWidget* owner, const QString& current);
 
     QWidget* form;
-    std::map<int, QWidget*> controls;
-    std::map<int, TwUpDown*> upDowns;
+    FlipGroup* flip;
+    RotateGroup* rotate;
+    CutGroup* cut;
+    ResizeGroup* resize;
+    ExportGroup* exportGroup;
+    // Left to right; the keyboard visits them in this order.
+    std::vector<FormGroup*> groups;
     std::vector<QWidget*> ordered;
     int shownWidth = 0;
     int shownHeight = 0;

@@ -1,8 +1,8 @@
 // The Export group's choices of how a result is saved, and the window's refusal of a batch
 // that would only save the originals again.
-#include "GuiFixture.h"
-#include "settings/gui/TwConfigPane.h"
-#include "settings/gui/TwConfigView.h"
+#include "form/TwConfigPane.h"
+#include "form/TwConfigView.h"
+#include "tests/gui/GuiFixture.h"
 #include "ui/CommandIds.h"
 
 #include <QAbstractButton>

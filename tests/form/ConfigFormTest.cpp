@@ -1,10 +1,10 @@
 // The settings form, driven through its real controls.
-#include "GuiFixture.h"
+#include "form/TwConfigView.h"
+#include "form/TwUpDown.h"
 #include "preview/PreviewController.h"
 #include "processing/ImageLock.h"
 #include "processing/StageSizes.h"
-#include "settings/gui/TwConfigView.h"
-#include "settings/gui/TwUpDown.h"
+#include "tests/gui/GuiFixture.h"
 
 #include <QAbstractButton>
 #include <QClipboard>

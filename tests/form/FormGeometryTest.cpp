@@ -1,9 +1,9 @@
 // The settings form on the screens people have: every control shown whole, no scroll bar,
 // and the preview left a useful height.
-#include "WindowTesting.h"
+#include "form/TwConfigPane.h"
+#include "form/TwConfigView.h"
 #include "preview/CChildView.h"
-#include "settings/gui/TwConfigPane.h"
-#include "settings/gui/TwConfigView.h"
+#include "tests/app/WindowTesting.h"
 
 #include <QGroupBox>
 #include <QScrollBar>

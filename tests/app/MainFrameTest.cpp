@@ -1,7 +1,7 @@
-#include "GuiFixture.h"
 #include "app/CommandTable.h"
+#include "form/TwConfigPane.h"
 #include "settings/SettingsText.h"
-#include "settings/gui/TwConfigPane.h"
+#include "tests/gui/GuiFixture.h"
 #include "ui/CommandIds.h"
 
 #include <QAbstractButton>

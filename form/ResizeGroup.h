@@ -1,0 +1,30 @@
+#pragma once
+
+#include "FormGroup.h"
+#include "ValueBlock.h"
+
+#include <array>
+
+// The Resize group: the width's block above the height's (each a plain switch with a value
+// block), and beside them how it resizes: smoothing, the sizing mode and "only shrink" (plain
+// controls), and the line that tells what the resize makes of the photo on show.
+//
+// Threading: user-interface thread.
+class ResizeGroup : public FormGroup {
+    Q_DECLARE_TR_FUNCTIONS(TwConfigView)
+public:
+    ResizeGroup(TwConfigView& view, QWidget* parent);
+
+    QComboBox* ModeBox() const { return List(1095); }
+    // Tells what the resize makes of a photo of this size (0 x 0: none shown), through the
+    // view's size rule.
+    void UpdateResultLine(int shownWidth, int shownHeight);
+
+protected:
+    void ShowOwnSettings() override;
+    void ApplyOwnRules() override;
+    void OnPlainChanged(const Row& row) override;
+
+private:
+    std::array<ValueBlock, 2> sizes;
+};
