@@ -2,6 +2,7 @@
 // loaded catalogues then give: the program's texts, the libraries' messages and Qt's own.
 #include "app/Translations.h"
 #include "image/FailureReason.h"
+#include "ShownTexts.h"
 #include "processing/UserMessages.h"
 #include "settings/InputValidation.h"
 #include "text/TextCatalogue.h"
@@ -89,7 +90,7 @@ TEST_P(InLanguage, ProgramLibraryAndQtTextsAreTranslated) {
         e.loadError);
     std::vector<std::string> shown;
     {
-        ScopedMessageCapture capture(&shown);
+        ShownTexts texts(&shown);
         ShowUserMessage(InputValidation::kPleaseInputDigits);
     }
     EXPECT_EQ(shown, std::vector<std::string>{e.digits});
