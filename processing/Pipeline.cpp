@@ -275,11 +275,13 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
                     // The settings make no picture of this one (a cut that leaves nothing).
                     return fail(step, size_t(stepOrder), {});
                 }
-                // An operation fails on a valid size only where its memory was not there.
-                if (!view->MakeRoomFor(target, newWidth, newHeight) ||
-                    !step.apply(settings, input, target, cancel)) {
+                if (!view->MakeRoomFor(target, newWidth, newHeight)) {
                     return fail(step, size_t(stepOrder),
                                 FailureReason::Of(FileFailure::OutOfMemory));
+                }
+                StepOutcome applied = step.apply(settings, input, target, cancel);
+                if (!applied) {
+                    return fail(step, size_t(stepOrder), applied.Reason());
                 }
             }
             input = target;
