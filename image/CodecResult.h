@@ -9,8 +9,7 @@
 // an encoder); running out of memory and a picture beyond a limit are returned as the
 // outcomes DecodeLimits makes (DecodeLimits::OutOfMemory(), TooLarge(), Check()), so that
 // the loader and the saver can tell the user why.
-template <FileFailure PlainNo>
-class [[nodiscard]] CodecResult : public StepOutcome {
+template <FileFailure PlainNo> class [[nodiscard]] CodecResult : public StepOutcome {
 public:
     CodecResult(bool done)
         : StepOutcome(done ? StepOutcome::Done() : StepOutcome::Failed(PlainNo)) {}

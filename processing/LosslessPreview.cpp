@@ -149,10 +149,9 @@ RunResult Run(const ProcessRequest& request, PreviewView* view, PipelineControl*
             if (lock.owns_lock()) {
                 lock.unlock();
             }
-            RunResult failed =
-                RunResult::Failed(StageNames::kFile,
-                                  FormatUserMessage(kLoadFileError, request.filePath),
-                                  std::move(reason));
+            RunResult failed = RunResult::Failed(
+                StageNames::kFile, FormatUserMessage(kLoadFileError, request.filePath),
+                std::move(reason));
             ReportFailure(request, failed);
             report(B + S);
             return failed;

@@ -18,7 +18,7 @@ class TwDIB;
 DecodeResult DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out);
 // The JPEG scaled down in the DCT domain by 1 / denominatorFor(stored width, height).
 DecodeResult DecodeJpegReduced(const uint8_t* data, size_t size, TwDIB* out,
-                       const std::function<int(int width, int height)>& denominatorFor);
+                               const std::function<int(int width, int height)>& denominatorFor);
 DecodeResult DecodePng(const uint8_t* data, size_t size, TwDIB* out);
 DecodeResult DecodeTiff(const uint8_t* data, size_t size, TwDIB* out);
 DecodeResult DecodeGif(const uint8_t* data, size_t size, TwDIB* out);

@@ -32,8 +32,8 @@ EncodeResult EncodeAvif(const TwDIB& image, ByteBuffer* out, const SaveOptions& 
 // EXIF and "XMP " chunks; an AVIF's colour property and Exif and XMP items. Empty blocks
 // are left out.
 EncodeResult EncodeWebpWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
-                          const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
-                          const std::vector<uint8_t>& icc);
+                                  const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
+                                  const std::vector<uint8_t>& icc);
 EncodeResult EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
-                          const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
-                          const std::vector<uint8_t>& icc);
+                                  const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
+                                  const std::vector<uint8_t>& icc);

@@ -129,8 +129,7 @@ DecodeResult DecodeHeif(const uint8_t* data, size_t size, TwDIB* out) {
     if (width <= 0 || height <= 0) {
         return false;
     }
-    if (StepOutcome room =
-            DecodeLimits::Check(uint64_t(storedWidth), uint64_t(storedHeight), work);
+    if (StepOutcome room = DecodeLimits::Check(uint64_t(storedWidth), uint64_t(storedHeight), work);
         !room) {
         return room;
     }
@@ -287,8 +286,7 @@ constexpr int kAv1MaxSide = 65536;
 } // namespace
 
 EncodeResult EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
-                                  const std::vector<uint8_t>& exif,
-                                  const std::vector<uint8_t>& xmp,
+                                  const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
                                   const std::vector<uint8_t>& icc) {
     if (image.Width() > kAv1MaxSide || image.Height() > kAv1MaxSide) {
         return DecodeLimits::TooLarge();

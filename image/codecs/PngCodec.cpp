@@ -65,7 +65,7 @@ void OnWarning(png_structp, png_const_charp) {}
 // Reads the header and sets up the transforms; false on damage, or the limits' refusal.
 // *hasAlpha tells whether the rows come as RGBA (else BGR).
 DecodeResult ReadHeader(png_structp png, png_infop info, int* width, int* height, bool* hasAlpha,
-                int* passes) {
+                        int* passes) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }

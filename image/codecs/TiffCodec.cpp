@@ -252,8 +252,8 @@ void PixelOverBlack(const SampleLayout& layout, const uint8_t* s, uint8_t* bgr) 
 // reads a strip's rows in order only, so every row is decoded once), into 8-bit samples,
 // then mixes those into the bitmap. Rows are stored top first; the caller turns them by
 // the Orientation tag.
-DecodeResult DecodeSamples(TIFF* tif, const SampleLayout& layout, uint32_t width,
-                           uint32_t height, TwDIB* out) {
+DecodeResult DecodeSamples(TIFF* tif, const SampleLayout& layout, uint32_t width, uint32_t height,
+                           TwDIB* out) {
     const size_t pixels = size_t(width) * height;
     const tmsize_t scanline = TIFFScanlineSize(tif);
     const size_t perLine = layout.separate ? 1 : layout.samples;
@@ -328,8 +328,7 @@ DecodeResult DecodeTiff(const uint8_t* data, size_t size, TwDIB* out) {
         if (StepOutcome room = DecodeLimits::Check(width, height, kTiffWorkBytes + 1); !room) {
             return room;
         }
-        if (DecodeResult decoded = DecodeSamples(tif.get(), layout, width, height, out);
-            !decoded) {
+        if (DecodeResult decoded = DecodeSamples(tif.get(), layout, width, height, out); !decoded) {
             out->Free();
             return decoded;
         }

@@ -245,8 +245,7 @@ bool EmbedWebpBlocks(const ByteBuffer& encoded, const std::vector<uint8_t>& exif
 } // namespace
 
 EncodeResult EncodeWebpWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
-                                  const std::vector<uint8_t>& exif,
-                                  const std::vector<uint8_t>& xmp,
+                                  const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
                                   const std::vector<uint8_t>& icc) {
     if (EncodeResult encoded = EncodeWebp(image, out, options); !encoded) {
         return encoded;

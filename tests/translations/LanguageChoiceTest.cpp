@@ -1,8 +1,8 @@
 // Which catalogue the program takes for a list of the user's languages, and what the
 // loaded catalogues then give: the program's texts, the libraries' messages and Qt's own.
+#include "ShownTexts.h"
 #include "app/Translations.h"
 #include "image/FailureReason.h"
-#include "ShownTexts.h"
 #include "processing/UserMessages.h"
 #include "settings/InputValidation.h"
 #include "text/TextCatalogue.h"

@@ -3,8 +3,8 @@
 // and their whole template.
 #include "text/TextCatalogue.h"
 
-#include "image/FailureReason.h"
 #include "ShownTexts.h"
+#include "image/FailureReason.h"
 #include "processing/UserMessages.h"
 #include "settings/InputValidation.h"
 #include "settings/NamePattern.h"
