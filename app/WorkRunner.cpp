@@ -3,6 +3,7 @@
 #include "processing/BatchRunner.h"
 #include "processing/Pipeline.h"
 #include "processing/StageCache.h"
+#include "processing/UserMessages.h"
 #include "settings/ProcessingSettings.h"
 #include "ui/GuiMessagePresenter.h"
 #include "ui/TwProgressDlg.h"
@@ -20,6 +21,9 @@ WorkRunner::WorkRunner(TwProgressDlg* dialog, QWidget* mainWindow, PreviewView* 
     frameObjects.childView = childView;
     frameObjects.fileListView = fileListView;
     frameObjects.configView = configView;
+    // The work shows nothing itself: each failure becomes a message box as it happens
+    // (on the worker, which waits for the box), before the work goes on.
+    frameObjects.reportFailure = ShowFailure;
     escape =
         QObject::connect(dialog, &TwProgressDlg::escapePressed, dialog, [this] { StopBatch(); });
 }

@@ -16,7 +16,9 @@ struct BatchResult;
 // Runs every request of the window the same way: one worker thread for the request, the
 // main window disabled while it works, and the user-interface thread waiting in the
 // progress dialog, which shows the worker's progress. Esc in the dialog asks a batch to stop
-// before its next file; a preview runs to its end.
+// before its next file; a preview runs to its end. The work shows nothing itself: the
+// requests the runner fills tell each failure, as it happens, to ShowFailure, which shows
+// its message box (the worker waits for it), so a file's box comes before the next file.
 //
 // Threading: Run and the constructor run on the user-interface thread. The worker reads
 // `request`, reports through the dialog's progress state and reaches windows only through

@@ -7,7 +7,6 @@
 
 namespace {
 std::atomic<uint64_t> maxPixels{DecodeLimits::kDefaultMaxPixels};
-thread_local DecodeLimits::Refusal lastRefusal = DecodeLimits::Refusal::None;
 } // namespace
 
 namespace DecodeLimits {
@@ -20,38 +19,30 @@ void SetMaxPixels(uint64_t pixels) {
     maxPixels.store(pixels, std::memory_order_relaxed);
 }
 
-bool Acceptable(uint64_t width, uint64_t height, unsigned workBytesPerPixel) {
+StepOutcome Check(uint64_t width, uint64_t height, unsigned workBytesPerPixel) {
     if (width == 0 || height == 0) {
-        return false; // a damaged header, not a large picture
+        return StepOutcome::Failed(FileFailure::Damaged); // a damaged header, not a large picture
     }
     if (width > INT_MAX || height > INT_MAX || width * height > MaxPixels()) {
-        lastRefusal = Refusal::Pixels;
-        return false;
+        return TooLarge();
     }
     if (!MemoryBudget::Allows(2 * MemoryBudget::ImageBytes(width, height) +
                               uint64_t(workBytesPerPixel) * width * height)) {
-        lastRefusal = Refusal::Memory;
-        return false;
+        return OutOfMemory();
     }
-    return true;
+    return StepOutcome::Done();
 }
 
-Refusal LastRefusal() {
-    return lastRefusal;
+bool Acceptable(uint64_t width, uint64_t height, unsigned workBytesPerPixel) {
+    return Check(width, height, workBytesPerPixel).Ok();
 }
 
-void ClearLastRefusal() {
-    lastRefusal = Refusal::None;
+StepOutcome OutOfMemory() {
+    return StepOutcome::Failed(FileFailure::OutOfMemory);
 }
 
-bool OutOfMemory() {
-    lastRefusal = Refusal::Memory;
-    return false;
-}
-
-bool TooLarge() {
-    lastRefusal = Refusal::Pixels;
-    return false;
+StepOutcome TooLarge() {
+    return StepOutcome::Failed(FileFailure::TooLarge);
 }
 
 } // namespace DecodeLimits

@@ -48,3 +48,28 @@ inline void SetFailure(FailureReason* reason, FailureReason value) {
         *reason = std::move(value);
     }
 }
+
+// What a step that can fail gives back: done, or failed with its reason. A failure's reason
+// may be of kind None where the step's own message says all there is (a cut that leaves no
+// picture).
+class [[nodiscard]] StepOutcome {
+public:
+    StepOutcome() = default; // done
+    static StepOutcome Done() { return {}; }
+    static StepOutcome Failed(FailureReason why) {
+        StepOutcome outcome;
+        outcome.ok = false;
+        outcome.why = std::move(why);
+        return outcome;
+    }
+    static StepOutcome Failed(FileFailure kind) { return Failed(FailureReason::Of(kind)); }
+
+    bool Ok() const { return ok; }
+    explicit operator bool() const { return ok; }
+    // Why it failed; of kind None when it did not.
+    const FailureReason& Reason() const { return why; }
+
+private:
+    bool ok = true;
+    FailureReason why;
+};

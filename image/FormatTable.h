@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodecResult.h"
 #include "ImageCodec.h"
 
 #include <array>
@@ -32,18 +33,19 @@ using MetadataBlocksFunction = bool (*)(const uint8_t* data, size_t size,
                                         std::vector<uint8_t>* exif, std::vector<uint8_t>* xmp,
                                         std::vector<uint8_t>* icc);
 // An encoder that places the metadata blocks itself, each where its format keeps it.
-using EncodeWithBlocksFunction = bool (*)(const TwDIB& image, ByteBuffer* out,
-                                          const SaveOptions& options,
-                                          const std::vector<uint8_t>& exif,
-                                          const std::vector<uint8_t>& xmp,
-                                          const std::vector<uint8_t>& icc);
-using DecodeFunction = bool (*)(const uint8_t* data, size_t size, TwDIB* out);
-using EncodeFunction = bool (*)(const TwDIB& image, ByteBuffer* out, const SaveOptions& options);
+using EncodeWithBlocksFunction = EncodeResult (*)(const TwDIB& image, ByteBuffer* out,
+                                                  const SaveOptions& options,
+                                                  const std::vector<uint8_t>& exif,
+                                                  const std::vector<uint8_t>& xmp,
+                                                  const std::vector<uint8_t>& icc);
+using DecodeFunction = DecodeResult (*)(const uint8_t* data, size_t size, TwDIB* out);
+using EncodeFunction = EncodeResult (*)(const TwDIB& image, ByteBuffer* out,
+                                        const SaveOptions& options);
 // Decodes the picture made 1/2, 1/4 or 1/8 as large where the format can do that cheaply:
 // `denominatorFor` gets the stored width and height and answers 1, 2, 4 or 8.
 using ReducedDecodeFunction =
-    bool (*)(const uint8_t* data, size_t size, TwDIB* out,
-             const std::function<int(int width, int height)>& denominatorFor);
+    DecodeResult (*)(const uint8_t* data, size_t size, TwDIB* out,
+                     const std::function<int(int width, int height)>& denominatorFor);
 
 struct ImageFormat {
     // The name in the encoder list and in texts for people: "JPEG".

@@ -223,7 +223,6 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
                 return false;
             }
             const MemoryBudget::HeldScope fileBytes(bytes.Capacity());
-            DecodeLimits::ClearLastRefusal();
             // The decoder is chosen by the file's content, so a photo saved under the wrong
             // extension still opens.
             const ImageFormat* format = FormatTable::Recognise(bytes.Data(), bytes.Size());
@@ -234,7 +233,10 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
                 read = ReadMetadata(*format, bytes);
             }
             const DecodeCancel::Scope cancelScope(cancel);
-            auto decode = [&] {
+            auto decode = [&]() -> DecodeResult {
+                if (format == nullptr) {
+                    return false;
+                }
                 if (!reducible) {
                     return format->decode(bytes.Data(), bytes.Size(), &decoded);
                 }
@@ -242,26 +244,19 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
                     bytes.Data(), bytes.Size(), &decoded,
                     [&](int w, int h) { return ReductionFor(reduction, read.orientation, w, h); });
             };
-            if (format == nullptr || !decode() || decoded.BitCount() != 24) {
+            DecodeResult outcome = decode();
+            if (outcome && decoded.BitCount() != 24) {
+                outcome = false;
+            }
+            if (!outcome) {
                 if (cancel.Requested()) {
                     // Abandoned: whatever the decoder stopped at says nothing of the file.
                     SetFailure(reason, FailureReason::Of(FileFailure::None));
                     return false;
                 }
-                // The decoders only say no; the limits they checked, and the memory they
-                // found missing, tell a picture too large for the program or for the memory
-                // from a damaged one.
-                switch (DecodeLimits::LastRefusal()) {
-                case DecodeLimits::Refusal::Pixels:
-                    SetFailure(reason, FailureReason::Of(FileFailure::TooLarge));
-                    break;
-                case DecodeLimits::Refusal::Memory:
-                    SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
-                    break;
-                case DecodeLimits::Refusal::None:
-                    SetFailure(reason, FailureReason::Of(FileFailure::Damaged));
-                    break;
-                }
+                // The decoder says why: damage, or a picture too large for the program or
+                // for the memory.
+                SetFailure(reason, outcome.Reason());
                 return false;
             }
             if (!reducible) {
@@ -329,9 +324,8 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
             source = &converted;
         }
         ByteBuffer bytes;
-        DecodeLimits::ClearLastRefusal();
         const PhotoMetadata carried = CarriedMetadata(metadata, options);
-        bool encoded = false;
+        EncodeResult encoded = false;
         if (format.encodeWithBlocks != nullptr) {
             const PhotoMetadata fitted =
                 PhotoMetadataIo::FitBlocks(carried, source->Width(), source->Height());
@@ -341,19 +335,8 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath, const PhotoM
             encoded = format.encode(*source, &bytes, options);
         }
         if (!encoded) {
-            // As for a load: the limits and the memory the encoder found missing tell why.
-            FileFailure why = FileFailure::EncodeFailed;
-            switch (DecodeLimits::LastRefusal()) {
-            case DecodeLimits::Refusal::Pixels:
-                why = FileFailure::TooLarge;
-                break;
-            case DecodeLimits::Refusal::Memory:
-                why = FileFailure::OutOfMemory;
-                break;
-            case DecodeLimits::Refusal::None:
-                break;
-            }
-            SetFailure(reason, FailureReason::Of(why));
+            // As for a load: the encoder says why (a limit, missing memory, or its refusal).
+            SetFailure(reason, encoded.Reason());
             return false;
         }
         if (metadata != nullptr && !PlaceResolution(format, metadata->resolution, &bytes)) {

@@ -126,15 +126,13 @@ void PreviewRefresher::WorkerLoop() {
         // the end, or it would keep the dialog up for a run that is over.
         QMetaObject::invokeMethod(
             this,
-            [this, outcome] { OnRunEnded(outcome.generation, outcome.finished, outcome.messages); },
+            [this, outcome] { OnRunEnded(outcome.generation, outcome.finished, outcome.result); },
             Qt::QueuedConnection);
     }
 }
 
 PreviewRefresher::Outcome PreviewRefresher::RunJob(Job& job) {
     const uint64_t generation = job.generation;
-    std::vector<CapturedMessage> messages;
-    const ScopedMessageCapture capture(&messages);
 
     // The screen's pixels first: for a change typed into the form this is all the user
     // waits for. They cost a screen's worth of work whatever the image, so a newer value
@@ -191,17 +189,18 @@ PreviewRefresher::Outcome PreviewRefresher::RunJob(Job& job) {
     PipelineControl control;
     control.cancel = CancelToken(&cancel);
     control.holdLockForRun = false;
-    RunPipeline(request, job.view, &control);
+    // No failure report: a failure comes back in the result, and the user-interface thread
+    // decides whether it is still worth telling.
+    RunResult result = RunPipeline(request, job.view, &control);
     if (control.cancelled) {
         // Half-done from its stage on, and its change not in the cache.
         std::lock_guard lock(mutex);
         undoneOrder = Earliest(undoneOrder, job.startOrder);
     }
-    return Outcome{generation, !control.cancelled, messages};
+    return Outcome{generation, !control.cancelled, std::move(result)};
 }
 
-void PreviewRefresher::OnRunEnded(uint64_t generation, bool finished,
-                                  std::vector<CapturedMessage> messages) {
+void PreviewRefresher::OnRunEnded(uint64_t generation, bool finished, const RunResult& result) {
     if (!Busy()) {
         HideDialog();
     }
@@ -212,26 +211,23 @@ void PreviewRefresher::OnRunEnded(uint64_t generation, bool finished,
         return;
     }
     emit RefreshFinished(generation);
-    if (!messages.empty()) {
-        ShowMessagesIfStanding(generation, std::move(messages));
+    if (result.status == RunResult::Status::Failed && !result.message.empty()) {
+        ShowFailureIfStanding(generation, result);
     }
 }
 
-void PreviewRefresher::ShowMessagesIfStanding(uint64_t generation,
-                                              std::vector<CapturedMessage> messages) {
+void PreviewRefresher::ShowFailureIfStanding(uint64_t generation, const RunResult& failure) {
     if (generation != latest) {
         return; // the user has typed past this value
     }
     const qint64 left = kStandingMs - sinceLatest.elapsed();
     if (left > 0) {
-        QTimer::singleShot(int(left), this, [this, generation, messages] {
-            ShowMessagesIfStanding(generation, messages);
+        QTimer::singleShot(int(left), this, [this, generation, failure] {
+            ShowFailureIfStanding(generation, failure);
         });
         return;
     }
-    for (const CapturedMessage& message : messages) {
-        ShowUserMessage(message.text, message.details);
-    }
+    ShowFailure(failure);
 }
 
 void PreviewRefresher::ShowDialogIfStillRunning() {

@@ -2,7 +2,7 @@
 
 #include "processing/PreviewSampler.h"
 #include "processing/ProgressState.h"
-#include "processing/UserMessages.h"
+#include "processing/RunResult.h"
 #include "settings/ProcessingSettings.h"
 
 #include <QElapsedTimer>
@@ -102,15 +102,15 @@ private:
     struct Outcome {
         uint64_t generation = 0;
         bool finished = false; // carried to its end (else abandoned)
-        std::vector<CapturedMessage> messages;
+        RunResult result;      // the run's outcome: a failure is told if its value stands
     };
 
     void WorkerLoop();
     Outcome RunJob(Job& job);
-    void OnRunEnded(uint64_t generation, bool finished, std::vector<CapturedMessage> messages);
+    void OnRunEnded(uint64_t generation, bool finished, const RunResult& result);
     void ShowDialogIfStillRunning();
     void HideDialog();
-    void ShowMessagesIfStanding(uint64_t generation, std::vector<CapturedMessage> messages);
+    void ShowFailureIfStanding(uint64_t generation, const RunResult& failure);
 
     TwProgressDlg* dialog;
     QTimer dialogDelay;

@@ -9,7 +9,6 @@
 #include "ProcessRequest.h"
 #include "ProgressState.h"
 #include "StageCache.h"
-#include "UserMessages.h"
 #include "image/LargeBlock.h"
 
 #include <atomic>
@@ -38,9 +37,10 @@ RunResult RunOneOnView(const ProcessRequest& perFile, PreviewView* view, const B
     if (!item.refusal.empty()) {
         ProgressState* progress = perFile.progressDlg;
         progress->SetProgress(perFile.progressBase);
-        ShowUserMessage(item.refusal, item.refusalDetails);
+        RunResult refused = RefusedResult(item);
+        ReportFailure(perFile, refused);
         progress->SetProgress(double(perFile.progressBase) + perFile.progressSpan);
-        return RefusedResult(item);
+        return refused;
     }
     if (!item.planned) {
         return ProcessAndExport(perFile, view);

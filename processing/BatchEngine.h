@@ -21,22 +21,21 @@ struct BatchItem {
     // planned on its own at its turn (only when memory ran out for the run's plan).
     PlannedFile plan;
     bool planned = false;
-    // Not empty: the file is refused before any work. At its turn this message is shown
-    // and the file gets "Error"; nothing is read or written.
+    // Not empty: the file is refused before any work. At its turn this message is reported
+    // with its reason (RefusedResult) and the file gets "Error"; nothing is read or written.
     std::string refusal;
-    std::string refusalDetails; // why, for the message's details
     FailureReason refusalReason;
 };
 
 // The batch over a list of files, with the files overlapped: while one file is processed,
 // the next is read and decoded and the one before is encoded, flushed and put in place.
 // For whoever watches, it is the batch of one file after the other: the progress reports,
-// the file under way, the messages and the statuses come in the same order with the same
+// the file under way, the failures and the statuses come in the same order with the same
 // values, each file's outcome ("OK" or "Error" in the list) once its result is safely in place (or
 // has failed), and the user's stop request takes effect between two files: no file after that point
 // is written, and the preview ends with the last file whose status was set.
 //
-// Work done ahead is held back: a file's reports and messages wait until its turn (its
+// Work done ahead is held back: a file's reports and failures wait until its turn (its
 // reports pass at once while it is the file under way). A file's result replaces its
 // target only once every file before it has its status and no stop was asked for.
 //
@@ -50,7 +49,7 @@ struct BatchItem {
 // at a time.
 //
 // Threading: RunBatchItems runs on the batch's worker thread, which alone talks to the
-// list, the view and the message presenter; it starts three threads of its own for the
+// list, the view and the request's failure report; it starts three threads of its own for the
 // reading, the processing and the writing, and ends them before it returns. Image
 // operations still share the one row pool (RowParallel), whose calls take turns.
 namespace BatchEngine {

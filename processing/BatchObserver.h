@@ -5,8 +5,8 @@
 class BatchFileList;
 
 // Whoever watches a batch learns each file's outcome from it: once per file taken, in list
-// order, when the file's result is safely in place or the file has failed (its message has
-// been shown by then). The window's list and the command line's result records are two
+// order, when the file's result is safely in place or the file has failed (its failure has
+// been reported by then). The window's list and the command line's result records are two
 // observers; nobody reads an outcome back out of a list column.
 //
 // Threading: called on the batch's worker thread, never while imageLock is held. A window

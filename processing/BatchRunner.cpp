@@ -95,7 +95,7 @@ void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool sele
         RunPlan plan = PlanRun(sources, roots, request.configView->settings);
         if (plan.Refused()) {
             counts->refusal = plan.refusal;
-            ShowUserMessage(plan.refusal);
+            ReportFailure(request, RunResult::Failed({}, plan.refusal));
             return;
         }
         for (size_t k = 0; k < taken.size(); ++k) {
@@ -103,7 +103,6 @@ void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool sele
             if (file.Refused()) {
                 taken[k].refusal = FormatUserMessage(
                     QUILLMAR_TEXT_NOOP("UserMessages", "Export file error : %1"), file.target);
-                taken[k].refusalDetails = file.refusal.Text();
                 taken[k].refusalReason = file.refusal;
             }
             taken[k].plan = std::move(file);

@@ -20,7 +20,8 @@ struct BatchResult {
     int otherTrashed = 0; // other files replaced (earlier results, files in the way) likewise
     // Not empty: the batch was refused as a whole before any file was touched or marked (a
     // result would replace its own original: RunPlan::refusal says why and what to choose
-    // instead); the message has been shown. Nothing was taken.
+    // instead); it has been told to the request's failure report as a failure without a
+    // stage, with this text as its message. Nothing was taken.
     std::string refusal;
 
     int Undone() const { return taken - succeeded - failed; }

@@ -83,7 +83,7 @@ RunResult Guarded(const ProcessRequest& request, const std::string& output, Step
         try {
             result.stage = RunResult::kExportStep;
             result.message = FormatUserMessage(kExportFileError, output);
-            ShowUserMessage(result.message, result.reason.Text());
+            ReportFailure(request, result);
         } catch (const std::exception&) {
             // Not even the message can be made; the status still says "Error".
         }
@@ -92,13 +92,14 @@ RunResult Guarded(const ProcessRequest& request, const std::string& output, Step
     }
 }
 
-// The export's failure: its message shown with the reason as details, the slice ended.
+// The export's failure: reported with its message and reason, then the slice ended.
 RunResult ExportFailed(const ProcessRequest& request, const std::string& output,
                        FailureReason reason) {
-    std::string message = FormatUserMessage(kExportFileError, output);
-    ShowUserMessage(message, reason.Text());
+    RunResult failed = RunResult::Failed(
+        RunResult::kExportStep, FormatUserMessage(kExportFileError, output), std::move(reason));
+    ReportFailure(request, failed);
     ReportEnd(request);
-    return RunResult::Failed(RunResult::kExportStep, std::move(message), std::move(reason));
+    return failed;
 }
 
 // Copies the source's bytes to `output` as a save writes (a complete file put in place as

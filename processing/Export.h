@@ -23,10 +23,11 @@ class PreviewView;
 
 // Processes one file on its own from the "File" stage on (90 % of its progress slice) and
 // writes the result (the last 10 %), as a run of this one file is planned. Done when the
-// file was processed and written; otherwise the failed step, whose message has been shown.
+// file was processed and written; otherwise the failed step, which has been reported to the
+// request's failure report as it failed.
 //
 // Threading: worker thread only. It holds imageLock only while it saves displayImage and
-// shows "Export file error : %s" after releasing it.
+// reports "Export file error : %s" after releasing it.
 RunResult ProcessAndExport(const ProcessRequest& request, PreviewView* view);
 
 // Makes the folders between the export folder and `output` (a result's planned path), each
@@ -36,11 +37,11 @@ bool MakeExportSubfolders(const ProcessingSettings& settings, const std::string&
                           FailureReason* reason);
 
 // The three steps of ProcessAndExport, for a batch that runs the steps of different files
-// on different threads. Run one after the other they report, show and return exactly what
-// ProcessAndExport does; each step that ends the file (fails) has reported the end of
-// its slice and shown its message, which names the plan's target. Running out of memory
+// on different threads. Run one after the other they report and return exactly what
+// ProcessAndExport does; each step that ends the file (fails) has reported its failure,
+// whose message names the plan's target, and the end of its slice. Running out of memory
 // outside the image steps is the file's "Export file error : %s", as in ProcessAndExport.
-// A refused plan is not for these steps: its refusal is shown in its place (BatchEngine).
+// A refused plan is not for these steps: its refusal is reported in its place (BatchEngine).
 namespace ExportSteps {
 
 // Reports the start of the file's slice and checks that a result can be written under the

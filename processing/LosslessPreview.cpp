@@ -149,10 +149,12 @@ RunResult Run(const ProcessRequest& request, PreviewView* view, PipelineControl*
             if (lock.owns_lock()) {
                 lock.unlock();
             }
-            std::string message = FormatUserMessage(kLoadFileError, request.filePath);
-            ShowUserMessage(message, reason.Text());
+            RunResult failed = RunResult::Failed(
+                StageNames::kFile, FormatUserMessage(kLoadFileError, request.filePath),
+                std::move(reason));
+            ReportFailure(request, failed);
             report(B + S);
-            return RunResult::Failed(StageNames::kFile, std::move(message), std::move(reason));
+            return failed;
         }
         // A picture that cannot be turned or cut here (no memory for the copy) is only not
         // shown: the result does not depend on it.

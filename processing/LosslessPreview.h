@@ -28,7 +28,7 @@ LoadReduction Reduction();
 // batch read ahead comes in `control->preloaded` (loaded with Reduction()).
 //
 // Threading: as RunPipeline; with control->holdLockForRun, imageLock is held only while the
-// shown images change, never while a message is shown.
+// shown images change, never while a failure is reported.
 RunResult Run(const ProcessRequest& request, PreviewView* view, PipelineControl* control,
               const PlannedFile& plan);
 

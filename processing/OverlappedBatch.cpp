@@ -9,7 +9,6 @@
 #include "ProgressState.h"
 #include "ReducedLoad.h"
 #include "StageCache.h"
-#include "UserMessages.h"
 #include "image/ImageCodec.h"
 #include "image/MemoryBudget.h"
 #include "settings/ProcessingSettings.h"
@@ -43,20 +42,19 @@ PlannedFile PlanFor(const ProcessRequest& request, const BatchItem& item) {
 
 class Engine;
 
-// One file under way. Its reports and messages are recorded (it is the progress state and
-// the message presenter of its own work) and passed on at its turn.
+// One file under way. Its reports and failures are recorded (it is the progress state and
+// the failure report of its own work) and passed on at its turn.
 //
 // Threading: the fields below `mutex-guarded` are guarded by the engine's mutex; the rest
 // belong to the stage thread that works on the file, handed on from stage to stage under
 // that mutex.
-struct Job : ProgressState, MessagePresenter {
+struct Job : ProgressState {
     enum Step { Reading, Read, Processed, Done };
 
     Job(Engine* engine, size_t index) : engine(engine), index(index) {}
     void SetProgress(double percent) override;
     void SetProgressText(const std::string& text) override;
-    void ShowMessage(const std::string& text) override;
-    void ShowDetailedMessage(const std::string& text, const std::string& details) override;
+    void ReportFailure(const RunResult& failure);
 
     Engine* const engine;
     const size_t index;
@@ -97,11 +95,11 @@ public:
     // file's work (whose target may be in place already): a file that fails is done again
     // on its own with all its reports, and one that succeeds merely shows fewer figures.
     void Record(Job* job, Event::Kind kind, double percent, const std::string* text,
-                const std::string* details = nullptr) noexcept {
+                const RunResult* failure = nullptr) noexcept {
         try {
             std::list<Event> one;
             one.push_back({kind, percent, text != nullptr ? *text : std::string(),
-                           details != nullptr ? *details : std::string()});
+                           failure != nullptr ? *failure : RunResult()});
             std::lock_guard lock(mutex);
             job->events.splice(job->events.end(), one);
         } catch (const std::exception&) {
@@ -155,12 +153,8 @@ void Job::SetProgressText(const std::string& text) {
     engine->Record(this, Event::Text, 0, &text);
 }
 
-void Job::ShowMessage(const std::string& text) {
-    engine->Record(this, Event::Message, 0, &text);
-}
-
-void Job::ShowDetailedMessage(const std::string& text, const std::string& details) {
-    engine->Record(this, Event::Message, 0, &text, &details);
+void Job::ReportFailure(const RunResult& failure) {
+    engine->Record(this, Event::Failure, 0, nullptr, &failure);
 }
 
 uint64_t Engine::HeldByOthers(const Job* job) const {
@@ -227,6 +221,9 @@ void Engine::ReadLoop(size_t first) {
             job->request.filePath = items[index].filePath;
             job->request.progressBase = bases[index];
             job->request.progressDlg = job;
+            job->request.reportFailure = [job](const RunResult& failure) {
+                job->ReportFailure(failure);
+            };
             jobs[index] = std::move(made);
             ++inFlight;
             if (inFlight > peak->load()) {
@@ -294,7 +291,6 @@ void Engine::ProcessLoop(size_t first) {
             items[index].refusal.empty() ? RunResult::Failed() : RefusedResult(items[index]);
         bool ran = false;
         if (items[index].refusal.empty() && !items[index].filePath.empty()) {
-            const ScopedMessageRedirect redirect(job);
             const MemoryBudget::HeldScope held(others);
             result = ExportSteps::Start(job->request, job->plan);
             if (result) {
@@ -355,7 +351,6 @@ void Engine::WriteLoop(size_t first) {
         }
         RunResult result;
         {
-            const ScopedMessageRedirect redirect(job);
             const MemoryBudget::HeldScope held(others);
             result = ExportSteps::Write(job->request, &job->view, job->plan, false);
         }
@@ -456,10 +451,10 @@ WindowEnd Engine::Run(size_t first, WindowStop* stop) {
             lock.unlock();
             changed.notify_all();
 
-            // Pass the file's reports on as they come, but a message only once the file is
-            // done: its failure may not count (it is then done again on its own), and the
-            // view shows what the file's pipeline left before the message, as one file at a
-            // time does.
+            // Pass the file's reports on as they come, but a failure only once the file is
+            // done: it may not count (the file is then done again on its own), and the view
+            // shows what the file's pipeline left before the failure is told, as one file at
+            // a time does.
             std::list<Event>::iterator next;
             bool inView = false;
             for (;;) {
@@ -468,7 +463,7 @@ WindowEnd Engine::Run(size_t first, WindowStop* stop) {
                     return stop->shownCount < job->events.size() &&
                            (job->step == Job::Done ||
                             (stop->shownCount == 0 ? job->events.begin() : std::next(next))->kind !=
-                                Event::Message);
+                                Event::Failure);
                 };
                 changed.wait(lock, [&] { return pending() || job->step == Job::Done || broken; });
                 if (job->step != Job::Done && !pending()) {
@@ -506,15 +501,15 @@ WindowEnd Engine::Run(size_t first, WindowStop* stop) {
                 case Event::Text:
                     progress->SetProgressText(next->text);
                     break;
-                case Event::Message:
-                    ShowUserMessage(next->text, next->details);
+                case Event::Failure:
+                    ::ReportFailure(perFile, next->failure);
                     break;
                 }
                 ++stop->shownCount;
             }
             if (!items[index].refusal.empty()) {
                 progress->SetProgress(bases[index]);
-                ShowUserMessage(items[index].refusal, items[index].refusalDetails);
+                ::ReportFailure(perFile, RefusedResult(items[index]));
                 progress->SetProgress(double(bases[index]) + perFile.progressSpan);
             }
             try {

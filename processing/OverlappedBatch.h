@@ -16,12 +16,13 @@ struct ProcessRequest;
 // a reading, a processing and a writing thread, each file's reports held until its turn.
 namespace BatchEngine::Overlapped {
 
-// A report of a file, held until the file's turn.
+// A report of a file, held until the file's turn: a progress figure, the progress text, or
+// a failure for the request's failure report.
 struct Event {
-    enum Kind { Percent, Text, Message } kind;
+    enum Kind { Percent, Text, Failure } kind;
     double percent = 0;
     std::string text;
-    std::string details; // a message's details: why the step failed
+    RunResult failure;
 };
 
 // How a run of overlapped files ended. Stopped: by the user, or for want of memory to mark

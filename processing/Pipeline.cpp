@@ -35,7 +35,7 @@ RunResult RunPipeline(const ProcessRequest& request, PreviewView* view) {
 // Running out of memory is a failure of the step under way, never the end of the program:
 // every image operation reports it as its own failure, and anything else that cannot get
 // memory (a path, a message) ends the run here as that step's failure, with the cache
-// emptied, the lock released and the message shown when it can still be made.
+// emptied, the lock released and the failure reported when its message can still be made.
 RunResult RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineControl* control) {
     // Until a stage is under way, a failure belongs to the stage the request starts at (the
     // load for "File" and for anything that names no operation).
@@ -59,7 +59,7 @@ RunResult RunPipeline(const ProcessRequest& request, PreviewView* view, Pipeline
             }
             result.message =
                 FormatUserMessage(current != nullptr ? current->failMessage : kLoadFileError, file);
-            ShowUserMessage(result.message, result.reason.Text());
+            ReportFailure(request, result);
         } catch (const std::exception&) {
             // Not even the message can be made; the caller still learns of the failure.
         }
@@ -159,10 +159,11 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
             lockForDisplay();
             view->FreeAll();
             lock.unlock();
-            std::string message = FormatUserMessage(kLoadFileError, filePath);
-            ShowUserMessage(message, reason.Text());
+            RunResult failed = RunResult::Failed(
+                StageNames::kFile, FormatUserMessage(kLoadFileError, filePath), std::move(reason));
+            ReportFailure(request, failed);
             report(B + S);
-            return RunResult::Failed(StageNames::kFile, std::move(message), std::move(reason));
+            return failed;
         }
         reducedLoad = loaded && reduction.reduced;
         view->originalReduced = reducedLoad;
@@ -222,8 +223,8 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
         view->displayImage.CopyFrom(shown);
         return true;
     };
-    // A failed stage: show its input, free its image and every later one, then tell the
-    // user, with the lock released. An abandoned one only frees: its image is half-written,
+    // A failed stage: show its input, free its image and every later one, then report the
+    // failure, with the lock released. An abandoned one only frees: its image is half-written,
     // and the next run recomputes from its stage.
     auto fail = [&](const Stage& failed, size_t failedOrder, FailureReason reason) {
         if (cancel.Requested()) {
@@ -242,10 +243,11 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
         view->FreeStagesFrom(failedOrder);
         const std::string file = view->currentFile;
         lock.unlock();
-        std::string message = FormatUserMessage(failed.failMessage, file);
-        ShowUserMessage(message, reason.Text());
+        RunResult result = RunResult::Failed(
+            failed.name, FormatUserMessage(failed.failMessage, file), std::move(reason));
+        ReportFailure(request, result);
         report(B + S);
-        return RunResult::Failed(failed.name, std::move(message), std::move(reason));
+        return result;
     };
 
     bool chained = false;
@@ -273,11 +275,13 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
                     // The settings make no picture of this one (a cut that leaves nothing).
                     return fail(step, size_t(stepOrder), {});
                 }
-                // An operation fails on a valid size only where its memory was not there.
-                if (!view->MakeRoomFor(target, newWidth, newHeight) ||
-                    !step.apply(settings, input, target, cancel)) {
+                if (!view->MakeRoomFor(target, newWidth, newHeight)) {
                     return fail(step, size_t(stepOrder),
                                 FailureReason::Of(FileFailure::OutOfMemory));
+                }
+                StepOutcome applied = step.apply(settings, input, target, cancel);
+                if (!applied) {
+                    return fail(step, size_t(stepOrder), applied.Reason());
                 }
             }
             input = target;

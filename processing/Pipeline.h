@@ -14,12 +14,13 @@ class PreviewView;
 // stage list (Stage.h) writing its own image of the view's stage cache, then publishes the
 // result in displayImage. It restarts from the request's stage and takes earlier results
 // from the cache. The result is done when displayImage holds the new result; failed, with
-// the stage and the message, when a step failed (the message has then been shown to the
-// user); cancelled when abandoned (PipelineControl::cancel).
+// the stage, the message and the reason, when a step failed (told to the request's failure
+// report as it failed, before the end of the slice is reported); cancelled when abandoned
+// (PipelineControl::cancel). It shows nothing itself.
 //
 // Threading: runs on the worker thread. A batch's run holds imageLock from start to end;
 // a live preview's only while it changes displayImage or currentFile (PipelineControl).
-// Either releases it before it shows any message.
+// Either releases it before it reports a failure.
 RunResult RunPipeline(const ProcessRequest& request, PreviewView* view);
 
 // How a run of the live preview differs from a batch's: it can be abandoned, and it holds
@@ -28,7 +29,7 @@ RunResult RunPipeline(const ProcessRequest& request, PreviewView* view);
 // computed. The stage images other than displayImage belong to the one worker that runs.
 struct PipelineControl {
     // Set by another thread: the run stops between bands of rows, frees the images of the
-    // stage under way and of every later one, shows nothing and returns a cancelled result
+    // stage under way and of every later one, reports nothing and returns a cancelled result
     // with `cancelled` set. displayImage keeps the last complete result.
     CancelToken cancel;
     bool holdLockForRun = true;
@@ -46,7 +47,7 @@ struct PipelineControl {
     // A batch that reads files ahead hands the "File" stage the picture it has decoded
     // already (taken over by the run) with the metadata read beside it, and whether that
     // decoding succeeded and why not; the run then does not read the file itself.
-    // Everything else, messages included, is as after a load of its own.
+    // Everything else, failures included, is as after a load of its own.
     TwDIB* preloaded = nullptr;
     PhotoMetadata* preloadedMetadata = nullptr;
     bool preloadedOk = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RunResult.h"
+
 #include <string>
 
 class BatchFileList;
@@ -28,11 +30,22 @@ struct ProcessRequest {
     ProgressState* progressDlg = nullptr;
     BatchFileList* fileListView = nullptr;
     ProcessingSettingsOwner* configView = nullptr;
+    // Where each failure of the work goes as it happens (RunResult.h); the work itself shows
+    // nothing.
+    FailureReport reportFailure;
 };
+
+// Tells the request's failure report of `failure`, when it has one.
+inline void ReportFailure(const ProcessRequest& request, const RunResult& failure) {
+    if (request.reportFailure) {
+        request.reportFailure(failure);
+    }
+}
 
 // A request for a part of the work of `from` (one file of a batch, the pipeline of one
 // export): the defaults, then the stage, the file, the mode and the five pointers of
-// `from`. The progress slice is the caller's to set; the file list is not copied.
+// `from`, and where its failures go. The progress slice is the caller's to set; the file
+// list is not copied.
 inline ProcessRequest PartOf(const ProcessRequest& from) {
     ProcessRequest part;
     part.stageName = from.stageName;
@@ -42,6 +55,7 @@ inline ProcessRequest PartOf(const ProcessRequest& from) {
     part.childView = from.childView;
     part.progressDlg = from.progressDlg;
     part.configView = from.configView;
+    part.reportFailure = from.reportFailure;
     return part;
 }
 

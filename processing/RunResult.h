@@ -2,20 +2,22 @@
 
 #include "image/FailureReason.h"
 
+#include <functional>
 #include <string>
 
 // What became of a run (a pipeline run, one file's export, one file of a batch): done, or
-// failed at a named step with the message the user was shown and why, or abandoned.
+// failed at a named step with the message for the user and why, or abandoned.
 //
-// The step that fails has shown its message already (see UserMessages.h); the result is
-// how its callers learn what happened without reading it back from a window.
+// Processing shows nothing: a failure carries its message, composed in the user's language
+// from the step's template, and its reason. Whoever asked for the work (the window, the
+// command line, the live preview) turns it into what the user sees.
 struct RunResult {
     enum class Status { Done, Failed, Cancelled };
 
     Status status = Status::Done;
     // The step that failed: a stage name ("File" .. "ReSize") or kExportStep.
     std::string stage;
-    std::string message;  // the message shown, with the path in it
+    std::string message;  // the message for the user, with the path in it
     FailureReason reason; // why, where known (a file's reading or writing)
     // Done, and the source it replaced went to the user's Trash.
     bool originalTrashed = false;
@@ -46,3 +48,12 @@ struct RunResult {
     bool Ok() const { return status == Status::Done; }
     explicit operator bool() const { return Ok(); }
 };
+
+// Told of each failure at the moment its step fails, before the run reports the end of its
+// slice and goes on: the window shows its message box there, so a batch's box comes before
+// the next file's progress, as the user expects. Empty: the failure is only returned.
+//
+// Threading: called on the thread that runs the work, never while imageLock is held; it may
+// wait for the user. A batch that works on several files at once holds each file's failures
+// back and tells them at the file's turn, in list order.
+using FailureReport = std::function<void(const RunResult& failure)>;

@@ -2,6 +2,7 @@
 
 #include "StageNames.h"
 #include "image/CancelToken.h"
+#include "image/FailureReason.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,13 +60,21 @@ struct Stage {
     // for this input (it is then refused before anything is allocated).
     bool (*resultSize)(const ProcessingSettings& settings, int width, int height, int64_t* newWidth,
                        int64_t* newHeight);
-    // Makes the result over the whole image (`target` is recreated, never `source`).
-    bool (*apply)(const ProcessingSettings& settings, const TwDIB* source, TwDIB* target,
-                  CancelToken cancel);
+    // Makes the result over the whole image (`target` is recreated, never `source`), or
+    // says why it could not: for a size `resultSize` allowed, only for want of memory (or
+    // because the run was abandoned, which the pipeline tells by its token).
+    StepOutcome (*apply)(const ProcessingSettings& settings, const TwDIB* source, TwDIB* target,
+                         CancelToken cancel);
     // Adds the stage's per-pixel form to the sampler's chain: the same arithmetic as
     // `apply`, pixel by pixel, so each sampled byte is the byte the result has there.
     SampleStep (*sample)(const ProcessingSettings& settings, SampleChain* chain);
 };
+
+// An image operation's answer as a stage's outcome: an operation given a size its stage
+// allowed says no only where its memory was not there.
+inline StepOutcome OperationOutcome(bool made) {
+    return made ? StepOutcome::Done() : StepOutcome::Failed(FileFailure::OutOfMemory);
+}
 
 // The operations in pipeline order; the order of stage k is k + 1 ("File" is 0).
 std::span<const Stage* const> Stages();

@@ -224,6 +224,8 @@ int main(int argc, char** argv) {
     request.progressDlg = &progress;
     request.fileListView = &list;
     request.configView = &config;
+    // Each failure is printed as it happens, before the next file's progress.
+    request.reportFailure = ShowFailure;
 
     InstallInterruptHandler();
     progress.workerRunning.store(true);

@@ -228,7 +228,7 @@ private:
     int64_t y = 0; // storage row, bottom row first
 };
 
-bool DecodeRunLength(const uint8_t* data, size_t size, const BmpHeader& h, TwDIB* out) {
+DecodeResult DecodeRunLength(const uint8_t* data, size_t size, const BmpHeader& h, TwDIB* out) {
     // Run-length pictures are stored bottom-up only, at the depth their codes are made for.
     const uint32_t depth = h.compression == kRle8 ? 8 : h.compression == kRle4 ? 4 : 24;
     if (h.height < 0 || h.bits != depth) {
@@ -241,8 +241,11 @@ bool DecodeRunLength(const uint8_t* data, size_t size, const BmpHeader& h, TwDIB
     }
     const uint64_t tableEnd = h.tableStart + (depth == 24 ? TableEntries(h) : entries) * 4;
     const uint64_t start = std::max(h.pixelOffset, tableEnd);
-    if (start > size || !DecodeLimits::Acceptable(uint64_t(h.width), uint64_t(h.height), 0)) {
+    if (start > size) {
         return false;
+    }
+    if (StepOutcome room = DecodeLimits::Check(uint64_t(h.width), uint64_t(h.height), 0); !room) {
+        return room;
     }
     if (!out->Create(int(h.width), int(h.height), 24)) {
         return DecodeLimits::OutOfMemory();
@@ -294,7 +297,7 @@ bool ReadTable(const uint8_t* data, size_t size, const BmpHeader& h, std::vector
     return true;
 }
 
-bool DecodeRows(const uint8_t* data, size_t size, const BmpHeader& h, TwDIB* out) {
+DecodeResult DecodeRows(const uint8_t* data, size_t size, const BmpHeader& h, TwDIB* out) {
     const uint32_t bits = h.bits;
     if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 &&
         bits != 32) {
@@ -325,8 +328,8 @@ bool DecodeRows(const uint8_t* data, size_t size, const BmpHeader& h, TwDIB* out
 
     const int width = int(h.width);
     const int height = int(h.height < 0 ? -h.height : h.height);
-    if (!DecodeLimits::Acceptable(uint64_t(width), uint64_t(height), 0)) {
-        return false;
+    if (StepOutcome room = DecodeLimits::Check(uint64_t(width), uint64_t(height), 0); !room) {
+        return room;
     }
     if (!out->Create(width, height, 24)) {
         return DecodeLimits::OutOfMemory();
@@ -363,7 +366,7 @@ bool DecodeRows(const uint8_t* data, size_t size, const BmpHeader& h, TwDIB* out
 
 } // namespace
 
-bool DecodeBmp(const uint8_t* data, size_t size, TwDIB* out) {
+DecodeResult DecodeBmp(const uint8_t* data, size_t size, TwDIB* out) {
     BmpHeader header;
     if (!ReadHeader(data, size, &header)) {
         return false;
@@ -380,9 +383,9 @@ bool DecodeBmp(const uint8_t* data, size_t size, TwDIB* out) {
     case kRgb:
     case kBitFields:
     case kAlphaBitFields:
-        if (!DecodeRows(data, size, header, out)) {
+        if (DecodeResult decoded = DecodeRows(data, size, header, out); !decoded) {
             out->Free();
-            return false;
+            return decoded;
         }
         return true;
     default:

@@ -16,7 +16,7 @@ void PutLittleEndian(uint8_t* at, uint32_t value, int bytes) {
 
 // A BMP file is the 14-byte file header followed by the packed bitmap exactly as it lies in
 // memory: header, colour table and bottom-up rows.
-bool EncodeBmp(const TwDIB& image, ByteBuffer* out, const SaveOptions&) {
+EncodeResult EncodeBmp(const TwDIB& image, ByteBuffer* out, const SaveOptions&) {
     const size_t blockSize = image.BlockSize();
     const uint64_t fileSize = 14 + uint64_t(blockSize);
     if (blockSize == 0 || fileSize > UINT32_MAX) {

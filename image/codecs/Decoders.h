@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../CodecResult.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,23 +11,24 @@ class TwDIB;
 
 // Each decoder turns the bytes of one file into a 24-bit bottom-up image, composited over
 // opaque black. They write into a fresh image owned by the caller and return false on any
-// error; none prints, aborts or exits, whatever the bytes are. A decoder that fails because
-// memory ran out (the picture or one of its buffers could not be allocated) says so through
-// DecodeLimits::OutOfMemory(), so that the file is not taken for a damaged one.
-bool DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out);
+// damage; none prints, aborts or exits, whatever the bytes are. A decoder that fails because
+// memory ran out (the picture or one of its buffers could not be allocated), or because the
+// picture is beyond the limits, returns DecodeLimits' outcome that says so (CodecResult.h),
+// so that the file is not taken for a damaged one.
+DecodeResult DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out);
 // The JPEG scaled down in the DCT domain by 1 / denominatorFor(stored width, height).
-bool DecodeJpegReduced(const uint8_t* data, size_t size, TwDIB* out,
-                       const std::function<int(int width, int height)>& denominatorFor);
-bool DecodePng(const uint8_t* data, size_t size, TwDIB* out);
-bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out);
-bool DecodeGif(const uint8_t* data, size_t size, TwDIB* out);
+DecodeResult DecodeJpegReduced(const uint8_t* data, size_t size, TwDIB* out,
+                               const std::function<int(int width, int height)>& denominatorFor);
+DecodeResult DecodePng(const uint8_t* data, size_t size, TwDIB* out);
+DecodeResult DecodeTiff(const uint8_t* data, size_t size, TwDIB* out);
+DecodeResult DecodeGif(const uint8_t* data, size_t size, TwDIB* out);
 // Every BMP variant, run-length files included.
-bool DecodeBmp(const uint8_t* data, size_t size, TwDIB* out);
+DecodeResult DecodeBmp(const uint8_t* data, size_t size, TwDIB* out);
 // Still, lossless and animated WebP (an animation gives its first frame).
-bool DecodeWebp(const uint8_t* data, size_t size, TwDIB* out);
+DecodeResult DecodeWebp(const uint8_t* data, size_t size, TwDIB* out);
 // HEIC, HEIF and AVIF through libheif: the primary image, turned and mirrored by the file's
 // own properties, deeper samples rounded to 8 bits.
-bool DecodeHeif(const uint8_t* data, size_t size, TwDIB* out);
+DecodeResult DecodeHeif(const uint8_t* data, size_t size, TwDIB* out);
 
 // The metadata blocks a WebP's chunks and a HEIF's items hold, as the files keep them
 // (EXIF as a TIFF structure, the XMP packet, the ICC profile); empty when absent. False

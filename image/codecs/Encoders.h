@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../CodecResult.h"
 #include "../SaveOptions.h"
 
 #include <cstdint>
@@ -9,30 +10,30 @@ class ByteBuffer;
 class TwDIB;
 
 // Each encoder turns a 24-bit image into the bytes of one file, with the settings of
-// `options` that belong to its format, and returns false on any error. None prints, aborts
+// `options` that belong to its format, or says why not (CodecResult.h). None prints, aborts
 // or exits.
-bool EncodeBmp(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
+EncodeResult EncodeBmp(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
 // jpegQuality, jpegSubsampling
-bool EncodeJpeg(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
+EncodeResult EncodeJpeg(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
 // pngCompressionLevel
-bool EncodePng(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
+EncodeResult EncodePng(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
 // 8-bit RGB; tiffCompression (LZW and Deflate with the horizontal predictor)
-bool EncodeTiff(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
+EncodeResult EncodeTiff(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
 // Gives a TIFF our encoder wrote its print resolution (unit RESUNIT_INCH or
 // RESUNIT_CENTIMETER, pixels per unit). The directory is written again at the file's end.
 bool SetTiffResolution(ByteBuffer* tiff, uint16_t unit, double x, double y);
 // adaptive 8-bit palette
-bool EncodeGif(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
+EncodeResult EncodeGif(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
 // webpQuality, webpLossless; both cores where the encoder can use them
-bool EncodeWebp(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
+EncodeResult EncodeWebp(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
 // avifQuality, avifSpeed, through libheif's AV1 encoder
-bool EncodeAvif(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
+EncodeResult EncodeAvif(const TwDIB& image, ByteBuffer* out, const SaveOptions& options = {});
 // The same, with the metadata blocks placed where each format keeps them: a WebP's ICCP,
 // EXIF and "XMP " chunks; an AVIF's colour property and Exif and XMP items. Empty blocks
 // are left out.
-bool EncodeWebpWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
-                          const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
-                          const std::vector<uint8_t>& icc);
-bool EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
-                          const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
-                          const std::vector<uint8_t>& icc);
+EncodeResult EncodeWebpWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
+                                  const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
+                                  const std::vector<uint8_t>& icc);
+EncodeResult EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
+                                  const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
+                                  const std::vector<uint8_t>& icc);

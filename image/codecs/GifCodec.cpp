@@ -51,15 +51,18 @@ bool SkipExtension(GifFileType* gif, GifByteType* block) {
 
 // Draws the first frame onto the logical screen. Pixels the frame does not cover, and the
 // transparent colour, are transparent and so end as black over the black background.
-bool DrawFirstFrame(GifFileType* gif, int transparentIndex, TwDIB* out) {
+DecodeResult DrawFirstFrame(GifFileType* gif, int transparentIndex, TwDIB* out) {
     if (DGifGetImageDesc(gif) != GIF_OK) {
         return false;
     }
     const GifImageDesc& frame = gif->Image;
     const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
-    if (map == nullptr || frame.Width <= 0 || frame.Height <= 0 ||
-        !DecodeLimits::Acceptable(uint64_t(frame.Width), uint64_t(frame.Height))) {
+    if (map == nullptr || frame.Width <= 0 || frame.Height <= 0) {
         return false;
+    }
+    if (StepOutcome room = DecodeLimits::Check(uint64_t(frame.Width), uint64_t(frame.Height));
+        !room) {
+        return room;
     }
     int screenWidth = gif->SWidth;
     int screenHeight = gif->SHeight;
@@ -68,8 +71,9 @@ bool DrawFirstFrame(GifFileType* gif, int transparentIndex, TwDIB* out) {
         screenWidth = frame.Left + frame.Width;
         screenHeight = frame.Top + frame.Height;
     }
-    if (!DecodeLimits::Acceptable(uint64_t(screenWidth), uint64_t(screenHeight))) {
-        return false;
+    if (StepOutcome room = DecodeLimits::Check(uint64_t(screenWidth), uint64_t(screenHeight));
+        !room) {
+        return room;
     }
     if (!out->Create(screenWidth, screenHeight, 24)) {
         return DecodeLimits::OutOfMemory();
@@ -120,7 +124,7 @@ bool DrawFirstFrame(GifFileType* gif, int transparentIndex, TwDIB* out) {
 
 } // namespace
 
-bool DecodeGif(const uint8_t* data, size_t size, TwDIB* out) {
+DecodeResult DecodeGif(const uint8_t* data, size_t size, TwDIB* out) {
     ReadSource source{data, size, 0};
     int error = 0;
     GifReader reader;
@@ -165,7 +169,7 @@ int WriteToVector(GifFileType* gif, const GifByteType* data, int count) {
 
 } // namespace
 
-bool EncodeGif(const TwDIB& image, ByteBuffer* out, const SaveOptions&) {
+EncodeResult EncodeGif(const TwDIB& image, ByteBuffer* out, const SaveOptions&) {
     const int width = image.Width();
     const int height = image.Height();
     if (width > 65535 || height > 65535) {

@@ -43,7 +43,7 @@ int Cores() {
 
 // The file's primary image (the first picture of a sequence or a collection is the one the
 // file names primary). libheif reads from the caller's bytes, which outlive the context.
-bool OpenPrimary(const uint8_t* data, size_t size, Context* context, Handle* handle) {
+DecodeResult OpenPrimary(const uint8_t* data, size_t size, Context* context, Handle* handle) {
     context->reset(heif_context_alloc());
     if (!*context) {
         return false;
@@ -94,7 +94,7 @@ std::vector<uint8_t> BlockOf(heif_image_handle* handle, heif_item_id id) {
 
 } // namespace
 
-bool DecodeHeif(const uint8_t* data, size_t size, TwDIB* out) {
+DecodeResult DecodeHeif(const uint8_t* data, size_t size, TwDIB* out) {
     HevcDecoder::Register();
     // What the boxes ask of the decoder (tiles, references, their sizes) is bounded before
     // libheif reads them (it takes its time over thousands of items) and decodes anything:
@@ -110,8 +110,8 @@ bool DecodeHeif(const uint8_t* data, size_t size, TwDIB* out) {
     }
     Context context;
     Handle handle;
-    if (!OpenPrimary(data, size, &context, &handle)) {
-        return false;
+    if (DecodeResult opened = OpenPrimary(data, size, &context, &handle); !opened) {
+        return opened;
     }
     // The sizes the boxes declare, before and after the turn and the cut, are checked
     // before the decoder allocates anything.
@@ -126,9 +126,12 @@ bool DecodeHeif(const uint8_t* data, size_t size, TwDIB* out) {
     // The decoder's planes (at most three full ones and the alpha plane) and the
     // interleaved picture it converts them into.
     const unsigned work = sample * (alpha ? 4 : 3) * 2;
-    if (width <= 0 || height <= 0 ||
-        !DecodeLimits::Acceptable(uint64_t(storedWidth), uint64_t(storedHeight), work)) {
+    if (width <= 0 || height <= 0) {
         return false;
+    }
+    if (StepOutcome room = DecodeLimits::Check(uint64_t(storedWidth), uint64_t(storedHeight), work);
+        !room) {
+        return room;
     }
     std::unique_ptr<heif_decoding_options, DecodingOptionsDeleter> options(
         heif_decoding_options_alloc());
@@ -168,7 +171,10 @@ bool DecodeHeif(const uint8_t* data, size_t size, TwDIB* out) {
         // converts to RGB otherwise, so that is memory that ran out.
         const bool memory = decoded.code == heif_error_Memory_allocation_error ||
                             decoded.subcode == heif_suberror_Unsupported_color_conversion;
-        return memory ? DecodeLimits::OutOfMemory() : false;
+        if (memory) {
+            return DecodeLimits::OutOfMemory();
+        }
+        return false;
     }
     const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
@@ -262,7 +268,7 @@ heif_error WriteToBuffer(heif_context*, const void* data, size_t size, void* use
 // Why an AVIF could not be written, for the save's reason. Our pictures are 8-bit RGB within
 // AV1's sizes and our settings are within the encoder's ranges, so what else stops libheif
 // or the AV1 encoder (aom, which reports a failed allocation as a failed encode) is memory.
-bool EncodeFailed(const heif_error& error) {
+EncodeResult EncodeFailed(const heif_error& error) {
     if (error.subcode == heif_suberror_Security_limit_exceeded) {
         return DecodeLimits::TooLarge();
     }
@@ -279,9 +285,9 @@ constexpr int kAv1MaxSide = 65536;
 
 } // namespace
 
-bool EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
-                          const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
-                          const std::vector<uint8_t>& icc) {
+EncodeResult EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
+                                  const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
+                                  const std::vector<uint8_t>& icc) {
     if (image.Width() > kAv1MaxSide || image.Height() > kAv1MaxSide) {
         return DecodeLimits::TooLarge();
     }
@@ -293,8 +299,10 @@ bool EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions
     const heif_error found =
         heif_context_get_encoder_for_format(context.get(), heif_compression_AV1, &encoderRaw);
     if (found.code != heif_error_Ok || encoderRaw == nullptr) {
-        return found.code == heif_error_Memory_allocation_error ? DecodeLimits::OutOfMemory()
-                                                                : false;
+        if (found.code == heif_error_Memory_allocation_error) {
+            return DecodeLimits::OutOfMemory();
+        }
+        return false;
     }
     std::unique_ptr<heif_encoder, EncoderDeleter> encoder(encoderRaw);
     heif_encoder_set_lossy_quality(encoder.get(), std::clamp(options.avifQuality, 1, 100));
@@ -345,9 +353,12 @@ bool EncodeAvifWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions
     writer.writer_api_version = 1;
     writer.write = WriteToBuffer;
     const heif_error written = heif_context_write(context.get(), &writer, out);
-    return written.code == heif_error_Ok || EncodeFailed(written);
+    if (written.code != heif_error_Ok) {
+        return EncodeFailed(written);
+    }
+    return true;
 }
 
-bool EncodeAvif(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
+EncodeResult EncodeAvif(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
     return EncodeAvifWithBlocks(image, out, options, {}, {}, {});
 }

@@ -26,12 +26,13 @@ using TjHandle = std::unique_ptr<void, TjHandleCloser>;
 struct Errors {
     jpeg_error_mgr manager;
     jmp_buf jump;
-    bool endOfFile; // the data ended before the end marker
+    bool endOfFile;   // the data ended before the end marker
+    bool outOfMemory; // libjpeg's own buffers could not be had: a sound file all the same
 };
 
 void OnError(j_common_ptr cinfo) {
     if (cinfo->err->msg_code == JERR_OUT_OF_MEMORY) {
-        DecodeLimits::OutOfMemory(); // libjpeg's own buffers: a sound file all the same
+        reinterpret_cast<Errors*>(cinfo->err)->outOfMemory = true;
     }
     longjmp(reinterpret_cast<Errors*>(cinfo->err)->jump, 1);
 }
@@ -108,10 +109,13 @@ struct Decompressor {
     }
 };
 
-bool DecodeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, TwDIB* out,
-                       const std::function<int(int, int)>* denominatorFor) {
+DecodeResult DecodeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, TwDIB* out,
+                               const std::function<int(int, int)>* denominatorFor) {
     jpeg_decompress_struct* cinfo = &d->info;
     if (setjmp(d->errors.jump)) {
+        if (d->errors.outOfMemory) {
+            return DecodeLimits::OutOfMemory();
+        }
         return false;
     }
     jpeg_create_decompress(cinfo);
@@ -125,8 +129,9 @@ bool DecodeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, TwDIB*
     // A file of several scans keeps its coefficients for the whole picture while it is read.
     const unsigned work = (cmyk ? kJpegCmykWorkBytes : 0) +
                           (jpeg_has_multiple_scans(cinfo) ? kJpegScansWorkBytes : 0);
-    if (!DecodeLimits::Acceptable(cinfo->image_width, cinfo->image_height, work)) {
-        return false;
+    if (StepOutcome room = DecodeLimits::Check(cinfo->image_width, cinfo->image_height, work);
+        !room) {
+        return room;
     }
     if (denominatorFor != nullptr) {
         // libjpeg makes the smaller picture from the low frequencies of each block, for a
@@ -178,29 +183,29 @@ bool DecodeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, TwDIB*
 
 namespace {
 
-bool Decode(const uint8_t* data, size_t size, TwDIB* out,
-            const std::function<int(int, int)>* denominatorFor) {
+DecodeResult Decode(const uint8_t* data, size_t size, TwDIB* out,
+                    const std::function<int(int, int)>* denominatorFor) {
     Decompressor d;
     d.info.err = jpeg_std_error(&d.errors.manager);
     d.errors.manager.error_exit = OnError;
     d.errors.manager.emit_message = OnMessage;
     d.progress.progress_monitor = OnProgress;
     d.info.progress = &d.progress;
-    if (!DecodeWithLibjpeg(&d, data, size, out, denominatorFor)) {
+    DecodeResult decoded = DecodeWithLibjpeg(&d, data, size, out, denominatorFor);
+    if (!decoded) {
         out->Free();
-        return false;
     }
-    return true;
+    return decoded;
 }
 
 } // namespace
 
-bool DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out) {
+DecodeResult DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out) {
     return Decode(data, size, out, nullptr);
 }
 
-bool DecodeJpegReduced(const uint8_t* data, size_t size, TwDIB* out,
-                       const std::function<int(int width, int height)>& denominatorFor) {
+DecodeResult DecodeJpegReduced(const uint8_t* data, size_t size, TwDIB* out,
+                               const std::function<int(int width, int height)>& denominatorFor) {
     return Decode(data, size, out, &denominatorFor);
 }
 
@@ -220,7 +225,7 @@ int TurboSubsampling(JpegSubsampling subsampling) {
 
 } // namespace
 
-bool EncodeJpeg(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
+EncodeResult EncodeJpeg(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
     const int subsampling = TurboSubsampling(options.jpegSubsampling);
     const int quality = std::clamp(options.jpegQuality, 1, 100);
     TjHandle tj(tjInitCompress());

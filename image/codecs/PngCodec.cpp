@@ -62,10 +62,10 @@ void OnError(png_structp png, png_const_charp) {
 }
 void OnWarning(png_structp, png_const_charp) {}
 
-// Reads the header and sets up the transforms; returns false on error.
+// Reads the header and sets up the transforms; false on damage, or the limits' refusal.
 // *hasAlpha tells whether the rows come as RGBA (else BGR).
-bool ReadHeader(png_structp png, png_infop info, int* width, int* height, bool* hasAlpha,
-                int* passes) {
+DecodeResult ReadHeader(png_structp png, png_infop info, int* width, int* height, bool* hasAlpha,
+                        int* passes) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
@@ -81,8 +81,8 @@ bool ReadHeader(png_structp png, png_infop info, int* width, int* height, bool* 
     // An interlaced picture with alpha is read whole into RGBA rows before compositing.
     const unsigned work =
         alpha && interlace != PNG_INTERLACE_NONE ? kPngInterlacedAlphaWorkBytes : 0;
-    if (!DecodeLimits::Acceptable(w, h, work)) {
-        return false;
+    if (StepOutcome room = DecodeLimits::Check(w, h, work); !room) {
+        return room;
     }
     png_set_expand(png);   // palette to RGB, grey below 8 bits to 8, tRNS to alpha
     png_set_scale_16(png); // 16-bit samples to 8 bits, rounded
@@ -139,7 +139,7 @@ struct PngReader {
 
 } // namespace
 
-bool DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
+DecodeResult DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ChunksWithinData(data, size)) {
         return false;
     }
@@ -159,8 +159,10 @@ bool DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
     int height = 0;
     bool hasAlpha = false;
     int passes = 1;
-    if (!ReadHeader(reader.png, reader.info, &width, &height, &hasAlpha, &passes)) {
-        return false;
+    if (DecodeResult header =
+            ReadHeader(reader.png, reader.info, &width, &height, &hasAlpha, &passes);
+        !header) {
+        return header;
     }
     if (!out->Create(width, height, 24)) {
         return DecodeLimits::OutOfMemory();
@@ -197,6 +199,6 @@ bool DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
     return ReadRowsOverBlack(reader.png, rgba.data(), out);
 }
 
-bool EncodePng(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
+EncodeResult EncodePng(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
     return PngWriter::Write(image, out, PngWriter::kPieceBytes, options.pngCompressionLevel);
 }

@@ -252,8 +252,8 @@ void PixelOverBlack(const SampleLayout& layout, const uint8_t* s, uint8_t* bgr) 
 // reads a strip's rows in order only, so every row is decoded once), into 8-bit samples,
 // then mixes those into the bitmap. Rows are stored top first; the caller turns them by
 // the Orientation tag.
-bool DecodeSamples(TIFF* tif, const SampleLayout& layout, uint32_t width, uint32_t height,
-                   TwDIB* out) {
+DecodeResult DecodeSamples(TIFF* tif, const SampleLayout& layout, uint32_t width, uint32_t height,
+                           TwDIB* out) {
     const size_t pixels = size_t(width) * height;
     const tmsize_t scanline = TIFFScanlineSize(tif);
     const size_t perLine = layout.separate ? 1 : layout.samples;
@@ -305,7 +305,7 @@ bool DecodeSamples(TIFF* tif, const SampleLayout& layout, uint32_t width, uint32
 
 } // namespace
 
-bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out) {
+DecodeResult DecodeTiff(const uint8_t* data, size_t size, TwDIB* out) {
     MemoryFile file;
     file.data = data;
     file.size = size;
@@ -316,23 +316,28 @@ bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out) {
     uint32_t width = 0;
     uint32_t height = 0;
     if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
-        !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) ||
-        !DecodeLimits::Acceptable(width, height, kTiffWorkBytes)) {
+        !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height)) {
         return false;
+    }
+    if (StepOutcome room = DecodeLimits::Check(width, height, kTiffWorkBytes); !room) {
+        return room;
     }
     SampleLayout layout{};
     if (SampleLayoutOf(tif.get(), &layout)) {
         // Up to five 8-bit samples a pixel are held while the picture is made.
-        if (!DecodeLimits::Acceptable(width, height, kTiffWorkBytes + 1)) {
-            return false;
+        if (StepOutcome room = DecodeLimits::Check(width, height, kTiffWorkBytes + 1); !room) {
+            return room;
         }
-        if (!DecodeSamples(tif.get(), layout, width, height, out)) {
+        if (DecodeResult decoded = DecodeSamples(tif.get(), layout, width, height, out); !decoded) {
             out->Free();
-            return false;
+            return decoded;
         }
         uint16_t stored = ORIENTATION_TOPLEFT;
         TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &stored);
-        return TurnUpright(stored, out) || DecodeLimits::OutOfMemory();
+        if (!TurnUpright(stored, out)) {
+            return DecodeLimits::OutOfMemory();
+        }
+        return true;
     }
     char message[1024];
     if (!TIFFRGBAImageOK(tif.get(), message)) {
@@ -376,7 +381,10 @@ bool DecodeTiff(const uint8_t* data, size_t size, TwDIB* out) {
         diagonal = 7;
     }
     // The turn needs a second picture; only the memory for it can fail.
-    return diagonal == 0 || TurnUpright(diagonal, out) || DecodeLimits::OutOfMemory();
+    if (diagonal != 0 && !TurnUpright(diagonal, out)) {
+        return DecodeLimits::OutOfMemory();
+    }
+    return true;
 }
 
 namespace {
@@ -407,7 +415,7 @@ uint32_t RowsPerStrip(uint16_t compression, uint32_t width, TIFF* t) {
 
 } // namespace
 
-bool EncodeTiff(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
+EncodeResult EncodeTiff(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
     out->Clear();
     MemoryFile file;
     file.owned = out;

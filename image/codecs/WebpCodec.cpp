@@ -28,7 +28,7 @@ Demux OpenDemux(const uint8_t* data, size_t size) {
 
 // Decodes one VP8/VP8L bitstream (a still file, or an animation's first frame) into the
 // picture at (left, top), composited over black. The picture was made black beforehand.
-bool DecodeInto(const uint8_t* data, size_t size, int left, int top, TwDIB* out) {
+DecodeResult DecodeInto(const uint8_t* data, size_t size, int left, int top, TwDIB* out) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config) ||
         WebPGetFeatures(data, size, &config.input) != VP8_STATUS_OK) {
@@ -94,16 +94,20 @@ bool CopyChunk(WebPDemuxer* demux, const char* fourcc, std::vector<uint8_t>* blo
 
 } // namespace
 
-bool DecodeWebp(const uint8_t* data, size_t size, TwDIB* out) {
+DecodeResult DecodeWebp(const uint8_t* data, size_t size, TwDIB* out) {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(data, size, &features) != VP8_STATUS_OK) {
         return false;
     }
     // The canvas a header declares is checked before anything of its size is allocated.
     const unsigned work = features.has_alpha ? kWebpAlphaWorkBytes : 0;
-    if (features.width <= 0 || features.height <= 0 ||
-        !DecodeLimits::Acceptable(uint64_t(features.width), uint64_t(features.height), work)) {
+    if (features.width <= 0 || features.height <= 0) {
         return false;
+    }
+    if (StepOutcome room =
+            DecodeLimits::Check(uint64_t(features.width), uint64_t(features.height), work);
+        !room) {
+        return room;
     }
     if (!features.has_animation) {
         if (!out->Create(features.width, features.height, 24)) {
@@ -131,9 +135,10 @@ bool DecodeWebp(const uint8_t* data, size_t size, TwDIB* out) {
         WebPDemuxReleaseIterator(&frame);
         return DecodeLimits::OutOfMemory();
     }
-    ok = DecodeInto(frame.fragment.bytes, frame.fragment.size, frame.x_offset, frame.y_offset, out);
+    DecodeResult decoded =
+        DecodeInto(frame.fragment.bytes, frame.fragment.size, frame.x_offset, frame.y_offset, out);
     WebPDemuxReleaseIterator(&frame);
-    return ok;
+    return decoded;
 }
 
 bool WebpMetadataBlocks(const uint8_t* data, size_t size, std::vector<uint8_t>* exif,
@@ -169,7 +174,7 @@ struct PictureGuard {
 
 } // namespace
 
-bool EncodeWebp(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
+EncodeResult EncodeWebp(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
     WebPConfig config;
     if (!WebPConfigInit(&config)) {
         return false;
@@ -239,11 +244,11 @@ bool EmbedWebpBlocks(const ByteBuffer& encoded, const std::vector<uint8_t>& exif
 
 } // namespace
 
-bool EncodeWebpWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
-                          const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
-                          const std::vector<uint8_t>& icc) {
-    if (!EncodeWebp(image, out, options)) {
-        return false;
+EncodeResult EncodeWebpWithBlocks(const TwDIB& image, ByteBuffer* out, const SaveOptions& options,
+                                  const std::vector<uint8_t>& exif, const std::vector<uint8_t>& xmp,
+                                  const std::vector<uint8_t>& icc) {
+    if (EncodeResult encoded = EncodeWebp(image, out, options); !encoded) {
+        return encoded;
     }
     if (exif.empty() && xmp.empty() && icc.empty()) {
         return true;

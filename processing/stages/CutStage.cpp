@@ -24,10 +24,13 @@ bool ResultSize(const ProcessingSettings& s, int width, int height, int64_t* new
     return true;
 }
 
-bool Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target, CancelToken cancel) {
+StepOutcome Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target,
+                  CancelToken cancel) {
     StageSizes::Margins m;
-    return StageSizes::CutLeavesPicture(s, source->Width(), source->Height(), &m) &&
-           TwTool::Cut(source, target, m.left, m.top, m.right, m.bottom, cancel);
+    if (!StageSizes::CutLeavesPicture(s, source->Width(), source->Height(), &m)) {
+        return StepOutcome::Failed(FileFailure::None); // the message says it: nothing is left
+    }
+    return OperationOutcome(TwTool::Cut(source, target, m.left, m.top, m.right, m.bottom, cancel));
 }
 
 SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {

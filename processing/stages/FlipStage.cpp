@@ -18,8 +18,9 @@ bool ResultSize(const ProcessingSettings&, int width, int height, int64_t* newWi
     return true;
 }
 
-bool Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target, CancelToken cancel) {
-    return TwTool::Flip(source, target, s.flipHorizontal, s.flipVertical, cancel);
+StepOutcome Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target,
+                  CancelToken cancel) {
+    return OperationOutcome(TwTool::Flip(source, target, s.flipHorizontal, s.flipVertical, cancel));
 }
 
 // The sampler reads the cached image mirrored, which costs nothing per pixel; after another

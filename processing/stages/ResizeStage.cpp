@@ -29,15 +29,18 @@ bool ResultSize(const ProcessingSettings& s, int width, int height, int64_t* new
     return true;
 }
 
-bool Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target, CancelToken cancel) {
+StepOutcome Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target,
+                  CancelToken cancel) {
     int w = 0;
     int h = 0;
     if (!StageSizes::ResizeChangesPicture(s, source->Width(), source->Height())) {
-        return target->CopyFrom(source);
+        return OperationOutcome(target->CopyFrom(source));
     }
-    return StageSizes::ResizeTarget(s, source->Width(), source->Height(), &w, &h) &&
-           (s.resizeSmooth ? TwTool::ResizeSmooth(source, target, w, h, cancel)
-                           : TwTool::Resize(source, target, w, h, cancel));
+    if (!StageSizes::ResizeTarget(s, source->Width(), source->Height(), &w, &h)) {
+        return StepOutcome::Failed(FileFailure::None); // the message says it: no such size
+    }
+    return OperationOutcome(s.resizeSmooth ? TwTool::ResizeSmooth(source, target, w, h, cancel)
+                                           : TwTool::Resize(source, target, w, h, cancel));
 }
 
 SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {

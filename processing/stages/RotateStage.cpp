@@ -22,8 +22,10 @@ bool ResultSize(const ProcessingSettings& s, int width, int height, int64_t* new
     return w > 0 && h > 0;
 }
 
-bool Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target, CancelToken cancel) {
-    return TwTool::Rotate(source, target, s.rotateClockwise, s.rotateAngle, cancel);
+StepOutcome Apply(const ProcessingSettings& s, const TwDIB* source, TwDIB* target,
+                  CancelToken cancel) {
+    return OperationOutcome(
+        TwTool::Rotate(source, target, s.rotateClockwise, s.rotateAngle, cancel));
 }
 
 // The per-pixel rotation reads a whole image (mirrored as the flip before it would).

@@ -221,6 +221,7 @@ public:
         request.childView = &view;
         request.progressDlg = &progress;
         request.configView = &config;
+        request.reportFailure = ShowFailure;
         BatchEngine::SetFilesInFlight(filesInFlight);
         const bool refusals = std::any_of(c.failures.begin(), c.failures.end(), [](const auto& f) {
             return f.second == Failure::Refused;

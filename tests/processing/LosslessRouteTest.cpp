@@ -99,6 +99,7 @@ TEST_P(LosslessRoute, WritesTheSameBytesAsTheDecodedRouteWithoutThePicture) {
             request.childView = view;
             request.progressDlg = &progress;
             request.configView = &config;
+            request.reportFailure = ShowFailure;
             BatchEngine::SetFilesInFlight(inFlight);
             RunBatchAll(request, &list);
             BatchEngine::SetFilesInFlight(0);

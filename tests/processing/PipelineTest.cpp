@@ -140,6 +140,49 @@ TEST_F(Pipeline, FailedLoadFreesEverythingAndKeepsTheName) {
     EXPECT_EQ(rig.progress.reports, (Reports{0, 100}));
 }
 
+// The run shows nothing of its own: without a failure report a failure only comes back in
+// its result, with the message and the reason; with one, the report hears of it once, while
+// the progress still stands before the end of the slice (a box comes before the progress
+// moves on).
+TEST_F(Pipeline, AFailureGoesToTheRequestsReportBeforeTheSliceEnds) {
+    const std::string missing = rig.dir.File("missing.jpg");
+    ProcessRequest quiet = rig.Request("File", missing);
+    quiet.reportFailure = nullptr;
+    const RunResult result = RunPipeline(quiet, &view);
+    EXPECT_EQ(result.status, RunResult::Status::Failed);
+    EXPECT_EQ(result.stage, "File");
+    EXPECT_EQ(result.message, "Load file error : " + missing);
+    EXPECT_EQ(result.reason.kind, FileFailure::Missing);
+    EXPECT_TRUE(rig.messages.messages.empty());
+
+    std::vector<std::string> told;
+    std::vector<float> progressWhenTold;
+    ProcessRequest reported = rig.Request("File", missing);
+    reported.progressBase = 10;
+    reported.progressSpan = 50;
+    reported.reportFailure = [&](const RunResult& failure) {
+        told.push_back(failure.message + " | " + failure.reason.Text());
+        progressWhenTold.push_back(rig.progress.progressPercent.load());
+    };
+    EXPECT_FALSE(RunPipeline(reported, &view));
+    EXPECT_EQ(told, (std::vector<std::string>{"Load file error : " + missing + " | " +
+                                              FailureReason::Of(FileFailure::Missing).Text()}));
+    EXPECT_EQ(progressWhenTold, (std::vector<float>{10}));
+    EXPECT_EQ(rig.progress.progressPercent.load(), 60.0f);
+    EXPECT_TRUE(rig.messages.messages.empty());
+}
+
+// A stage's own reason reaches the failure: a cut that leaves nothing has no more to say
+// than its message.
+TEST_F(Pipeline, AStageFailureCarriesTheStagesReason) {
+    settings.cutLeftEnabled = settings.cutRightEnabled = 1;
+    settings.cutLeftValue = settings.cutRightValue = 3;
+    const RunResult result = RunPipeline(rig.Request("File", Picture(6, 4)), &view);
+    EXPECT_EQ(result.stage, "Cutting");
+    EXPECT_EQ(result.reason.kind, FileFailure::None);
+    EXPECT_EQ(rig.messages.details, (std::vector<std::string>{""}));
+}
+
 // Each failing stage: its message names the current file, the preview shows the stage's
 // input, and its image and every later one are freed.
 TEST_F(Pipeline, FailuresShowTheInputAndFreeLaterImages) {

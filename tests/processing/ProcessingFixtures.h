@@ -122,6 +122,8 @@ struct PipelineRig {
         request.progressDlg = &progress;
         request.configView = &config;
         request.fileListView = &list;
+        // Failures go to the installed presenter (`messages`), as the window shows them.
+        request.reportFailure = ShowFailure;
         return request;
     }
 };

@@ -1,5 +1,6 @@
 // Which catalogue the program takes for a list of the user's languages, and what the
 // loaded catalogues then give: the program's texts, the libraries' messages and Qt's own.
+#include "ShownTexts.h"
 #include "app/Translations.h"
 #include "image/FailureReason.h"
 #include "processing/UserMessages.h"
@@ -89,7 +90,7 @@ TEST_P(InLanguage, ProgramLibraryAndQtTextsAreTranslated) {
         e.loadError);
     std::vector<std::string> shown;
     {
-        ScopedMessageCapture capture(&shown);
+        ShownTexts texts(&shown);
         ShowUserMessage(InputValidation::kPleaseInputDigits);
     }
     EXPECT_EQ(shown, std::vector<std::string>{e.digits});

@@ -3,6 +3,7 @@
 // and their whole template.
 #include "text/TextCatalogue.h"
 
+#include "ShownTexts.h"
 #include "image/FailureReason.h"
 #include "processing/UserMessages.h"
 #include "settings/InputValidation.h"
@@ -103,7 +104,7 @@ TEST_F(WithTranslator, AFixedMessageShownAsWrittenReachesTheUserTranslated) {
     // The form hands the window its constants as they are written.
     std::vector<std::string> shown;
     {
-        ScopedMessageCapture capture(&shown);
+        ShownTexts texts(&shown);
         ShowUserMessage(InputValidation::kQualityRange);
         ShowUserMessage(InputValidation::kPleaseInputDigits, "details");
     }
