@@ -318,8 +318,8 @@ bool ReadSizeByDecoding(const std::string& filePath, int* width, int* height,
 
 } // namespace
 
-bool ReadImageHeader(const std::string& filePath, int* width, int* height,
-                     PhotoMetadata* metadata, FailureReason* reason) {
+bool ReadImageHeader(const std::string& filePath, int* width, int* height, PhotoMetadata* metadata,
+                     FailureReason* reason) {
     if (metadata != nullptr) {
         metadata->Clear();
     }
