@@ -290,6 +290,85 @@ bool LoadImageFile(const std::string& filePath, TwDIB* target, PhotoMetadata* me
     }
 }
 
+namespace {
+
+// The size and metadata by the smallest picture the decoder makes, for a format whose
+// headers are not read apart from its decoding.
+bool ReadSizeByDecoding(const std::string& filePath, int* width, int* height,
+                        PhotoMetadata* metadata, FailureReason* reason) {
+    TwDIB smallest;
+    LoadReduction reduction;
+    reduction.smallestWanted = [](int, int, int* w, int* h) {
+        *w = 1;
+        *h = 1;
+        return true;
+    };
+    if (!LoadImageFile(filePath, &smallest, metadata, reason, &reduction)) {
+        return false;
+    }
+    *width = reduction.fullWidth;
+    *height = reduction.fullHeight;
+    return true;
+}
+
+} // namespace
+
+bool ReadImageHeader(const std::string& filePath, int* width, int* height, PhotoMetadata* metadata,
+                     FailureReason* reason) {
+    if (metadata != nullptr) {
+        metadata->Clear();
+    }
+    try {
+        bool decodeInstead = false;
+        {
+            ByteBuffer bytes;
+            if (!ReadImageFile(filePath, KnownFormat, &bytes, reason)) {
+                return false;
+            }
+            const ImageFormat* format = FormatTable::Recognise(bytes.Data(), bytes.Size());
+            decodeInstead = format == nullptr || format->readSize == nullptr;
+            if (!decodeInstead) {
+                const MemoryBudget::HeldScope fileBytes(bytes.Capacity());
+                DecodeLimits::ClearLastRefusal();
+                int storedWidth = 0;
+                int storedHeight = 0;
+                if (!format->readSize(bytes.Data(), bytes.Size(), &storedWidth, &storedHeight)) {
+                    switch (DecodeLimits::LastRefusal()) {
+                    case DecodeLimits::Refusal::Pixels:
+                        SetFailure(reason, FailureReason::Of(FileFailure::TooLarge));
+                        break;
+                    case DecodeLimits::Refusal::Memory:
+                        SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
+                        break;
+                    case DecodeLimits::Refusal::None:
+                        SetFailure(reason, FailureReason::Of(FileFailure::Damaged));
+                        break;
+                    }
+                    return false;
+                }
+                PhotoMetadataIo::ReadResult read = ReadMetadata(*format, bytes);
+                // Turned upright as the loader turns the picture: a quarter turn swaps the
+                // sides.
+                const bool transposed = read.orientation >= 5 && read.orientation <= 8;
+                *width = transposed ? storedHeight : storedWidth;
+                *height = transposed ? storedWidth : storedHeight;
+                if (metadata != nullptr) {
+                    *metadata = std::move(read.metadata);
+                }
+                return true;
+            }
+        }
+        // The file's bytes are given back first: the decoder reads them again.
+        return ReadSizeByDecoding(filePath, width, height, metadata, reason);
+    } catch (const std::exception&) {
+        if (metadata != nullptr) {
+            metadata->Clear();
+        }
+        SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
+        return false;
+    }
+}
+
 bool IsPictureFile(const std::string& filePath, FailureReason* reason) {
     return ReadImageFile(filePath, KnownFormat, nullptr, reason);
 }

@@ -54,6 +54,15 @@ struct LoadReduction {
     bool reduced = false; // the target is smaller than that
 };
 
+// The upright size LoadImageFile would give the file's picture (LoadReduction's fullWidth
+// and fullHeight) and the metadata it would give, read from the file's headers where its
+// format's row can (FormatTable's readSize), else by the smallest decode the format makes.
+// A batch's plan needs no more of a picture than this. Fails where LoadImageFile fails on
+// the file's headers; a file whose picture data is damaged after sound headers fails only
+// at its load. `reason` (when given) says why, as LoadImageFile would.
+bool ReadImageHeader(const std::string& filePath, int* width, int* height,
+                     PhotoMetadata* metadata = nullptr, FailureReason* reason = nullptr);
+
 // True when the file could be loaded as far as its first bytes tell: a regular file, not
 // empty, whose content starts as a picture of a format that is read. Reads no more than
 // those bytes. On failure `reason` (when given) says why, as LoadImageFile would.

@@ -69,8 +69,9 @@ std::string FileDate(const std::string& path) {
 }
 
 // What the plan needs to read of a picture: its upright size (for the result's size, and
-// for a resize that may leave it as it is) and the capture date. Only the smallest picture
-// the decoder gives is made.
+// for a resize that may leave it as it is) and the capture date. Both come from the file's
+// headers where its format allows (a JPEG's frame header and EXIF block), so that planning
+// a folder of large photos decodes none of them.
 struct PictureFacts {
     int width = 0;
     int height = 0;
@@ -78,19 +79,10 @@ struct PictureFacts {
 };
 
 bool ReadPictureFacts(const std::string& source, bool wantsDate, PictureFacts* facts) {
-    TwDIB picture;
     PhotoMetadata metadata;
-    LoadReduction reduction;
-    reduction.smallestWanted = [](int, int, int* w, int* h) {
-        *w = 1;
-        *h = 1;
-        return true;
-    };
-    if (!LoadImageFile(source, &picture, &metadata, nullptr, &reduction)) {
+    if (!ReadImageHeader(source, &facts->width, &facts->height, &metadata)) {
         return false;
     }
-    facts->width = reduction.fullWidth;
-    facts->height = reduction.fullHeight;
     if (wantsDate) {
         facts->date = ExifCaptureDate(metadata.exif.data(), metadata.exif.size());
         if (facts->date.empty()) {
@@ -98,6 +90,20 @@ bool ReadPictureFacts(const std::string& source, bool wantsDate, PictureFacts* f
         }
     }
     return true;
+}
+
+// Whether the picture decodes, as the run would load it: a file is copied as it is only
+// when the run could have made its result, a damaged one fails at its load instead. Only
+// the smallest picture the decoder gives is made.
+bool PictureDecodes(const std::string& source) {
+    TwDIB picture;
+    LoadReduction reduction;
+    reduction.smallestWanted = [](int, int, int* w, int* h) {
+        *w = 1;
+        *h = 1;
+        return true;
+    };
+    return LoadImageFile(source, &picture, nullptr, nullptr, &reduction);
 }
 
 // Whether the resize alone is on: only then does the picture's size decide whether any
@@ -373,7 +379,8 @@ RunPlan PlanRun(const std::vector<std::string>& sources, const std::vector<std::
                 if (!pictureRead) {
                     pictureRead = ReadPictureFacts(source, false, &picture);
                 }
-                copy = pictureRead && !AnyStageChanges(settings, picture.width, picture.height);
+                copy = pictureRead && !AnyStageChanges(settings, picture.width, picture.height) &&
+                       PictureDecodes(source);
             }
         }
         int losslessWidth = 0;

@@ -458,7 +458,13 @@ private:
 
 Verdict CheckGrid(const Items& items, uint32_t id, uint64_t maxPixels) {
     const std::optional<std::vector<uint8_t>> descriptor = ItemData(items, id, 12);
-    if (!descriptor || descriptor->size() < 8) {
+    if (!descriptor) {
+        // Its data is not where its location says. libheif 1.15 reads an idat item's data
+        // on past the idat box into whatever follows, and took a canvas of 14441 x 27759
+        // (2.4 GB) from there.
+        return Verdict::Damaged;
+    }
+    if (descriptor->size() < 8) {
         return Verdict::Fits; // libheif refuses a grid it cannot read
     }
     const std::vector<uint8_t>& d = *descriptor;
@@ -480,6 +486,15 @@ Verdict CheckGrid(const Items& items, uint32_t id, uint64_t maxPixels) {
         return Verdict::TooLarge;
     }
     if (width == 0 || height == 0) {
+        return Verdict::Damaged;
+    }
+    // libheif makes the canvas as large as the descriptor says, whatever size the item
+    // declares; a picture larger than it declares is refused after decoding anyway, so it
+    // is refused before the canvas is made. (A quarter-turned item may declare its size
+    // turned, as libheif 1.15 writes it.)
+    const std::optional<Size> declared = DeclaredSize(items, id);
+    if (declared && (width > declared->width || height > declared->height) &&
+        (!QuarterTurned(items, id) || width > declared->height || height > declared->width)) {
         return Verdict::Damaged;
     }
     std::optional<Size> tile;

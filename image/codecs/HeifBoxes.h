@@ -47,9 +47,10 @@ struct Survey {
 // Reads the meta box's items (iinf), references (iref), properties (ipco, ipma) and
 // locations (iloc, idat), and checks every derived picture in the file: no circle and at
 // most 8 steps of derivation; at most kMaxTiles coded pictures behind any derived one, and
-// at most `maxPixels` pixels in them. Each grid has exactly rows x columns tiles, every tile
-// a coded picture (HEVC or AV1) of one size, without a turn, mirror or cut of its own, at
-// most kMaxTileSide on each side; together the tiles cover the grid's area and have at most
+// at most `maxPixels` pixels in them. Each grid's descriptor lies where its location says,
+// its canvas no larger than the size the grid declares, and it has exactly rows x columns tiles,
+// every tile a coded picture (HEVC or AV1) of one size, without a turn, mirror or cut of its own,
+// at most kMaxTileSide on each side; together the tiles cover the grid's area and have at most
 // kTileAreaPercent of its pixels. A file without a meta box, or whose boxes libheif will
 // refuse anyway, fits here: libheif says no to it.
 Survey Inspect(const uint8_t* data, size_t size, uint64_t maxPixels);

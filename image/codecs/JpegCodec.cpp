@@ -204,6 +204,42 @@ DecodeResult DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out) {
     return Decode(data, size, out, nullptr);
 }
 
+namespace {
+
+bool ReadSizeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, int* width,
+                         int* height) {
+    jpeg_decompress_struct* cinfo = &d->info;
+    if (setjmp(d->errors.jump)) {
+        return false;
+    }
+    jpeg_create_decompress(cinfo);
+    d->created = true;
+    jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) {
+        return false;
+    }
+    // The decoder's own limit, so that a picture it refuses is refused here as well.
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    const unsigned work = (cmyk ? kJpegCmykWorkBytes : 0) +
+                          (jpeg_has_multiple_scans(cinfo) ? kJpegScansWorkBytes : 0);
+    if (!DecodeLimits::Acceptable(cinfo->image_width, cinfo->image_height, work)) {
+        return false;
+    }
+    *width = int(cinfo->image_width);
+    *height = int(cinfo->image_height);
+    return true;
+}
+
+} // namespace
+
+bool ReadJpegSize(const uint8_t* data, size_t size, int* width, int* height) {
+    Decompressor d;
+    d.info.err = jpeg_std_error(&d.errors.manager);
+    d.errors.manager.error_exit = OnError;
+    d.errors.manager.emit_message = OnMessage;
+    return ReadSizeWithLibjpeg(&d, data, size, width, height);
+}
+
 DecodeResult DecodeJpegReduced(const uint8_t* data, size_t size, TwDIB* out,
                                const std::function<int(int width, int height)>& denominatorFor) {
     return Decode(data, size, out, &denominatorFor);

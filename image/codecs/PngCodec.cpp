@@ -199,6 +199,27 @@ DecodeResult DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
     return ReadRowsOverBlack(reader.png, rgba.data(), out);
 }
 
+bool ReadPngSize(const uint8_t* data, size_t size, int* width, int* height) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ChunksWithinData(data, size)) {
+        return false;
+    }
+    PngReader reader;
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (reader.png == nullptr) {
+        return false;
+    }
+    reader.info = png_create_info_struct(reader.png);
+    if (reader.info == nullptr) {
+        return false;
+    }
+    ReadSource source{data, size, 0};
+    png_set_read_fn(reader.png, &source, ReadFromMemory);
+    // The decoder's own header checks, its limits among them.
+    bool hasAlpha = false;
+    int passes = 1;
+    return ReadHeader(reader.png, reader.info, width, height, &hasAlpha, &passes);
+}
+
 EncodeResult EncodePng(const TwDIB& image, ByteBuffer* out, const SaveOptions& options) {
     return PngWriter::Write(image, out, PngWriter::kPieceBytes, options.pngCompressionLevel);
 }

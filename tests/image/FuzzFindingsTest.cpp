@@ -1,12 +1,16 @@
 // Files the fuzzers found to hurt, kept in fuzz-findings/ beside this file, and their kin:
 // each is loaded in a child process, which must end normally, refuse the file, and stay
-// within a small amount of memory while doing so; the outcome must not depend on what the
-// heap held before, and valgrind must find no byte of a picture left unwritten.
+// within a small amount of memory while doing so (touched or merely asked for); the outcome
+// must not depend on what the heap held before, and valgrind must find no byte of a picture
+// left unwritten.
+#include "FailingAllocations.h"
 #include "TempDir.h"
+#include "image/FailureReason.h"
 #include "image/ImageCodec.h"
 #include "image/TwDIB.h"
 #include "image/metadata/PhotoMetadata.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,28 +27,75 @@ namespace {
 
 // Far more than any of these files needs, far less than what they once cost (2 GB).
 constexpr long kMostResidentKilobytes = 512 * 1024;
+// The largest block a load of one of them may ask for: each declares a small picture, so
+// a larger block is one a header talked the decoder into.
+constexpr size_t kLargestRequest = size_t{64} << 20;
 
 struct ChildLoad {
     bool endedNormally = false;
     bool loaded = false;
-    long peakKilobytes = 0; // the largest of all children waited for so far
+    bool lackedMemory = false; // refused for memory: it asked for more than the cap
+    long peakKilobytes = 0;    // the largest of all children waited for so far
+    size_t largestRequest = 0; // the largest block the load asked of operator new
 };
+
+// Caps the child's address space at what it has mapped plus kMostResidentKilobytes, so that
+// a load that asks for gigabytes fails at once instead of taking the machine's memory (the
+// largest request still tells it). A sanitizer's runtime reserves address space of its
+// own: there is no cap there.
+void CapAddressSpace() {
+#ifndef QUILLMAR_SANITIZED
+    long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) {
+        _exit(2);
+    }
+    std::fclose(statm);
+    rlimit limit{};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur =
+        rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(kMostResidentKilobytes) * 1024;
+    if (setrlimit(RLIMIT_AS, &limit) != 0) {
+        _exit(2);
+    }
+#endif
+}
 
 ChildLoad LoadInChild(const std::string& path) {
     ChildLoad result;
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return result;
+    }
     const pid_t child = fork();
     if (child == 0) {
+        close(channel[0]);
+        CapAddressSpace();
+        AllocationRequests::Reset();
         TwDIB image;
         PhotoMetadata metadata; // read as a batch reads it, metadata and all
-        _exit(LoadImageFile(path, &image, &metadata) ? 10 : 11);
+        FailureReason reason;
+        const bool loaded = LoadImageFile(path, &image, &metadata, &reason);
+        const size_t largest = AllocationRequests::Largest();
+        if (write(channel[1], &largest, sizeof largest) != sizeof largest) {
+            _exit(2);
+        }
+        _exit(loaded ? 10 : reason.kind == FileFailure::OutOfMemory ? 12 : 11);
     }
+    close(channel[1]);
+    if (child > 0 && read(channel[0], &result.largestRequest, sizeof result.largestRequest) !=
+                         sizeof result.largestRequest) {
+        result.largestRequest = SIZE_MAX; // the child said nothing
+    }
+    close(channel[0]);
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child) {
         return result;
     }
-    result.endedNormally =
-        WIFEXITED(status) && (WEXITSTATUS(status) == 10 || WEXITSTATUS(status) == 11);
-    result.loaded = WIFEXITED(status) && WEXITSTATUS(status) == 10;
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.endedNormally = code == 10 || code == 11 || code == 12;
+    result.loaded = code == 10;
+    result.lackedMemory = code == 12;
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
     result.peakKilobytes = usage.ru_maxrss;
@@ -124,6 +175,8 @@ TEST(FuzzFindings, KeptFilesAreRefusedInLittleMemory) {
         const ChildLoad load = LoadInChild(path);
         EXPECT_TRUE(load.endedNormally) << path;
         EXPECT_FALSE(load.loaded) << path;
+        EXPECT_FALSE(load.lackedMemory) << path;
+        EXPECT_LT(load.largestRequest, kLargestRequest) << path;
         EXPECT_LT(load.peakKilobytes, kMostResidentKilobytes) << path;
     }
 }
@@ -167,6 +220,8 @@ TEST(FuzzFindings, ChunksLongerThanTheFileAreRefusedInLittleMemory) {
             const ChildLoad load = LoadInChild(path);
             EXPECT_TRUE(load.endedNormally) << type << " " << present;
             EXPECT_FALSE(load.loaded) << type << " " << present;
+            EXPECT_FALSE(load.lackedMemory) << type << " " << present;
+            EXPECT_LT(load.largestRequest, kLargestRequest) << type << " " << present;
             EXPECT_LT(load.peakKilobytes, kMostResidentKilobytes) << type << " " << present;
         }
     }

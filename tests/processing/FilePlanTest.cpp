@@ -134,3 +134,31 @@ TEST(PlanCount, CountsWhatWouldBeReplacedForGoodWhereSourcesAre) {
 }
 
 } // namespace
+
+namespace {
+
+// The plan reads a picture's size from its headers; a file it would copy as it is (or leave
+// untouched) must be one the run could have loaded: a JPEG whose data is cut short after
+// sound headers goes the ordinary way, and fails at its load.
+TEST(PlanReading, LeavesAsItIsOnlyAPictureThatDecodes) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.File("out").c_str(), 0755), 0);
+    TwDIB image;
+    MakePattern(&image, 64, 48, 3);
+    ASSERT_TRUE(SaveImageFile(&image, dir.File("sound.jpg")));
+    const std::string bytes = ReadFileBytes(dir.File("sound.jpg"));
+    WriteFileBytes(dir.File("cut.jpg"), bytes.substr(0, bytes.size() * 2 / 3));
+    ProcessingSettings settings;
+    ShrinkTo16(&settings);
+    settings.resizeWidthValue = 100; // larger than either: only shrink leaves them
+    for (const int overwrite : {1, 0}) {
+        settings.overwriteOriginal = overwrite;
+        settings.exportFolder = dir.File("out");
+        const RunPlan plan = PlanRun({dir.File("sound.jpg"), dir.File("cut.jpg")}, {}, settings);
+        ASSERT_EQ(plan.files.size(), 2u);
+        EXPECT_EQ(plan.files[0].route, overwrite ? FileRoute::Untouched : FileRoute::Copy);
+        EXPECT_EQ(plan.files[1].route, FileRoute::Encode) << RouteName(plan.files[1].route);
+    }
+}
+
+} // namespace

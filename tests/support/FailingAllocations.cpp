@@ -11,6 +11,14 @@ namespace {
 std::atomic<bool> armed{false};
 std::atomic<long> allowed{0};
 std::atomic<long> refused{0};
+std::atomic<std::size_t> largestRequest{0};
+
+void Record(std::size_t size) {
+    std::size_t largest = largestRequest.load(std::memory_order_relaxed);
+    while (size > largest &&
+           !largestRequest.compare_exchange_weak(largest, size, std::memory_order_relaxed)) {
+    }
+}
 
 bool Refuse() {
     if (!armed.load(std::memory_order_relaxed)) {
@@ -28,6 +36,7 @@ bool LargeBlockGate(size_t) {
 }
 
 void* Allocate(std::size_t size) {
+    Record(size);
     if (Refuse()) {
         return nullptr;
     }
@@ -54,6 +63,14 @@ void FailingAllocations::Stop() {
 
 long FailingAllocations::Refused() {
     return refused.load();
+}
+
+void AllocationRequests::Reset() {
+    largestRequest.store(0);
+}
+
+std::size_t AllocationRequests::Largest() {
+    return largestRequest.load();
 }
 
 void* operator new(std::size_t size) {

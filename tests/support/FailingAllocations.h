@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Makes memory run out on purpose. While an object of this class lives, the allocations
 // from the `firstFailing`-th on (counting from 0 at its construction, over every thread)
 // fail: operator new throws std::bad_alloc, the nothrow forms return null, and LargeBlock
@@ -16,3 +18,11 @@ public:
     // How many allocations were refused so far.
     static long Refused();
 };
+
+// The largest block asked of the global operator new (any of its forms, over every thread)
+// since the last Reset, whether it was given or not: what a step asked for, even when it
+// never touched it, or when the system refused it. Kept by the same replacement.
+namespace AllocationRequests {
+void Reset();
+std::size_t Largest();
+} // namespace AllocationRequests

@@ -2,6 +2,7 @@
 // decoder decodes its tiles; what a header asks beyond the limits is refused before any
 // decoding, as too large, and what would leave part of the picture undecoded is refused as
 // damaged; a load that is no longer wanted stops between tiles.
+#include "FailingAllocations.h"
 #include "HeifFiles.h"
 #include "TempDir.h"
 #include "TestImages.h"
@@ -194,6 +195,20 @@ std::vector<HostileCase> HostileCases() {
              return AssembleHeif(items);
          },
          FileFailure::Damaged},
+        // The tile covers the canvas by what it declares, and libheif makes the canvas as
+        // large as the descriptor says (768 MB here) before it decodes the tile.
+        {"a canvas larger than the grid declares",
+         [=] {
+             HeifItem grid;
+             grid.type = "grid";
+             grid.data = GridDescriptor(1, 1, 16000, 16000);
+             grid.width = grid.height = 64;
+             grid.references = {2};
+             HeifItem tile = Coded(tiles()[0]);
+             tile.width = tile.height = 16000;
+             return AssembleHeif({grid, tile});
+         },
+         FileFailure::Damaged},
         {"a picture derived from itself",
          [=] {
              HeifItem identity;
@@ -208,13 +223,16 @@ std::vector<HostileCase> HostileCases() {
 
 class HostileHeif : public ::testing::TestWithParam<HostileCase> {};
 
-// Refused before any decoding, quickly, whatever the file asks.
+// Refused before any decoding, quickly, whatever the file asks, and without asking for the
+// memory it declares.
 TEST_P(HostileHeif, IsRefusedWithItsReason) {
     const HostileCase& c = GetParam();
     const std::string file = c.file();
     TwDIB target;
     const Clock::time_point begun = Clock::now();
+    AllocationRequests::Reset();
     const FailureReason reason = Load(file, &target);
+    EXPECT_LT(AllocationRequests::Largest(), size_t{16} << 20);
     EXPECT_LT(Clock::now() - begun, std::chrono::seconds(1));
     EXPECT_TRUE(target.IsEmpty());
     EXPECT_EQ(reason.Text(), FailureReason::Of(c.expected).Text());
