@@ -7,6 +7,7 @@
 #include "SaveDecisions.h"
 #include "Stage.h"
 #include "StageCache.h"
+#include "StageNames.h"
 #include "UserMessages.h"
 #include "image/MemoryBudget.h"
 #include "image/Orientation.h"
@@ -157,7 +158,7 @@ RunResult Run(const ProcessRequest& request, PreviewView* view, PipelineControl*
         // A picture that cannot be turned or cut here (no memory for the copy) is only not
         // shown: the result does not depend on it.
         if (!MakeReducedResult(original, load, plan.losslessTurn,
-                               LosslessCutFor(request.configView->settings), &shown)) {
+                               LosslessCutFor(request.settings), &shown)) {
             shown.Free();
         }
     }

@@ -21,8 +21,8 @@ struct Outcome {
 
 class RecordingObserver : public BatchObserver {
 public:
-    void FileDone(int listItem, const RunResult& result) override {
-        outcomes.push_back({listItem, result.status, result.stage, result.message});
+    void FileDone(int file, const RunResult& result) override {
+        outcomes.push_back({file, result.status, result.stage, result.message});
     }
     std::vector<Outcome> outcomes;
 };
