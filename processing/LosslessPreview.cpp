@@ -157,8 +157,8 @@ RunResult Run(const ProcessRequest& request, PreviewView* view, PipelineControl*
         }
         // A picture that cannot be turned or cut here (no memory for the copy) is only not
         // shown: the result does not depend on it.
-        if (!MakeReducedResult(original, load, plan.losslessTurn,
-                               LosslessCutFor(request.settings), &shown)) {
+        if (!MakeReducedResult(original, load, plan.losslessTurn, LosslessCutFor(request.settings),
+                               &shown)) {
             shown.Free();
         }
     }

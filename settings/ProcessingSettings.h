@@ -96,7 +96,7 @@ struct ProcessingSettings {
     static std::string DefaultExportFolder();
 };
 
-// The one thing the processing code needs of the configuration view: its settings.
+// The form's settings, which whoever asks for work copies into its request.
 struct ProcessingSettingsOwner {
     ProcessingSettings settings;
 };

@@ -42,7 +42,7 @@ SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
 } // namespace
 
 extern const Stage kCutStage = {
-    "Cutting",
+    "Cutting", // the name users and messages see
     QUILLMAR_TEXT_NOOP("UserMessages", "Cut process error : %1"),
     0.6,
     Enabled,

@@ -57,7 +57,7 @@ SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
 } // namespace
 
 extern const Stage kResizeStage = {
-    "ReSize",
+    "ReSize", // the name users and messages see
     QUILLMAR_TEXT_NOOP("UserMessages", "Resize process error : %1"),
     0.8,
     Enabled,

@@ -43,7 +43,7 @@ SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
 } // namespace
 
 extern const Stage kRotateStage = {
-    "Rotate",
+    "Rotate", // the name users and messages see
     QUILLMAR_TEXT_NOOP("UserMessages", "Rotate process error : %1"),
     0.4,
     Enabled,

@@ -115,7 +115,7 @@ TEST_F(GuiTest, DeletingTheShownFileEmptiesThePreview) {
     const std::string b = Picture("b.png", 5, 5);
     List().AddFile(QString::fromStdString(a));
     List().AddFile(QString::fromStdString(b));
-    frame->preview->RequestPreview(&View(), "File", a);
+    frame->preview->RequestPreview(&View(), StageIndex::File, a);
     ASSERT_EQ(Shown(View()), QSize(6, 6));
     List().topLevelItem(1)->setSelected(true);
     List().OnDeleteSelected();
@@ -125,7 +125,7 @@ TEST_F(GuiTest, DeletingTheShownFileEmptiesThePreview) {
     EXPECT_EQ(List().topLevelItemCount(), 0);
     EXPECT_EQ(Shown(View()), QSize(0, 0));
     // "Delete all files" empties the preview even when nothing was listed.
-    frame->preview->RequestPreview(&View(), "File", b);
+    frame->preview->RequestPreview(&View(), StageIndex::File, b);
     frame->OnCmdMsg(CommandIds::kDelete);
     EXPECT_EQ(Shown(View()), QSize(0, 0));
 }
@@ -231,7 +231,7 @@ TEST_F(GuiTest, AWidthChangedAfterATurningBatchShowsTheStagesResult) {
     }
 
     settings.resizeWidthValue = 30;
-    frame->preview->RequestPreview(&View(), "ReSize", "");
+    frame->preview->RequestPreview(&View(), StageIndex::ReSize, "");
     WaitForPreview();
     TwDIB source, turned, expected;
     ASSERT_TRUE(LoadImageFile(last, &source));
@@ -277,7 +277,7 @@ TEST_F(GuiTest, EscInAPreviewDoesNothingAndTheDialogRefusesASecondRun) {
         frame->progressDlg->close();
         secondRefused = frame->progressDlg->DoModal() == 0;
     });
-    frame->preview->RequestPreview(&View(), "File", path);
+    frame->preview->RequestPreview(&View(), StageIndex::File, path);
     EXPECT_FALSE(frame->progressDlg->cancelRequested.load());
     EXPECT_TRUE(secondRefused);
     EXPECT_EQ(Shown(View()), QSize(5, 5));
@@ -285,20 +285,20 @@ TEST_F(GuiTest, EscInAPreviewDoesNothingAndTheDialogRefusesASecondRun) {
 
 TEST_F(GuiTest, SettingChangesDoNothingWithoutAProcessedPreview) {
     // No file yet: nothing runs, no dialog.
-    frame->preview->RequestPreview(&View(), "ReSize", "");
+    frame->preview->RequestPreview(&View(), StageIndex::ReSize, "");
     EXPECT_EQ(View().currentFile, "NULL");
     const std::string path = Picture("p.png", 10, 10);
-    frame->preview->RequestPreview(&View(), "File", path);
+    frame->preview->RequestPreview(&View(), StageIndex::File, path);
     View().showOriginal = true;
     frame->configPane->view->settings.resizeWidthEnabled = 1;
-    frame->preview->RequestPreview(&View(), "ReSize", "");
+    frame->preview->RequestPreview(&View(), StageIndex::ReSize, "");
     {
         std::lock_guard lock(imageLock);
         EXPECT_TRUE(View().resizedImage.IsEmpty());
     }
     View().showOriginal = false;
     frame->configPane->view->settings.resizeWidthValue = 30;
-    frame->preview->RequestPreview(&View(), "ReSize", "");
+    frame->preview->RequestPreview(&View(), StageIndex::ReSize, "");
     WaitForPreview();
     EXPECT_EQ(Shown(View()), QSize(3, 3));
 }

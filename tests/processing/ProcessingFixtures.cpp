@@ -76,7 +76,6 @@ BatchResult RunBatchAll(ProcessRequest request, TestFileList* list, BatchObserve
     return RunListBatch(std::move(request), list, false, observer);
 }
 
-BatchResult RunBatchSelected(ProcessRequest request, TestFileList* list,
-                             BatchObserver* observer) {
+BatchResult RunBatchSelected(ProcessRequest request, TestFileList* list, BatchObserver* observer) {
     return RunListBatch(std::move(request), list, true, observer);
 }
