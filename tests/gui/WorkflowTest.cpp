@@ -259,6 +259,27 @@ TEST_F(GuiTest, ResizeSelectedLeavesTheOthers) {
     EXPECT_EQ(Statuses(List()), (QStringList{"OK", "OK", "Ready"}));
 }
 
+// The batch knows the files it took by their place among them: the list marks the rows they
+// came from "Ready" before the first file, and each outcome lands in its file's row.
+TEST_F(GuiTest, ResizeSelectedTellsEachOutcomeInItsFilesRow) {
+    for (const char* name : {"1.png", "2.png", "3.png", "4.png"}) {
+        List().AddFile(QString::fromStdString(Picture(name, 8, 6)));
+    }
+    WriteFileBytes(dir.File("2.png"), "broken");
+    List().topLevelItem(0)->setText(2, "OK");
+    List().topLevelItem(2)->setText(2, "Error");
+    List().topLevelItem(1)->setSelected(true);
+    List().topLevelItem(3)->setSelected(true);
+    frame->configPane->view->settings.flipEnabled = 1;
+    QStringList whileTheFirstFails;
+    recorder.onMessage = [&](const std::string&) { whileTheFirstFails = Statuses(List()); };
+    List().OnResizeSelected();
+    EXPECT_EQ(whileTheFirstFails, (QStringList{"OK", "Ready", "Error", "Ready"}));
+    EXPECT_EQ(Statuses(List()), (QStringList{"OK", "Error", "Error", "OK"}));
+    EXPECT_EQ(recorder.Messages(),
+              (std::vector<std::string>{"Load file error : " + dir.File("2.png")}));
+}
+
 TEST_F(GuiTest, BatchOverAnEmptyListFinishesAtFive) {
     frame->configPane->view->settings.flipEnabled = 1;
     frame->OnCmdMsg(CommandIds::kResize);
