@@ -17,7 +17,7 @@
 #include "processing/Export.h"
 #include "processing/ImageLock.h"
 #include "processing/Stage.h"
-#include "processing/StageNames.h"
+#include "processing/StageIndex.h"
 #include "processing/StageSizes.h"
 #include "processing/UserMessages.h"
 #include "settings/SettingsFile.h"
@@ -97,18 +97,23 @@ QString SizeText(int width, int height) {
 }
 
 // The stage the preview is recomputed from after a change to a step's settings.
-const char* StageOf(TwConfigView::Step step) {
-    switch (step) {
-    case TwConfigView::Step::Flip:
-        return StageNames::kFlip;
-    case TwConfigView::Step::Rotate:
-        return StageNames::kRotate;
-    case TwConfigView::Step::Cutting:
-        return StageNames::kCutting;
-    case TwConfigView::Step::ReSize:
-        return StageNames::kReSize;
+constexpr struct {
+    TwConfigView::Step step;
+    StageIndex stage;
+} kStageOfStep[] = {
+    {TwConfigView::Step::Flip, StageIndex::Flip},
+    {TwConfigView::Step::Rotate, StageIndex::Rotate},
+    {TwConfigView::Step::Cutting, StageIndex::Cutting},
+    {TwConfigView::Step::ReSize, StageIndex::ReSize},
+};
+
+StageIndex StageOf(TwConfigView::Step step) {
+    for (const auto& entry : kStageOfStep) {
+        if (entry.step == step) {
+            return entry.stage;
+        }
     }
-    return StageNames::kFile;
+    return StageIndex::File; // a step without a row: the whole run
 }
 
 } // namespace
@@ -152,8 +157,8 @@ CMainFrame::CMainFrame(QWidget* parent)
                                           configPane->view);
     preview = new PreviewController(
         configPane->view,
-        [this](int requestMode, const std::string& stageName, const std::string& filePath) {
-            runner->Run(requestMode, stageName, filePath);
+        [this](int requestMode, StageIndex stage, const std::string& filePath) {
+            runner->Run(requestMode, stage, filePath);
             TellFormShownSize();
         },
         this);
@@ -240,14 +245,14 @@ void CMainFrame::WirePanes() {
                                           : QString::fromStdString(settings.exportFolder);
     };
     connect(list, &TwFileListView::openRequested, this, [this](const std::string& path) {
-        preview->RequestPreview(childView, StageNames::kFile, path);
+        preview->RequestPreview(childView, StageIndex::File, path);
     });
     connect(list, &TwFileListView::filesRemoved, this, &CMainFrame::OnFilesRemoved);
     connect(list, &TwFileListView::resizeSelectedRequested, this,
             [this] { StartBatch(kRequestSelected); });
     connect(childView, &CChildView::previewRequested, this,
-            [this](const std::string& stageName, const std::string& filePath) {
-                preview->RequestPreview(childView, stageName, filePath);
+            [this](StageIndex stage, const std::string& filePath) {
+                preview->RequestPreview(childView, stage, filePath);
             });
     connect(refresher, &PreviewRefresher::SampleReady, childView, &CChildView::OnSampleReady);
     connect(refresher, &PreviewRefresher::RefreshFinished, childView,
@@ -319,7 +324,7 @@ void CMainFrame::OnStageChanged(TwConfigView::Step step) {
 void CMainFrame::OnFilesRemoved(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         if (path == childView->currentFile) {
-            preview->RequestPreview(childView, StageNames::kFile, "NULL");
+            preview->RequestPreview(childView, StageIndex::File, "NULL");
             return;
         }
     }
@@ -474,6 +479,8 @@ bool CMainFrame::ReplacingForGoodAccepted(int requestMode) {
     // for a long list, spent on a thread of its own so that the window keeps painting,
     // disabled meanwhile as during a batch.
     const ProcessingSettings planned = settings;
+    const std::vector<BatchFile> files =
+        fileListPane->view->BatchFiles(requestMode == kRequestSelected);
     RunPlan plan;
     bool plannedWell = true;
     QEventLoop waiting;
@@ -483,7 +490,7 @@ bool CMainFrame::ReplacingForGoodAccepted(int requestMode) {
     statusBar()->showMessage(tr("Planning the batch ..."));
     std::thread planner([&] {
         try {
-            plan = PlanListBatch(fileListPane->view, requestMode == kRequestSelected, planned);
+            plan = PlanBatch(files, planned);
         } catch (const std::exception&) {
             plannedWell = false;
         }
@@ -625,7 +632,7 @@ void CMainFrame::OnDeleteAll() {
     }
     fileListPane->view->DeleteAllFiles();
     // Whether or not the shown file was listed, nothing is shown any more.
-    preview->RequestPreview(childView, StageNames::kFile, "NULL");
+    preview->RequestPreview(childView, StageIndex::File, "NULL");
     UpdateShownInfo();
 }
 

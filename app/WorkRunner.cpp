@@ -1,5 +1,7 @@
 #include "WorkRunner.h"
 
+#include "filelist/ListStatusObserver.h"
+#include "filelist/TwFileListView.h"
 #include "processing/BatchRunner.h"
 #include "processing/Pipeline.h"
 #include "processing/StageCache.h"
@@ -15,12 +17,10 @@
 #include <QWidget>
 
 WorkRunner::WorkRunner(TwProgressDlg* dialog, QWidget* mainWindow, PreviewView* childView,
-                       BatchFileList* fileListView, ProcessingSettingsOwner* configView)
-    : dialog(dialog), windowSwitch(mainWindow) {
+                       TwFileListView* fileList, const ProcessingSettingsOwner* form)
+    : dialog(dialog), windowSwitch(mainWindow), fileList(fileList), form(form) {
     frameObjects.mainFrame = &windowSwitch;
     frameObjects.childView = childView;
-    frameObjects.fileListView = fileListView;
-    frameObjects.configView = configView;
     // The work shows nothing itself: each failure becomes a message box as it happens
     // (on the worker, which waits for the box), before the work goes on.
     frameObjects.reportFailure = ShowFailure;
@@ -79,17 +79,26 @@ WorkRunner::~WorkRunner() {
     }
 }
 
-int WorkRunner::Run(int requestMode, const std::string& stageName, const std::string& filePath) {
+int WorkRunner::Run(int requestMode, StageIndex stage, const std::string& filePath) {
     ProcessRequest work = frameObjects;
     work.requestMode = requestMode;
-    work.stageName = stageName;
+    work.stage = stage;
     work.filePath = filePath;
     work.progressSpan = 100.0f;
     work.progressBase = 0.0f;
-    return Run(work);
+    work.settings = form->settings;
+    if (requestMode == kRequestPreview) {
+        return Run(work);
+    }
+    // The batch works on the files as they are listed now; the list cannot change while it
+    // runs (the window is disabled), so the rows stay the files' rows.
+    std::vector<int> rows;
+    work.files = fileList->BatchFiles(requestMode == kRequestSelected, &rows);
+    ListStatusObserver listStatus(fileList, std::move(rows));
+    return Run(work, &listStatus);
 }
 
-int WorkRunner::Run(const ProcessRequest& work) {
+int WorkRunner::Run(const ProcessRequest& work, BatchObserver* observer) {
     if (dialog->isVisible()) {
         return 0;
     }
@@ -115,8 +124,8 @@ int WorkRunner::Run(const ProcessRequest& work) {
     QElapsedTimer clock;
     clock.start();
     BatchResult counts;
-    worker = std::thread([this, &counts] {
-        WorkerProc(&request, &counts);
+    worker = std::thread([this, observer, &counts] {
+        WorkerProc(&request, observer, &counts);
         workerFinished.store(true);
     });
     const int result = dialog->DoModal();
@@ -137,7 +146,7 @@ int WorkRunner::Run(const ProcessRequest& work) {
     return result;
 }
 
-int WorkRunner::WorkerProc(ProcessRequest* request, BatchResult* batch) {
+int WorkRunner::WorkerProc(ProcessRequest* request, BatchObserver* observer, BatchResult* batch) {
     BatchResult counts;
     if (request->mainFrame != nullptr) {
         request->mainFrame->EnableMainWindow(false);
@@ -147,10 +156,8 @@ int WorkRunner::WorkerProc(ProcessRequest* request, BatchResult* batch) {
         RunPipeline(*request, request->childView);
         break;
     case kRequestSelected:
-        counts = RunBatchSelected(*request, request->fileListView);
-        break;
     case kRequestAll:
-        counts = RunBatchAll(*request, request->fileListView);
+        counts = RunBatch(*request, observer);
         break;
     default:
         break;

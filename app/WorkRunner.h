@@ -9,9 +9,12 @@
 #include <string>
 #include <thread>
 
+class BatchObserver;
 class QWidget;
+class TwFileListView;
 class TwProgressDlg;
 struct BatchResult;
+struct ProcessingSettingsOwner;
 
 // Runs every request of the window the same way: one worker thread for the request, the
 // main window disabled while it works, and the user-interface thread waiting in the
@@ -26,10 +29,11 @@ struct BatchResult;
 // second worker.
 class WorkRunner {
 public:
-    // The objects every request names; they belong to the frame and outlive the runner.
+    // The objects every request names, and those its work is taken from: the form's settings
+    // and, for a batch, the list's files. They belong to the frame and outlive the runner.
     // `mainWindow` is disabled while a request runs.
     WorkRunner(TwProgressDlg* dialog, QWidget* mainWindow, PreviewView* childView,
-               BatchFileList* fileListView, ProcessingSettingsOwner* configView);
+               TwFileListView* fileList, const ProcessingSettingsOwner* form);
     ~WorkRunner();
     WorkRunner(const WorkRunner&) = delete;
     WorkRunner& operator=(const WorkRunner&) = delete;
@@ -37,14 +41,19 @@ public:
     // The request under way, or the last one.
     ProcessRequest request;
 
-    // Fills the request (the whole progress, the frame's objects) and runs it.
-    int Run(int requestMode, const std::string& stageName, const std::string& filePath);
-    // Runs `work` as it is, its progress shown in the dialog. Returns 0 at once, starting
-    // nothing, while the dialog is already up (QDialog::Accepted otherwise).
-    int Run(const ProcessRequest& work);
+    // Fills the request (the whole progress, the frame's objects, a copy of the form's
+    // settings) and runs it. A batch takes the list's files (every one, or the selected ones
+    // for kRequestSelected) and tells the list their outcomes (ListStatusObserver).
+    int Run(int requestMode, StageIndex stage, const std::string& filePath);
+    // Runs `work` as it is, its progress shown in the dialog, a batch's files told to
+    // `observer` (none: nobody). Returns 0 at once, starting nothing, while the dialog is
+    // already up (QDialog::Accepted otherwise).
+    int Run(const ProcessRequest& work, BatchObserver* observer = nullptr);
 
-    // The worker thread's function; a batch's counts go to `batch` when given.
-    static int WorkerProc(ProcessRequest* request, BatchResult* batch = nullptr);
+    // The worker thread's function; a batch's files are told to `observer`, its counts go to
+    // `batch` when given.
+    static int WorkerProc(ProcessRequest* request, BatchObserver* observer = nullptr,
+                          BatchResult* batch = nullptr);
 
     // Told, on the user-interface thread after every batch, its counts and how long it took.
     std::function<void(const BatchResult& counts, double seconds)> batchFinished;
@@ -79,6 +88,8 @@ private:
     TwProgressDlg* dialog;
     WindowSwitch windowSwitch;
     ProcessRequest frameObjects; // the pointers of every request
+    TwFileListView* fileList;
+    const ProcessingSettingsOwner* form;
     QMetaObject::Connection escape;
     std::thread worker;
     std::atomic<bool> workerFinished{true};

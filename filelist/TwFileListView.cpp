@@ -3,7 +3,6 @@
 #include "FileDropTarget.h"
 #include "ImageFileTypes.h"
 #include "ui/CommandIds.h"
-#include "ui/UiThread.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -37,9 +36,8 @@ QStringList ChooseWithDialog(QWidget* owner) {
     return dialog.selectedFiles();
 }
 
-// The batch writes a file's status in English ("Ready", "OK", "Error"); the list shows it
-// in the user's language. Nothing reads the Status column back, so only the shown text
-// changes.
+// A file's status is told in English ("Ready", "OK", "Error"); the list shows it in the
+// user's language. Nothing reads the Status column back, so only the shown text changes.
 const char* const kStatusTexts[] = {QT_TRANSLATE_NOOP("FileStatus", "Ready"),
                                     QT_TRANSLATE_NOOP("FileStatus", "OK"),
                                     QT_TRANSLATE_NOOP("FileStatus", "Error")};
@@ -288,54 +286,24 @@ void TwFileListView::keyPressEvent(QKeyEvent* event) {
     QTreeWidget::keyPressEvent(event);
 }
 
-int TwFileListView::ItemCount() {
-    int count = 0;
-    RunOnUiThread(this, [&] { count = topLevelItemCount(); });
-    return count;
-}
-
-int TwFileListView::NextSelectedItem(int after) {
-    int next = -1;
-    RunOnUiThread(this, [&] {
-        for (int i = after + 1; i < topLevelItemCount(); ++i) {
-            if (topLevelItem(i)->isSelected()) {
-                next = i;
-                return;
-            }
+std::vector<BatchFile> TwFileListView::BatchFiles(bool selectedOnly, std::vector<int>* rows) const {
+    std::vector<BatchFile> files;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = topLevelItem(i);
+        if (selectedOnly && !item->isSelected()) {
+            continue;
         }
-    });
-    return next;
-}
-
-std::string TwFileListView::ItemText(int item, int column) {
-    std::string text;
-    RunOnUiThread(this, [&] {
-        if (QTreeWidgetItem* entry = topLevelItem(item)) {
-            text = entry->text(column).toStdString();
+        files.push_back({item->text(kPathColumn).toStdString(),
+                         item->data(kPathColumn, Qt::UserRole).toString().toStdString()});
+        if (rows != nullptr) {
+            rows->push_back(i);
         }
-    });
-    return text;
+    }
+    return files;
 }
 
-void TwFileListView::SetItemText(int item, int column, const std::string& text) {
-    RunOnUiThread(this, [&] {
-        if (QTreeWidgetItem* entry = topLevelItem(item)) {
-            entry->setText(column, column == kStatusColumn ? StatusText(text)
-                                                           : QString::fromStdString(text));
-        }
-    });
-}
-
-std::string TwFileListView::ItemRoot(int item) {
-    std::string root;
-    RunOnUiThread(this, [&] {
-        if (QTreeWidgetItem* entry = topLevelItem(item)) {
-            root = entry->data(kPathColumn, Qt::UserRole).toString().toStdString();
-        }
-    });
-    return root;
-}
-
-void TwFileListView::RepaintNow() {
-    RunOnUiThread(this, [&] { viewport()->repaint(); });
+void TwFileListView::SetStatus(int row, const std::string& status) {
+    if (QTreeWidgetItem* item = topLevelItem(row)) {
+        item->setText(kStatusColumn, StatusText(status));
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PathExpansion.h"
-#include "processing/BatchFileList.h"
+#include "processing/ProcessRequest.h"
 
 #include <QStringList>
 #include <QTreeWidget>
@@ -16,11 +16,17 @@
 // runs. It reaches nothing else itself: it signals what the user asked for, and the frame
 // that owns it wires that to the preview and the batch.
 //
-// Threading: user-interface thread. The batch reaches it from the worker through the
-// BatchFileList calls, each carried out on the user-interface thread.
-class TwFileListView : public QTreeWidget, public BatchFileList {
+// Threading: user-interface thread only. A batch is given the files it takes before it
+// starts (BatchFiles) and reaches the list only through its observer (ListStatusObserver).
+class TwFileListView : public QTreeWidget {
     Q_OBJECT
 public:
+    // The columns, by index: column 3 is a file's identity.
+    static constexpr int kNameColumn = 0;
+    static constexpr int kTypeColumn = 1;
+    static constexpr int kStatusColumn = 2;
+    static constexpr int kPathColumn = 3;
+
     explicit TwFileListView(QWidget* parent = nullptr);
 
     // Appends one file unless its path is listed already (exact, case-sensitive match).
@@ -39,7 +45,7 @@ public:
     void DeleteAllFiles();
     void OnResizeSelected();
 
-    // The file's size on disk, shown after the type; the batch's columns keep their numbers.
+    // The file's size on disk, shown after the type; the four columns above keep their numbers.
     static constexpr int kSizeColumn = 4;
 
     // Column widths from a client width: cx/3, cx/6, cx/6, cx/4, and the size what is left
@@ -59,13 +65,12 @@ public:
     // The context menu 312, built anew each time (for tests: without showing it).
     QMenu* BuildContextMenu();
 
-    // BatchFileList, callable from the worker thread.
-    int ItemCount() override;
-    int NextSelectedItem(int after) override;
-    std::string ItemText(int item, int column) override;
-    void SetItemText(int item, int column, const std::string& text) override;
-    std::string ItemRoot(int item) override;
-    void RepaintNow() override;
+    // The files a batch takes, in list order: every item, or the selected ones; `rows` (when
+    // given) gets the row of each.
+    std::vector<BatchFile> BatchFiles(bool selectedOnly, std::vector<int>* rows = nullptr) const;
+    // Sets the Status column of the item at `row` ("Ready", "OK", "Error": shown in the
+    // user's language); nothing for a row that is not there.
+    void SetStatus(int row, const std::string& status);
 
 signals:
     // The user opened this file (double-click, Return, or the first of paths opened).

@@ -1,7 +1,6 @@
 #include "CChildView.h"
 
 #include "processing/ImageLock.h"
-#include "processing/StageNames.h"
 #include "ui/CommandIds.h"
 #include "ui/UiThread.h"
 
@@ -279,12 +278,12 @@ void CChildView::FitAndRepaint() {
 
 void CChildView::OnPreviewProcessed() {
     showOriginal = false;
-    emit previewRequested(StageNames::kFile, currentFile);
+    emit previewRequested(StageIndex::File, currentFile);
 }
 
 void CChildView::OnViewOriginal() {
     showOriginal = true;
-    emit previewRequested(StageNames::kFile, currentFile);
+    emit previewRequested(StageIndex::File, currentFile);
 }
 
 void CChildView::RepaintNow() {

@@ -3,6 +3,7 @@
 #include "InteractivePreview.h"
 #include "image/TwTool.h"
 #include "processing/PreviewSampler.h"
+#include "processing/StageIndex.h"
 #include "processing/ViewMapping.h"
 
 #include <QAbstractScrollArea>
@@ -106,7 +107,7 @@ signals:
     void CommandRequested(int id);
     // The display mode has changed: the frame asks for the preview of the file shown, as
     // this mode shows it.
-    void previewRequested(const std::string& stageName, const std::string& filePath);
+    void previewRequested(StageIndex stage, const std::string& filePath);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

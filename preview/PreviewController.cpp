@@ -4,7 +4,6 @@
 #include "PreviewRefresher.h"
 #include "processing/ImageLock.h"
 #include "processing/ProcessRequest.h"
-#include "processing/StageNames.h"
 #include "settings/ProcessingSettings.h"
 
 #include <mutex>
@@ -30,14 +29,13 @@ void PreviewController::StopBackgroundRefresh() {
     refresher->CancelAndWait();
 }
 
-void PreviewController::RequestPreview(InteractivePreview* view, const std::string& stageName,
+void PreviewController::RequestPreview(InteractivePreview* view, StageIndex stage,
                                        const std::string& filePath) {
-    const bool settingStage = stageName == StageNames::kRotate || stageName == StageNames::kFlip ||
-                              stageName == StageNames::kCutting || stageName == StageNames::kReSize;
+    const bool settingStage = IsOperation(stage);
     if (settingStage && (view->showOriginal || view->currentFile == "NULL")) {
         return;
     }
-    if (stageName == StageNames::kFile && filePath == "NULL") {
+    if (stage == StageIndex::File && filePath == "NULL") {
         StopBackgroundRefresh();
         {
             std::lock_guard lock(imageLock);
@@ -58,21 +56,21 @@ void PreviewController::RequestPreview(InteractivePreview* view, const std::stri
         state.scrollX = view->ScrollX();
         state.scrollY = view->ScrollY();
         state.devicePixelRatio = view->DevicePixelRatio();
-        refresher->Request(view, stageName, settings->settings, state);
+        refresher->Request(view, stage, settings->settings, state);
         return;
     }
     const std::string shownBefore = view->currentFile;
     if (modalRun) {
         StopBackgroundRefresh();
-        modalRun(kRequestPreview, stageName, filePath);
-        if (stageName == StageNames::kFile) {
+        modalRun(kRequestPreview, stage, filePath);
+        if (stage == StageIndex::File) {
             refresher->MarkCacheComplete();
         }
     }
     // Another photo than the one shown starts fitted; the same one shown again (the display
     // mode switched, the file reopened) keeps the zoom the user chose for it.
-    if (stageName == StageNames::kFile && view->FitsNewPhotos() &&
-        view->currentFile != shownBefore && view->currentFile != "NULL") {
+    if (stage == StageIndex::File && view->FitsNewPhotos() && view->currentFile != shownBefore &&
+        view->currentFile != "NULL") {
         view->OnFitView();
         return;
     }
@@ -85,7 +83,7 @@ void PreviewController::RunBatchRequest(InteractivePreview* view, int requestMod
     }
     StopBackgroundRefresh();
     view->ResetScrolling();
-    modalRun(requestMode, StageNames::kFile, "NULL");
+    modalRun(requestMode, StageIndex::File, "NULL");
     // Every stage image now belongs to the last file of the batch.
     refresher->MarkCacheComplete();
 }

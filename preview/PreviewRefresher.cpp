@@ -44,16 +44,16 @@ PreviewRefresher::~PreviewRefresher() {
     delete dialog;
 }
 
-void PreviewRefresher::Request(InteractivePreview* view, const std::string& stageName,
+void PreviewRefresher::Request(InteractivePreview* view, StageIndex stage,
                                const ProcessingSettings& settings, const ViewState& state) {
-    const int order = StageNames::StageOrder(stageName);
-    if (order < 1) {
+    if (!IsOperation(stage)) {
         return;
     }
+    const int order = int(stage);
     auto job = std::make_unique<Job>();
     job->generation = ++latest;
     job->startOrder = order;
-    job->settings.settings = settings;
+    job->settings = settings;
     job->state = state;
     job->view = view;
     sinceLatest.restart();
@@ -154,8 +154,8 @@ PreviewRefresher::Outcome PreviewRefresher::RunJob(Job& job) {
     };
     std::shared_ptr<const PreviewSampler::Sample> sample;
     try {
-        sample = PreviewSampler::Compute(*job.view, job.startOrder, job.settings.settings,
-                                         placement, CancelToken(&abandon));
+        sample = PreviewSampler::Compute(*job.view, job.startOrder, job.settings, placement,
+                                         CancelToken(&abandon));
     } catch (const std::bad_alloc&) {
         // A sample is a convenience: without memory for it the full run still follows,
         // and reports its own failure.
@@ -179,13 +179,13 @@ PreviewRefresher::Outcome PreviewRefresher::RunJob(Job& job) {
 
     ProcessRequest request;
     request.requestMode = kRequestPreview;
-    request.stageName = StageNames::NameOf(job.startOrder);
+    request.stage = StageIndex(job.startOrder);
     request.filePath = "";
     request.progressSpan = 100.0f;
     request.progressBase = 0.0f;
     request.childView = job.view;
     request.progressDlg = dialog;
-    request.configView = &job.settings;
+    request.settings = job.settings;
     PipelineControl control;
     control.cancel = CancelToken(&cancel);
     control.holdLockForRun = false;

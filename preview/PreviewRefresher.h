@@ -3,6 +3,7 @@
 #include "processing/PreviewSampler.h"
 #include "processing/ProgressState.h"
 #include "processing/RunResult.h"
+#include "processing/StageIndex.h"
 #include "settings/ProcessingSettings.h"
 
 #include <QElapsedTimer>
@@ -57,9 +58,10 @@ public:
     explicit PreviewRefresher(QObject* parent = nullptr);
     ~PreviewRefresher() override;
 
-    // Starts a refresh of `view` from `stageName` ("Flip" .. "ReSize") with these settings.
-    void Request(InteractivePreview* view, const std::string& stageName,
-                 const ProcessingSettings& settings, const ViewState& state);
+    // Starts a refresh of `view` from `stage` (an operation; anything else is ignored) with
+    // these settings.
+    void Request(InteractivePreview* view, StageIndex stage, const ProcessingSettings& settings,
+                 const ViewState& state);
 
     // Abandons whatever runs and returns when the worker is idle. The next request then
     // recomputes what the abandoned one left undone.
@@ -94,7 +96,7 @@ private:
     struct Job {
         int startOrder = 0;
         uint64_t generation = 0;
-        ProcessingSettingsOwner settings;
+        ProcessingSettings settings;
         ViewState state;
         InteractivePreview* view = nullptr;
     };

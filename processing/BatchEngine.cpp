@@ -1,6 +1,5 @@
 #include "BatchEngine.h"
 
-#include "BatchFileList.h"
 #include "BatchObserver.h"
 #include "Export.h"
 #include "ImageLock.h"
@@ -27,9 +26,8 @@ std::atomic<int> filesInFlight{0};
 std::atomic<int> peakFilesInFlight{0};
 std::atomic<int> filesDoneOverlapped{0};
 
-std::string PathOf(BatchFileList* list, const BatchItem& item) {
-    return item.filePath.empty() ? list->ItemText(item.listItem, BatchFileList::kPathColumn)
-                                 : item.filePath;
+std::string PathOf(const ProcessRequest& request, const BatchItem& item) {
+    return item.filePath.empty() ? request.files.at(size_t(item.fileIndex)).path : item.filePath;
 }
 
 // The one-file-at-a-time batch's step for one item: the file's work on the view itself.
@@ -107,7 +105,7 @@ RunResult RefusedResult(const BatchItem& item) {
     return result;
 }
 
-void RunBatchItems(const ProcessRequest& request, BatchFileList* list, BatchObserver* observer,
+void RunBatchItems(const ProcessRequest& request, BatchObserver* observer,
                    const std::vector<BatchItem>& items) {
     // Every file asks for blocks of the sizes the one before gave back.
     const LargeBlock::ReuseScope reuse;
@@ -177,7 +175,7 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list, BatchObse
                 try {
                     SkippingProgress skipping(progress, &stop.shown, stop.shownCount);
                     ProcessRequest one = perFile;
-                    one.filePath = PathOf(list, items[at]);
+                    one.filePath = PathOf(request, items[at]);
                     one.progressBase = bases[at];
                     one.progressDlg = &skipping;
                     done = RunOneOnView(one, view, items[at]);
@@ -191,7 +189,7 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list, BatchObse
                 cap = 1;
             }
             try {
-                observer->FileDone(items[at].listItem, done);
+                observer->FileDone(items[at].fileIndex, done);
                 view->FitAndRepaint();
             } catch (const std::exception&) {
                 return; // no memory to mark the file: what is left is not done
@@ -208,13 +206,13 @@ void RunBatchItems(const ProcessRequest& request, BatchFileList* list, BatchObse
         RunResult done = RunResult::Failed();
         try {
             ProcessRequest one = perFile;
-            one.filePath = PathOf(list, items[next]);
+            one.filePath = PathOf(request, items[next]);
             one.progressBase = progress->progressPercent.load();
             done = RunOneOnView(one, view, items[next]);
         } catch (const std::exception&) {
             done = RunResult::Failed();
         }
-        observer->FileDone(items[next].listItem, done);
+        observer->FileDone(items[next].fileIndex, done);
         view->FitAndRepaint();
         ++next;
     }

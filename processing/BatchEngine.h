@@ -9,13 +9,12 @@
 #include <vector>
 
 struct ProcessRequest;
-class BatchFileList;
 class BatchObserver;
 
 // One file of a batch, as the batch's planning hands it to the engine.
 struct BatchItem {
-    int listItem = -1; // the list item whose Status the batch writes
-    // The source file (the list's column 3); empty: read from the list at the file's turn.
+    int fileIndex = -1; // the file's place in the request's files, told to the observer
+    // The source file; empty: taken from the request at the file's turn.
     std::string filePath;
     // The file's fate, planned with the whole run (FilePlan.h). Not `planned`: the file is
     // planned on its own at its turn (only when memory ran out for the run's plan).
@@ -33,7 +32,7 @@ struct BatchItem {
 // the file under way, the failures and the statuses come in the same order with the same
 // values, each file's outcome ("OK" or "Error" in the list) once its result is safely in place (or
 // has failed), and the user's stop request takes effect between two files: no file after that point
-// is written, and the preview ends with the last file whose status was set.
+// is written, and the preview ends with the last file whose outcome was told.
 //
 // Work done ahead is held back: a file's reports and failures wait until its turn (its
 // reports pass at once while it is the file under way). A file's result replaces its
@@ -49,7 +48,7 @@ struct BatchItem {
 // at a time.
 //
 // Threading: RunBatchItems runs on the batch's worker thread, which alone talks to the
-// list, the view and the request's failure report; it starts three threads of its own for the
+// observer, the view and the request's failure report; it starts three threads of its own for the
 // reading, the processing and the writing, and ends them before it returns. Image
 // operations still share the one row pool (RowParallel), whose calls take turns.
 namespace BatchEngine {
@@ -70,10 +69,10 @@ int LastPeakFilesInFlight();
 // at a time (for tests).
 int LastFilesDoneOverlapped();
 
-// Runs steps 4 to 6 of a batch (after "Ready" and the first 5 %): the per-file slices,
-// the preview switched to processed images, then each item in order, each file's outcome
-// told to `observer`. `items` hold the list's items taken, in list order.
-void RunBatchItems(const ProcessRequest& request, BatchFileList* list, BatchObserver* observer,
+// Runs steps 4 to 6 of a batch (after the files were taken and the first 5 %): the
+// per-file slices, the preview switched to processed images, then each item in order, each
+// file's outcome told to `observer`. `items` hold the request's files, in their order.
+void RunBatchItems(const ProcessRequest& request, BatchObserver* observer,
                    const std::vector<BatchItem>& items);
 
 } // namespace BatchEngine

@@ -2,27 +2,22 @@
 
 #include "RunResult.h"
 
-class BatchFileList;
-
-// Whoever watches a batch learns each file's outcome from it: once per file taken, in list
-// order, when the file's result is safely in place or the file has failed (its failure has
-// been reported by then). The window's list and the command line's result records are two
-// observers; nobody reads an outcome back out of a list column.
+// Whoever watches a batch learns from it which files it took and each file's outcome: the
+// files are the request's (ProcessRequest::files), known by their place there. Each file's
+// outcome comes once, in that order, when its result is safely in place or the file has
+// failed (its failure has been reported by then). The window's list and the command line's
+// result records are two observers; the batch reads nothing back from either.
 //
 // Threading: called on the batch's worker thread, never while imageLock is held. A window
-// implementation carries it out on the user-interface thread and returns when it is done.
+// implementation carries each call out on the user-interface thread and returns when it is
+// done.
 class BatchObserver {
 public:
     virtual ~BatchObserver() = default;
-    virtual void FileDone(int listItem, const RunResult& result) = 0;
-};
-
-// The window's observer: the list's Status column says "OK" or "Error".
-class ListStatusObserver : public BatchObserver {
-public:
-    explicit ListStatusObserver(BatchFileList* list) : list(list) {}
-    void FileDone(int listItem, const RunResult& result) override;
-
-private:
-    BatchFileList* list;
+    // The batch has planned its files and takes all `count` of them: told once, before the
+    // first file is started and before the progress passes the first 5 %. A batch refused
+    // as a whole takes none and does not tell this.
+    virtual void FilesTaken(int count) { (void)count; }
+    // The outcome of the request's file at `file`.
+    virtual void FileDone(int file, const RunResult& result) = 0;
 };

@@ -1,7 +1,6 @@
 #include "BatchRunner.h"
 
 #include "BatchEngine.h"
-#include "BatchFileList.h"
 #include "BatchObserver.h"
 #include "ProcessRequest.h"
 #include "ProgressState.h"
@@ -12,15 +11,20 @@
 
 namespace {
 
-void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool selectedOnly,
-                   BatchObserver* observer, BatchResult* counts);
-
-// Counts the outcomes on their way to the batch's observer.
+// Counts the outcomes on their way to the batch's observer (when there is one).
 class CountingObserver : public BatchObserver {
 public:
     CountingObserver(BatchObserver* to, BatchResult* counts) : to(to), counts(counts) {}
-    void FileDone(int listItem, const RunResult& result) override {
-        to->FileDone(listItem, result);
+    void FilesTaken(int count) override {
+        counts->taken = count;
+        if (to != nullptr) {
+            to->FilesTaken(count);
+        }
+    }
+    void FileDone(int file, const RunResult& result) override {
+        if (to != nullptr) {
+            to->FileDone(file, result);
+        }
         ++(result ? counts->succeeded : counts->failed);
         counts->trashed += result.originalTrashed ? 1 : 0;
         counts->otherTrashed += result.otherTrashed ? 1 : 0;
@@ -31,57 +35,27 @@ private:
     BatchResult* counts;
 };
 
-BatchResult RunBatch(const ProcessRequest& request, BatchFileList* list, bool selectedOnly,
-                     BatchObserver* observer) {
-    ListStatusObserver listStatus(list);
-    BatchResult counts;
-    CountingObserver counting(observer != nullptr ? observer : &listStatus, &counts);
-    try {
-        RunBatchTaken(request, list, selectedOnly, &counting, &counts);
-    } catch (const std::exception&) {
-        // No memory to prepare the batch (or to mark a file): what is left is not done, as
-        // after a stop.
-    }
-    return counts;
-}
-
-std::vector<int> ItemsTaken(BatchFileList* list, bool selectedOnly) {
-    std::vector<int> items;
-    if (selectedOnly) {
-        for (int item = list->NextSelectedItem(-1); item >= 0;
-             item = list->NextSelectedItem(item)) {
-            items.push_back(item);
-        }
-    } else {
-        for (int item = 0, count = list->ItemCount(); item < count; ++item) {
-            items.push_back(item);
-        }
-    }
-    return items;
-}
-
-void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool selectedOnly,
-                   BatchObserver* observer, BatchResult* counts) {
+void RunBatchTaken(const ProcessRequest& request, BatchObserver* observer, BatchResult* counts) {
     const double S = request.progressSpan;
     const double B = request.progressBase;
     ProgressState* progress = request.progressDlg;
 
     progress->SetProgress(B);
-    const std::vector<int> items = ItemsTaken(list, selectedOnly);
+    const std::vector<BatchFile>& files = request.files;
     std::vector<BatchItem> taken;
-    taken.reserve(items.size());
+    taken.reserve(files.size());
     bool allPathsKnown = true;
     std::vector<std::string> sources;
     std::vector<std::string> roots;
-    for (const int item : items) {
+    for (size_t k = 0; k < files.size(); ++k) {
         BatchItem entry;
-        entry.listItem = item;
+        entry.fileIndex = int(k);
         try {
-            entry.filePath = list->ItemText(item, BatchFileList::kPathColumn);
+            entry.filePath = files[k].path;
             sources.push_back(entry.filePath);
-            roots.push_back(list->ItemRoot(item));
+            roots.push_back(files[k].root);
         } catch (const std::exception&) {
-            // No memory for the path now: the file reads it at its turn.
+            // No memory for the path now: the file takes it from the request at its turn.
             allPathsKnown = false;
         }
         taken.push_back(std::move(entry));
@@ -89,10 +63,10 @@ void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool sele
     // The fate of every file is settled for the whole run before the first is touched: no
     // two results meet in one file, no result replaces a file still to be read or a file
     // that is not its own, and a run that would replace its originals in the export folder
-    // does not start. (Only when memory ran out even for the list's paths is each file
-    // planned on its own at its turn.)
+    // does not start. (Only when memory ran out even for the paths is each file planned on
+    // its own at its turn.)
     if (allPathsKnown) {
-        RunPlan plan = PlanRun(sources, roots, request.configView->settings);
+        RunPlan plan = PlanRun(sources, roots, request.settings);
         if (plan.Refused()) {
             counts->refusal = plan.refusal;
             ReportFailure(request, RunResult::Failed({}, plan.refusal));
@@ -109,33 +83,31 @@ void RunBatchTaken(const ProcessRequest& request, BatchFileList* list, bool sele
             taken[k].planned = true;
         }
     }
-    counts->taken = int(items.size());
-    for (const int item : items) {
-        list->SetItemText(item, BatchFileList::kStatusColumn, "Ready");
-    }
-    list->RepaintNow();
+    observer->FilesTaken(int(files.size()));
     progress->SetProgress(B + 0.05 * S);
-    BatchEngine::RunBatchItems(request, list, observer, taken);
+    BatchEngine::RunBatchItems(request, observer, taken);
 }
 
 } // namespace
 
-BatchResult RunBatchSelected(const ProcessRequest& request, BatchFileList* list,
-                             BatchObserver* observer) {
-    return RunBatch(request, list, true, observer);
+BatchResult RunBatch(const ProcessRequest& request, BatchObserver* observer) {
+    BatchResult counts;
+    CountingObserver counting(observer, &counts);
+    try {
+        RunBatchTaken(request, &counting, &counts);
+    } catch (const std::exception&) {
+        // No memory to prepare the batch (or to tell a file's outcome): what is left is not
+        // done, as after a stop.
+    }
+    return counts;
 }
 
-BatchResult RunBatchAll(const ProcessRequest& request, BatchFileList* list,
-                        BatchObserver* observer) {
-    return RunBatch(request, list, false, observer);
-}
-
-RunPlan PlanListBatch(BatchFileList* list, bool selectedOnly, const ProcessingSettings& settings) {
+RunPlan PlanBatch(const std::vector<BatchFile>& files, const ProcessingSettings& settings) {
     std::vector<std::string> sources;
     std::vector<std::string> roots;
-    for (const int item : ItemsTaken(list, selectedOnly)) {
-        sources.push_back(list->ItemText(item, BatchFileList::kPathColumn));
-        roots.push_back(list->ItemRoot(item));
+    for (const BatchFile& file : files) {
+        sources.push_back(file.path);
+        roots.push_back(file.root);
     }
     return PlanRun(sources, roots, settings);
 }

@@ -3,10 +3,11 @@
 #include "FilePlan.h"
 
 #include <string>
+#include <vector>
 
+struct BatchFile;
 struct ProcessRequest;
 struct ProcessingSettings;
-class BatchFileList;
 class BatchObserver;
 
 // What a batch did with the files it took: how many it processed and wrote, how many
@@ -18,7 +19,7 @@ struct BatchResult {
     int failed = 0;
     int trashed = 0;      // originals that went to the Trash as their results replaced them
     int otherTrashed = 0; // other files replaced (earlier results, files in the way) likewise
-    // Not empty: the batch was refused as a whole before any file was touched or marked (a
+    // Not empty: the batch was refused as a whole before any file was touched or taken (a
     // result would replace its own original: RunPlan::refusal says why and what to choose
     // instead); it has been told to the request's failure report as a failure without a
     // stage, with this text as its message. Nothing was taken.
@@ -27,23 +28,19 @@ struct BatchResult {
     int Undone() const { return taken - succeeded - failed; }
 };
 
-// Runs the current settings over the listed files one after the other: plans the fate of
-// every file taken (FilePlan.h), marks them "Ready", then carries out each file's plan
-// (ExportSteps), tells `observer` the file's outcome and shows it in the preview. The
-// user's stop request takes effect before the next file. Without an observer the list's
-// Status column says "OK" or "Error" (ListStatusObserver), as the window's list shows it.
+// Runs the request's settings over the request's files one after the other (whoever makes
+// the request takes the files, every listed one or the selected ones): plans the fate of
+// every file (FilePlan.h), tells `observer` that it takes them, then carries out each
+// file's plan (ExportSteps), tells `observer` the file's outcome and shows it in the
+// preview. The user's stop request takes effect before the next file. `observer` may be
+// null: nobody watches.
 //
-// Threading: worker thread only; holds no lock while it calls the list, the observer or the
-// view.
-BatchResult RunBatchSelected(const ProcessRequest& request, BatchFileList* list,
-                             BatchObserver* observer = nullptr);
-BatchResult RunBatchAll(const ProcessRequest& request, BatchFileList* list,
-                        BatchObserver* observer = nullptr);
+// Threading: worker thread only; holds no lock while it calls the observer or the view.
+BatchResult RunBatch(const ProcessRequest& request, BatchObserver* observer);
 
-// The plan of the batch the list would run now with `settings` (every item, or the selected
-// ones), as RunBatchAll and RunBatchSelected would make it: for the window to know before it
-// starts whether the batch is refused and how many files it would replace for good
+// The plan RunBatch makes of these files with these settings: for the window to know before
+// it starts whether the batch is refused and how many files it would replace for good
 // (RunPlan::ReplacedForGoodInSourceFolders). Touches no file.
 //
-// Threading: wherever the list may be called from.
-RunPlan PlanListBatch(BatchFileList* list, bool selectedOnly, const ProcessingSettings& settings);
+// Threading: any thread.
+RunPlan PlanBatch(const std::vector<BatchFile>& files, const ProcessingSettings& settings);

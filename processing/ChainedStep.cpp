@@ -6,29 +6,20 @@
 #include "image/TwTool.h"
 #include "settings/ProcessingSettings.h"
 
-#include <cstring>
-
 namespace ChainedStep {
 
-namespace {
-
-bool Named(const Stage& stage, const char* name) {
-    return std::strcmp(stage.name, name) == 0;
-}
-
-} // namespace
-
 bool StartsAt(const Stage& stage) {
-    return Named(stage, StageNames::kRotate);
+    return IndexOf(stage) == StageIndex::Rotate;
 }
 
 bool Covers(const Stage& stage) {
-    return Named(stage, StageNames::kRotate) || Named(stage, StageNames::kCutting) ||
-           Named(stage, StageNames::kReSize);
+    const StageIndex index = IndexOf(stage);
+    return index == StageIndex::Rotate || index == StageIndex::Cutting ||
+           index == StageIndex::ReSize;
 }
 
 bool IsLastSkipped(const Stage& stage) {
-    return Named(stage, StageNames::kCutting);
+    return IndexOf(stage) == StageIndex::Cutting;
 }
 
 bool Run(const ProcessingSettings& settings, StageCache* cache, const TwDIB* input,

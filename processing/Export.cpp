@@ -183,7 +183,7 @@ RunResult Process(const ProcessRequest& request, PreviewView* view, PipelineCont
 RunResult Write(const ProcessRequest& request, PreviewView* view, const PlannedFile& plan,
                 bool viewIsShown) {
     return Guarded(request, plan.target, [&] {
-        const ProcessingSettings& settings = request.configView->settings;
+        const ProcessingSettings& settings = request.settings;
         FailureReason reason;
         if (plan.route == FileRoute::Untouched) {
             // Nothing to do, and the result would be the source itself: it stays as it is.
@@ -280,7 +280,7 @@ RunResult All(const ProcessRequest& request, PreviewView* view, const PlannedFil
 RunResult ProcessAndExport(const ProcessRequest& request, PreviewView* view) {
     std::string output;
     return Guarded(request, output, [&] {
-        const ProcessingSettings& settings = request.configView->settings;
+        const ProcessingSettings& settings = request.settings;
         output = ExportPathFor(settings, request.filePath);
         const RunPlan plan = PlanRun({request.filePath}, {}, settings);
         const PlannedFile& file = plan.files.front();

@@ -62,7 +62,7 @@ enum class ReplacedGoes {
 };
 
 struct PlannedFile {
-    std::string source; // as the list gives it
+    std::string source; // as the request gives it
     // The result's path (what messages and the dry run name); for a refused file the path it
     // would have had, or empty when no name could be made.
     std::string target;

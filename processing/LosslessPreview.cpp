@@ -7,6 +7,7 @@
 #include "SaveDecisions.h"
 #include "Stage.h"
 #include "StageCache.h"
+#include "StageNames.h"
 #include "UserMessages.h"
 #include "image/MemoryBudget.h"
 #include "image/Orientation.h"
@@ -158,8 +159,8 @@ RunResult Run(const ProcessRequest& request, PreviewView* view, PipelineControl*
         }
         // A picture that cannot be turned or cut here (no memory for the copy) is only not
         // shown: the result does not depend on it.
-        if (!MakeReducedResult(original, load, plan.losslessTurn,
-                               LosslessCutFor(request.configView->settings), &shown)) {
+        if (!MakeReducedResult(original, load, plan.losslessTurn, LosslessCutFor(request.settings),
+                               &shown)) {
             shown.Free();
         }
     }

@@ -37,7 +37,7 @@ PlannedFile PlanFor(const ProcessRequest& request, const BatchItem& item) {
     if (item.planned) {
         return item.plan;
     }
-    return PlanRun({item.filePath}, {}, request.configView->settings).files.front();
+    return PlanRun({item.filePath}, {}, request.settings).files.front();
 }
 
 class Engine;
@@ -250,7 +250,7 @@ void Engine::ReadLoop(size_t first) {
                 // it is decoded, and nothing where no one looks.
                 const bool lossless = job->plan.route == FileRoute::Lossless;
                 job->reduction = lossless ? LosslessPreview::Reduction()
-                                          : ReducedLoad::For(job->request.configView->settings);
+                                          : ReducedLoad::For(job->request.settings);
                 if (!lossless || pictureSeen) {
                     job->decodedOk =
                         LoadImageFile(item.filePath, &job->decoded, &job->decodedMetadata,
@@ -513,7 +513,7 @@ WindowEnd Engine::Run(size_t first, WindowStop* stop) {
                 progress->SetProgress(double(bases[index]) + perFile.progressSpan);
             }
             try {
-                observer->FileDone(items[index].listItem, job->result);
+                observer->FileDone(items[index].fileIndex, job->result);
                 view->FitAndRepaint();
             } catch (const std::exception&) {
                 // No memory to mark the file: what is left is not done, as after a stop.

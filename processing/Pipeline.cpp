@@ -39,7 +39,7 @@ RunResult RunPipeline(const ProcessRequest& request, PreviewView* view) {
 RunResult RunPipeline(const ProcessRequest& request, PreviewView* view, PipelineControl* control) {
     // Until a stage is under way, a failure belongs to the stage the request starts at (the
     // load for "File" and for anything that names no operation).
-    const Stage* current = FindStage(request.stageName.c_str());
+    const Stage* current = StageAt(request.stage);
     try {
         return RunStages(request, view, control, &current);
     } catch (const std::exception&) {
@@ -91,17 +91,17 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
     lockForDisplay();
     const CancelToken cancel = control->cancel;
 
-    std::string stage = request.stageName;
+    StageIndex stage = request.stage;
     std::string filePath = request.filePath;
-    if (stage != StageNames::kFile && view->originalReduced) {
+    if (stage != StageIndex::File && view->originalReduced) {
         // The picture at hand is a batch's reduced one: only the file itself will do.
-        stage = StageNames::kFile;
+        stage = StageIndex::File;
         filePath = view->currentFile;
     }
     const double S = request.progressSpan;
     const double B = request.progressBase;
     ProgressState* progress = request.progressDlg;
-    const ProcessingSettings& requested = request.configView->settings;
+    const ProcessingSettings& requested = request.settings;
     // A reduced load keeps the result's size by resizing to the full picture's result size.
     ProcessingSettings reducedSettings;
     bool reducedLoad = false;
@@ -112,12 +112,13 @@ RunResult RunStages(const ProcessRequest& request, PreviewView* view, PipelineCo
     };
 
     if (progress != nullptr) {
-        progress->SetProgressText(stage == StageNames::kFile ? filePath : view->currentFile);
+        progress->SetProgressText(stage == StageIndex::File ? filePath : view->currentFile);
     }
     report(B);
 
-    int startOrder = StageNames::StageOrder(stage);
-    if (stage == StageNames::kFile) {
+    // Anything that is no stage recomputes nothing.
+    int startOrder = stage == StageIndex::File || IsOperation(stage) ? int(stage) : -1;
+    if (stage == StageIndex::File) {
         view->currentFile = filePath;
         // Every stage image is replaced by this run or freed by its failure: give their
         // memory back before the new picture needs it. The shown image stays until the

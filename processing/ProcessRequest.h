@@ -1,26 +1,37 @@
 #pragma once
 
 #include "RunResult.h"
+#include "StageIndex.h"
+#include "settings/ProcessingSettings.h"
 
 #include <string>
+#include <vector>
 
-class BatchFileList;
 class MainFrameControl;
 class PreviewView;
 class ProgressState;
-struct ProcessingSettingsOwner;
 
 // What the worker does with a request.
 enum RequestMode : int {
     kRequestPreview = 0,  // one image, for the preview: RunPipeline
-    kRequestSelected = 1, // the selected items of the file list: RunBatchSelected
-    kRequestAll = 2,      // all items of the file list: RunBatchAll
+    kRequestSelected = 1, // the selected files of the list: RunBatch over them
+    kRequestAll = 2,      // all files of the list: RunBatch over them
+};
+
+// One file of a batch, as it was queued.
+struct BatchFile {
+    std::string path; // the source file
+    // The folder the file was added with, whose subfolders its result keeps below the export
+    // folder; empty for a file added on its own.
+    std::string root;
 };
 
 // One unit of work. Copied field by field; the pointers own nothing (their objects belong
-// to the main frame, or to the command-line program, and outlive every request).
+// to the main frame, or to the command-line program, and outlive every request). What the
+// work is done with is in the request itself: whoever makes it copies the settings and the
+// files, so the worker never reads a window, and a window changed meanwhile changes nothing.
 struct ProcessRequest {
-    std::string stageName = "0";
+    StageIndex stage = StageIndex::None; // the first stage the pipeline recomputes
     std::string filePath = "NULL";
     float progressSpan = 100.0f;
     float progressBase = 0.0f;
@@ -28,8 +39,11 @@ struct ProcessRequest {
     MainFrameControl* mainFrame = nullptr;
     PreviewView* childView = nullptr;
     ProgressState* progressDlg = nullptr;
-    BatchFileList* fileListView = nullptr;
-    ProcessingSettingsOwner* configView = nullptr;
+    // The settings of the work, as they were when the request was made.
+    ProcessingSettings settings;
+    // A batch's files, in the order they are processed (the list's order); each outcome is
+    // told by the file's place here (BatchObserver.h). Empty for a preview.
+    std::vector<BatchFile> files;
     // Where each failure of the work goes as it happens (RunResult.h); the work itself shows
     // nothing.
     FailureReport reportFailure;
@@ -43,18 +57,18 @@ inline void ReportFailure(const ProcessRequest& request, const RunResult& failur
 }
 
 // A request for a part of the work of `from` (one file of a batch, the pipeline of one
-// export): the defaults, then the stage, the file, the mode and the five pointers of
-// `from`, and where its failures go. The progress slice is the caller's to set; the file
-// list is not copied.
+// export): the defaults, then the stage, the file, the mode, the three pointers and the
+// settings of `from`, and where its failures go. The progress slice is the caller's to set;
+// the batch's files are not copied.
 inline ProcessRequest PartOf(const ProcessRequest& from) {
     ProcessRequest part;
-    part.stageName = from.stageName;
+    part.stage = from.stage;
     part.filePath = from.filePath;
     part.requestMode = from.requestMode;
     part.mainFrame = from.mainFrame;
     part.childView = from.childView;
     part.progressDlg = from.progressDlg;
-    part.configView = from.configView;
+    part.settings = from.settings;
     part.reportFailure = from.reportFailure;
     return part;
 }

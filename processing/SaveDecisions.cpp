@@ -1,7 +1,6 @@
 #include "SaveDecisions.h"
 
 #include "Stage.h"
-#include "StageNames.h"
 #include "StageSizes.h"
 #include "image/FormatTable.h"
 #include "image/ImageCodec.h"
@@ -9,7 +8,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <string_view>
 
 SaveOptions SaveOptionsFor(const ProcessingSettings& settings) {
     using S = ProcessingSettings;
@@ -97,8 +95,8 @@ std::optional<JpegTurn> LosslessTurnFor(const ProcessingSettings& settings) {
         if (!stage->enabled(settings)) {
             continue;
         }
-        const std::string_view name = stage->name;
-        if (name == StageNames::kFlip) {
+        const StageIndex index = IndexOf(*stage);
+        if (index == StageIndex::Flip) {
             if (settings.flipHorizontal && settings.flipVertical) {
                 turn = ComposeTurns(turn, JpegTurn::Turn180);
             } else if (settings.flipHorizontal) {
@@ -106,7 +104,7 @@ std::optional<JpegTurn> LosslessTurnFor(const ProcessingSettings& settings) {
             } else if (settings.flipVertical) {
                 turn = ComposeTurns(turn, JpegTurn::MirrorTopBottom);
             }
-        } else if (name == StageNames::kRotate) {
+        } else if (index == StageIndex::Rotate) {
             // Quarter turns only: any other angle draws new pixels.
             int quarters = 0;
             if (settings.rotateAngle == 90.0f) {
@@ -124,7 +122,7 @@ std::optional<JpegTurn> LosslessTurnFor(const ProcessingSettings& settings) {
             constexpr JpegTurn kClockwise[] = {JpegTurn::None, JpegTurn::Clockwise90,
                                                JpegTurn::Turn180, JpegTurn::Clockwise270};
             turn = ComposeTurns(turn, kClockwise[quarters]);
-        } else if (name != StageNames::kCutting) {
+        } else if (index != StageIndex::Cutting) {
             return std::nullopt; // the cut follows the turns; anything else draws pixels
         }
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StageNames.h"
+#include "StageIndex.h"
 #include "image/CancelToken.h"
 #include "image/FailureReason.h"
 
@@ -46,7 +46,8 @@ enum class SampleStep {
 // that image counted twice (StageCache::MakeRoomFor); an operation with working buffers
 // of its own checks them itself.
 struct Stage {
-    // The name a request starts at ("Flip"); the order is the stage's place in the list.
+    // The name users and messages see ("Flip"); the code knows the stage by its index, its
+    // place in the list (StageIndex.h).
     const char* name;
     // The message the user is shown when the stage fails ("Flip process error : %s", with
     // the file's path).
@@ -76,19 +77,19 @@ inline StepOutcome OperationOutcome(bool made) {
     return made ? StepOutcome::Done() : StepOutcome::Failed(FileFailure::OutOfMemory);
 }
 
-// The operations in pipeline order; the order of stage k is k + 1 ("File" is 0).
+// The operations in pipeline order: Stages()[k] has the index k + 1 ("File" is 0).
 std::span<const Stage* const> Stages();
 
-// The stage of that name, or null ("File" is not an operation).
-const Stage* FindStage(const char* name);
+// The operation at `stage`, or null (the load and None are no operation).
+const Stage* StageAt(StageIndex stage);
 
 // The size the enabled operations make of a picture of width x height, each stage's size
 // rule in turn as the pipeline applies them; false when a stage can make none.
 bool ResultSize(const ProcessingSettings& settings, int width, int height, int* resultWidth,
                 int* resultHeight);
 
-// The order of a stage of the list.
-int OrderOf(const Stage& stage);
+// The index of a stage of the list.
+StageIndex IndexOf(const Stage& stage);
 
 // Whether the settings enable any operation at all.
 bool AnyStageEnabled(const ProcessingSettings& settings);
@@ -96,14 +97,3 @@ bool AnyStageEnabled(const ProcessingSettings& settings);
 // Whether any operation changes a loaded picture of width x height: an enabled stage
 // does, except a resize that leaves the picture at its size (StageSizes).
 bool AnyStageChanges(const ProcessingSettings& settings, int width, int height);
-
-namespace StageNames {
-
-// The position of a stage name in the pipeline ("File" 0, then each operation of the stage
-// list); -1 for anything that is not one of those names exactly.
-int StageOrder(const std::string& stage);
-// The name of the stage at `order`, limited to the stages there are ("File" below 1, the
-// last operation beyond it).
-const char* NameOf(int order);
-
-} // namespace StageNames

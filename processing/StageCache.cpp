@@ -4,7 +4,7 @@
 #include "image/MemoryBudget.h"
 
 int StageCache::FirstOrderToRun(int order) const {
-    const int rotate = StageNames::StageOrder(StageNames::kRotate);
+    const int rotate = int(StageIndex::Rotate);
     return turnedAndCutSkipped && order > rotate ? rotate : order;
 }
 

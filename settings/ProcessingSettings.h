@@ -100,7 +100,7 @@ struct ProcessingSettings {
     bool operator==(const ProcessingSettings&) const = default;
 };
 
-// The one thing the processing code needs of the configuration view: its settings.
+// The form's settings, which whoever asks for work copies into its request.
 struct ProcessingSettingsOwner {
     ProcessingSettings settings;
 };

@@ -51,27 +51,17 @@ void ConsoleOutput::ClearProgressLocked() {
     }
 }
 
-std::string ConsoleFileList::ItemText(int item, int column) {
-    const Item& entry = items.at(size_t(item));
-    switch (column) {
-    case kStatusColumn:
-        return entry.status;
-    case kPathColumn:
-        return entry.fullPath;
-    default:
-        return entry.shownPath;
+std::vector<BatchFile> ConsoleFileList::Files() const {
+    std::vector<BatchFile> files;
+    files.reserve(items.size());
+    for (const Item& item : items) {
+        files.push_back({item.fullPath, item.root});
     }
+    return files;
 }
 
-void ConsoleFileList::SetItemText(int item, int column, const std::string& text) {
-    if (column != kStatusColumn) {
-        return;
-    }
-    items.at(size_t(item)).status = text;
-}
-
-void ConsoleFileList::FileDone(int listItem, const RunResult& result) {
-    Item& entry = items.at(size_t(listItem));
+void ConsoleFileList::FileDone(int file, const RunResult& result) {
+    Item& entry = items.at(size_t(file));
     entry.done = result.Ok();
     entry.status = result ? "OK" : "Error";
     output->PrintResult(entry.status, entry.shownPath);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "processing/BatchFileList.h"
 #include "processing/BatchObserver.h"
+#include "processing/ProcessRequest.h"
 #include "processing/StageCache.h"
 #include "processing/UserMessages.h"
 
@@ -36,9 +36,9 @@ private:
     bool progressShown = false;
 };
 
-// The files of the command line as the batch's list, and the batch's observer that prints
-// one result record per file as its outcome comes.
-class ConsoleFileList : public BatchFileList, public BatchObserver {
+// The files of the command line, and the batch's observer that prints one result record per
+// file as its outcome comes.
+class ConsoleFileList : public BatchObserver {
 public:
     struct Item {
         std::string shownPath; // as given on the command line
@@ -51,14 +51,11 @@ public:
     ConsoleFileList(std::vector<Item> items, ConsoleOutput* output)
         : items(std::move(items)), output(output) {}
 
-    int ItemCount() override { return int(items.size()); }
-    int NextSelectedItem(int) override { return -1; }
-    std::string ItemText(int item, int column) override;
-    void SetItemText(int item, int column, const std::string& text) override;
-    void RepaintNow() override {}
-    std::string ItemRoot(int item) override { return items.at(size_t(item)).root; }
+    // The files for the batch's request, in the order given.
+    std::vector<BatchFile> Files() const;
+    const std::vector<Item>& Items() const { return items; }
 
-    void FileDone(int listItem, const RunResult& result) override;
+    void FileDone(int file, const RunResult& result) override;
 
     // Every file was processed and written.
     bool AllOk() const;

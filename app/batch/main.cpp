@@ -12,7 +12,6 @@
 #include "processing/PathIdentity.h"
 #include "processing/ProcessRequest.h"
 #include "processing/ProgressState.h"
-#include "processing/StageNames.h"
 #include "settings/Presets.h"
 
 #include <atomic>
@@ -199,31 +198,24 @@ int main(int argc, char** argv) {
         }
         items.push_back({options.files[i], fullPaths[i], "", false, roots[i]});
     }
-    if (options.dryRun) {
-        std::vector<std::string> sources;
-        std::vector<std::string> itemRoots;
-        for (const ConsoleFileList::Item& item : items) {
-            sources.push_back(item.fullPath);
-            itemRoots.push_back(item.root);
-        }
-        SetMessagePresenter(nullptr);
-        return PrintPlan(PlanRun(sources, itemRoots, options.settings), items, options.nullRecords,
-                         foldersUnreadable);
-    }
     ConsoleFileList list(std::move(items), &output);
+    if (options.dryRun) {
+        SetMessagePresenter(nullptr);
+        return PrintPlan(PlanBatch(list.Files(), options.settings), list.Items(),
+                         options.nullRecords, foldersUnreadable);
+    }
     ConsolePreview preview;
-    ProcessingSettingsOwner config{options.settings};
 
     ProcessRequest request;
-    request.stageName = StageNames::kFile;
+    request.stage = StageIndex::File;
     request.filePath = "NULL";
     request.progressSpan = 100.0f;
     request.progressBase = 0.0f;
     request.requestMode = kRequestAll;
     request.childView = &preview;
     request.progressDlg = &progress;
-    request.fileListView = &list;
-    request.configView = &config;
+    request.settings = options.settings;
+    request.files = list.Files();
     // Each failure is printed as it happens, before the next file's progress.
     request.reportFailure = ShowFailure;
 
@@ -247,7 +239,7 @@ int main(int argc, char** argv) {
             finished.wait_for(lock, std::chrono::milliseconds(100));
         }
     });
-    const BatchResult counts = RunBatchAll(request, &list, &list);
+    const BatchResult counts = RunBatch(request, &list);
     {
         std::lock_guard lock(waitMutex);
         progress.workerRunning.store(false);

@@ -45,7 +45,7 @@ SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
 } // namespace
 
 extern const Stage kCutStage = {
-    StageNames::kCutting,
+    "Cutting", // the name users and messages see
     QUILLMAR_TEXT_NOOP("UserMessages", "Cut process error : %1"),
     0.6,
     Enabled,

@@ -37,7 +37,7 @@ SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
 } // namespace
 
 extern const Stage kFlipStage = {
-    StageNames::kFlip,
+    "Flip", // the name users and messages see
     QUILLMAR_TEXT_NOOP("UserMessages", "Flip process error : %1"),
     0.2,
     Enabled,

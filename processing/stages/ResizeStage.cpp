@@ -60,7 +60,7 @@ SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
 } // namespace
 
 extern const Stage kResizeStage = {
-    StageNames::kReSize,
+    "ReSize", // the name users and messages see
     QUILLMAR_TEXT_NOOP("UserMessages", "Resize process error : %1"),
     0.8,
     Enabled,

@@ -45,7 +45,7 @@ SampleStep Sample(const ProcessingSettings& s, SampleChain* chain) {
 } // namespace
 
 extern const Stage kRotateStage = {
-    StageNames::kRotate,
+    "Rotate", // the name users and messages see
     QUILLMAR_TEXT_NOOP("UserMessages", "Rotate process error : %1"),
     0.4,
     Enabled,

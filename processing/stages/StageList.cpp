@@ -1,12 +1,11 @@
 #include "Stage.h"
 #include "StageCache.h"
+#include "StageNames.h"
 #include "StageSizes.h"
 #include "image/ToolSamples.h"
 #include "image/TwDIB.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 
 // Each operation's descriptor, defined in the operation's own file.
@@ -24,28 +23,31 @@ constexpr const Stage* kStages[] = {&kFlipStage, &kRotateStage, &kCutStage, &kRe
 static_assert(std::size(kStages) + 1 == kStageImageCount,
               "the stage cache keeps one image per operation besides the loaded one");
 
+// The operations the code names by their index are at those indices.
+static_assert(kStages[int(StageIndex::Flip) - 1] == &kFlipStage &&
+                  kStages[int(StageIndex::Rotate) - 1] == &kRotateStage &&
+                  kStages[int(StageIndex::Cutting) - 1] == &kCutStage &&
+                  kStages[int(StageIndex::ReSize) - 1] == &kResizeStage,
+              "StageIndex names each operation at its place in the list");
+
 } // namespace
 
 std::span<const Stage* const> Stages() {
     return kStages;
 }
 
-const Stage* FindStage(const char* name) {
-    for (const Stage* stage : kStages) {
-        if (std::strcmp(stage->name, name) == 0) {
-            return stage;
-        }
-    }
-    return nullptr;
+const Stage* StageAt(StageIndex stage) {
+    const int order = int(stage);
+    return order >= 1 && size_t(order) <= std::size(kStages) ? kStages[order - 1] : nullptr;
 }
 
-int OrderOf(const Stage& stage) {
+StageIndex IndexOf(const Stage& stage) {
     for (size_t k = 0; k < std::size(kStages); ++k) {
         if (kStages[k] == &stage) {
-            return int(k) + 1;
+            return StageIndex(int(k) + 1);
         }
     }
-    return -1;
+    return StageIndex::None;
 }
 
 bool AnyStageEnabled(const ProcessingSettings& settings) {
@@ -94,23 +96,28 @@ bool AnyStageChanges(const ProcessingSettings& settings, int width, int height) 
     return false;
 }
 
-int StageNames::StageOrder(const std::string& stage) {
-    if (stage == kFile) {
-        return 0;
+StageIndex StageIndexNamed(std::string_view name) {
+    if (name == StageNames::kFile) {
+        return StageIndex::File;
     }
-    for (size_t k = 0; k < std::size(kStages); ++k) {
-        if (stage == kStages[k]->name) {
-            return int(k) + 1;
+    for (const Stage* stage : kStages) {
+        if (name == stage->name) {
+            return IndexOf(*stage);
         }
     }
-    return -1;
+    return StageIndex::None;
 }
 
-const char* StageNames::NameOf(int order) {
-    if (order < 1) {
-        return kFile;
+const char* StageName(StageIndex stage) {
+    if (stage == StageIndex::File) {
+        return StageNames::kFile;
     }
-    return kStages[std::min(size_t(order), std::size(kStages)) - 1]->name;
+    const Stage* operation = StageAt(stage);
+    return operation != nullptr ? operation->name : "";
+}
+
+bool IsOperation(StageIndex stage) {
+    return StageAt(stage) != nullptr;
 }
 
 int SampleChain::Width() const {

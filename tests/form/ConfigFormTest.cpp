@@ -385,9 +385,9 @@ TEST_F(ConfigForm, NamePatternsAreCheckedAndTheOldTextComesBackBeforeTheMessage)
 // caret stays in the edit.
 TEST_F(ConfigForm, TypingRefreshesThePreviewAndKeepsTheFocus) {
     const std::string path = Picture("p.png", 400, 200);
-    frame->preview->RequestPreview(&View(), "File", path);
+    frame->preview->RequestPreview(&View(), StageIndex::File, path);
     View().showOriginal = false;
-    frame->preview->RequestPreview(&View(), "File", path);
+    frame->preview->RequestPreview(&View(), StageIndex::File, path);
     Click(1036);
     Click(1047); // width by pixel, "100"
     int refreshes = 0;
@@ -427,7 +427,7 @@ namespace {
 TEST_F(ConfigForm, UnitSwitchRefreshesTwiceAndExportModeNever) {
     const std::string path = Picture("p.png", 40, 20);
     View().showOriginal = false;
-    frame->preview->RequestPreview(&View(), "File", path);
+    frame->preview->RequestPreview(&View(), StageIndex::File, path);
     Click(1035);
     int refreshes = 0;
     QObject::connect(frame->refresher, &PreviewRefresher::RefreshStarted, [&] { ++refreshes; });

@@ -24,7 +24,7 @@ protected:
     std::string ShowProcessed(int width, int height) {
         const std::string path = Picture("big.png", width, height);
         View().showOriginal = false;
-        frame->preview->RequestPreview(&View(), "File", path);
+        frame->preview->RequestPreview(&View(), StageIndex::File, path);
         return path;
     }
     void TypeSlowly(QWidget* edit, const QString& text, int msBetweenKeys) {
@@ -131,7 +131,7 @@ TEST_F(LivePreview, RemovingTheShownFileClearsTheViewAndItStaysEmpty) {
     const std::string a = Picture("a.png", 60, 40);
     List().AddFile(QString::fromStdString(a));
     View().showOriginal = false;
-    frame->preview->RequestPreview(&View(), "File", a);
+    frame->preview->RequestPreview(&View(), StageIndex::File, a);
     List().topLevelItem(0)->setSelected(true);
     List().OnDeleteSelected();
     EXPECT_EQ(View().currentFile, "NULL");

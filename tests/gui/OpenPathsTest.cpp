@@ -232,7 +232,7 @@ TEST_F(OpenPathsTest, FilesFolderDuplicateNonImageAndMissingPath) {
     EXPECT_TRUE(report.contains("not an image file (notes.txt)")) << report.toStdString();
 
     // Handed over again: nothing is listed twice, and the first is shown again.
-    frame->preview->RequestPreview(&View(), "File", a.toStdString());
+    frame->preview->RequestPreview(&View(), StageIndex::File, a.toStdString());
     List().OpenPaths({PathOf("album/"), first}, false);
     EXPECT_EQ(Listed(), (QStringList{first, a, b}));
     EXPECT_EQ(View().currentFile, a.toStdString());
@@ -337,7 +337,7 @@ TEST_F(OpenPathsTest, TooltipsShowTheWholePath) {
 }
 
 TEST_F(OpenPathsTest, CtrlWheelZoomsOneStepPerNotch) {
-    frame->preview->RequestPreview(&View(), "File", Make("z.png", 40, 30).toStdString());
+    frame->preview->RequestPreview(&View(), StageIndex::File, Make("z.png", 40, 30).toStdString());
     View().OnActualSize();
     auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
         const QPointF at(10, 10);

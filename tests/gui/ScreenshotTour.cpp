@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     for (int n = 2; n < argc; ++n) {
         frame.fileListPane->view->AddFile(QString::fromLocal8Bit(argv[n]));
     }
-    frame.preview->RequestPreview(frame.childView, "File", argv[2]);
+    frame.preview->RequestPreview(frame.childView, StageIndex::File, argv[2]);
     frame.OnCmdMsg(CommandIds::kFitView);
     Settle();
     Shot("2-photo-fitted");

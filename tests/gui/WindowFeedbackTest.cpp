@@ -180,7 +180,7 @@ TEST_F(GuiTest, ClickingEscInTheProgressDialogStopsTheBatch) {
         }
     });
     poll.start(0);
-    frame->preview->RequestPreview(&View(), "File", dir.File("1.png"));
+    frame->preview->RequestPreview(&View(), StageIndex::File, dir.File("1.png"));
     poll.stop();
     EXPECT_FALSE(frame->progressDlg->cancelRequested.load());
     // Enter does not press the button.
@@ -259,7 +259,7 @@ TEST_F(BatchMessageBoxTest, FurtherErrorsCanBeSilencedForTheBatch) {
         box->accept();
     };
     shown.clear();
-    frame->preview->RequestPreview(&View(), "File", dir.File("1.png"));
+    frame->preview->RequestPreview(&View(), StageIndex::File, dir.File("1.png"));
     EXPECT_EQ(shown.size(), 1);
 }
 
@@ -407,7 +407,7 @@ TEST_F(GuiTest, NewPhotosOpenFittedAndTheStatusBarTellsSizesAndZoom) {
     EXPECT_TRUE(frame->Action(CommandIds::kFitNewPhotos)->isChecked());
     frame->configPane->view->settings.resizeWidthEnabled = 1;
     frame->configPane->view->settings.resizeWidthValue = 50;
-    frame->preview->RequestPreview(&View(), "File", big);
+    frame->preview->RequestPreview(&View(), StageIndex::File, big);
     EXPECT_TRUE(View().fitToView);
     EXPECT_FLOAT_EQ(View().zoomFactor, View().FitFactor());
     EXPECT_LT(View().zoomFactor, 1.0f);
@@ -424,7 +424,7 @@ TEST_F(GuiTest, NewPhotosOpenFittedAndTheStatusBarTellsSizesAndZoom) {
     EXPECT_FALSE(View().fitToView);
 
     // Another photo is fitted again.
-    frame->preview->RequestPreview(&View(), "File", other);
+    frame->preview->RequestPreview(&View(), StageIndex::File, other);
     EXPECT_TRUE(View().fitToView);
     EXPECT_LT(View().zoomFactor, 1.0f);
 
@@ -432,12 +432,12 @@ TEST_F(GuiTest, NewPhotosOpenFittedAndTheStatusBarTellsSizesAndZoom) {
     frame->OnCmdMsg(CommandIds::kFitNewPhotos);
     EXPECT_FALSE(frame->Action(CommandIds::kFitNewPhotos)->isChecked());
     frame->OnCmdMsg(CommandIds::kActualSize);
-    frame->preview->RequestPreview(&View(), "File", big);
+    frame->preview->RequestPreview(&View(), StageIndex::File, big);
     EXPECT_EQ(View().zoomFactor, 1.0f);
     EXPECT_FALSE(View().fitToView);
 
     // Nothing shown, nothing told.
-    frame->preview->RequestPreview(&View(), "File", "NULL");
+    frame->preview->RequestPreview(&View(), StageIndex::File, "NULL");
     frame->OnCmdMsg(CommandIds::kDelete);
     EXPECT_EQ(frame->photoSizeField->text(), "");
     EXPECT_EQ(frame->resultSizeField->text(), "");
@@ -498,7 +498,7 @@ TEST_F(GuiTest, ThePreviewAnnouncesTheShownPhoto) {
         [](QAccessibleEvent* event) { events.emplace_back(event->object(), event->type()); });
     QAccessible::setActive(true);
     const std::string path = Picture("announced.png", 30, 20);
-    frame->preview->RequestPreview(&View(), "File", path);
+    frame->preview->RequestPreview(&View(), StageIndex::File, path);
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::setActive(false);
     EXPECT_EQ(View().accessibleName(), "Preview of announced.png");
@@ -516,7 +516,7 @@ TEST_F(GuiTest, ThePreviewAnnouncesTheShownPhoto) {
         EXPECT_TRUE(told(QAccessible::NameChanged));
         EXPECT_TRUE(told(QAccessible::DescriptionChanged));
     }
-    frame->preview->RequestPreview(&View(), "File", "NULL");
+    frame->preview->RequestPreview(&View(), StageIndex::File, "NULL");
     EXPECT_EQ(View().accessibleName(), "Preview, no photo");
 }
 

@@ -115,7 +115,7 @@ TEST_F(GuiTest, DeletingTheShownFileEmptiesThePreview) {
     const std::string b = Picture("b.png", 5, 5);
     List().AddFile(QString::fromStdString(a));
     List().AddFile(QString::fromStdString(b));
-    frame->preview->RequestPreview(&View(), "File", a);
+    frame->preview->RequestPreview(&View(), StageIndex::File, a);
     ASSERT_EQ(Shown(View()), QSize(6, 6));
     List().topLevelItem(1)->setSelected(true);
     List().OnDeleteSelected();
@@ -125,7 +125,7 @@ TEST_F(GuiTest, DeletingTheShownFileEmptiesThePreview) {
     EXPECT_EQ(List().topLevelItemCount(), 0);
     EXPECT_EQ(Shown(View()), QSize(0, 0));
     // "Delete all files" empties the preview even when nothing was listed.
-    frame->preview->RequestPreview(&View(), "File", b);
+    frame->preview->RequestPreview(&View(), StageIndex::File, b);
     frame->OnCmdMsg(CommandIds::kDelete);
     EXPECT_EQ(Shown(View()), QSize(0, 0));
 }
@@ -231,7 +231,7 @@ TEST_F(GuiTest, AWidthChangedAfterATurningBatchShowsTheStagesResult) {
     }
 
     settings.resizeWidthValue = 30;
-    frame->preview->RequestPreview(&View(), "ReSize", "");
+    frame->preview->RequestPreview(&View(), StageIndex::ReSize, "");
     WaitForPreview();
     TwDIB source, turned, expected;
     ASSERT_TRUE(LoadImageFile(last, &source));
@@ -259,6 +259,27 @@ TEST_F(GuiTest, ResizeSelectedLeavesTheOthers) {
     EXPECT_EQ(Statuses(List()), (QStringList{"OK", "OK", "Ready"}));
 }
 
+// The batch knows the files it took by their place among them: the list marks the rows they
+// came from "Ready" before the first file, and each outcome lands in its file's row.
+TEST_F(GuiTest, ResizeSelectedTellsEachOutcomeInItsFilesRow) {
+    for (const char* name : {"1.png", "2.png", "3.png", "4.png"}) {
+        List().AddFile(QString::fromStdString(Picture(name, 8, 6)));
+    }
+    WriteFileBytes(dir.File("2.png"), "broken");
+    List().topLevelItem(0)->setText(2, "OK");
+    List().topLevelItem(2)->setText(2, "Error");
+    List().topLevelItem(1)->setSelected(true);
+    List().topLevelItem(3)->setSelected(true);
+    frame->configPane->view->settings.flipEnabled = 1;
+    QStringList whileTheFirstFails;
+    recorder.onMessage = [&](const std::string&) { whileTheFirstFails = Statuses(List()); };
+    List().OnResizeSelected();
+    EXPECT_EQ(whileTheFirstFails, (QStringList{"OK", "Ready", "Error", "Ready"}));
+    EXPECT_EQ(Statuses(List()), (QStringList{"OK", "Error", "Error", "OK"}));
+    EXPECT_EQ(recorder.Messages(),
+              (std::vector<std::string>{"Load file error : " + dir.File("2.png")}));
+}
+
 TEST_F(GuiTest, BatchOverAnEmptyListFinishesAtFive) {
     frame->configPane->view->settings.flipEnabled = 1;
     frame->OnCmdMsg(CommandIds::kResize);
@@ -277,7 +298,7 @@ TEST_F(GuiTest, EscInAPreviewDoesNothingAndTheDialogRefusesASecondRun) {
         frame->progressDlg->close();
         secondRefused = frame->progressDlg->DoModal() == 0;
     });
-    frame->preview->RequestPreview(&View(), "File", path);
+    frame->preview->RequestPreview(&View(), StageIndex::File, path);
     EXPECT_FALSE(frame->progressDlg->cancelRequested.load());
     EXPECT_TRUE(secondRefused);
     EXPECT_EQ(Shown(View()), QSize(5, 5));
@@ -285,20 +306,20 @@ TEST_F(GuiTest, EscInAPreviewDoesNothingAndTheDialogRefusesASecondRun) {
 
 TEST_F(GuiTest, SettingChangesDoNothingWithoutAProcessedPreview) {
     // No file yet: nothing runs, no dialog.
-    frame->preview->RequestPreview(&View(), "ReSize", "");
+    frame->preview->RequestPreview(&View(), StageIndex::ReSize, "");
     EXPECT_EQ(View().currentFile, "NULL");
     const std::string path = Picture("p.png", 10, 10);
-    frame->preview->RequestPreview(&View(), "File", path);
+    frame->preview->RequestPreview(&View(), StageIndex::File, path);
     View().showOriginal = true;
     frame->configPane->view->settings.resizeWidthEnabled = 1;
-    frame->preview->RequestPreview(&View(), "ReSize", "");
+    frame->preview->RequestPreview(&View(), StageIndex::ReSize, "");
     {
         std::lock_guard lock(imageLock);
         EXPECT_TRUE(View().resizedImage.IsEmpty());
     }
     View().showOriginal = false;
     frame->configPane->view->settings.resizeWidthValue = 30;
-    frame->preview->RequestPreview(&View(), "ReSize", "");
+    frame->preview->RequestPreview(&View(), StageIndex::ReSize, "");
     WaitForPreview();
     EXPECT_EQ(Shown(View()), QSize(3, 3));
 }

@@ -173,7 +173,7 @@ public:
         for (size_t n = 0; n < sources.size(); ++n) {
             list.items.push_back({"old", sources[n], !c.selectedOnly || n % 2 == 1});
             BatchItem item;
-            item.listItem = int(n);
+            item.fileIndex = int(n);
             item.filePath = sources[n];
             items.push_back(item);
         }
@@ -216,11 +216,11 @@ public:
             }
         };
         ProcessRequest request;
-        request.stageName = "File";
+        request.stage = StageIndex::File;
         request.requestMode = c.selectedOnly ? kRequestSelected : kRequestAll;
         request.childView = &view;
         request.progressDlg = &progress;
-        request.configView = &config;
+        request.settings = config.settings;
         request.reportFailure = ShowFailure;
         BatchEngine::SetFilesInFlight(filesInFlight);
         const bool refusals = std::any_of(c.failures.begin(), c.failures.end(), [](const auto& f) {
@@ -229,8 +229,10 @@ public:
         if (refusals) {
             // The items as a planning step hands them over, after "Ready" and 5 %.
             progress.SetProgress(5);
-            ListStatusObserver statuses(&list);
-            BatchEngine::RunBatchItems(request, &list, &statuses, items);
+            std::vector<int> rows;
+            request.files = list.Take(false, &rows);
+            TestListStatus statuses(&list, rows);
+            BatchEngine::RunBatchItems(request, &statuses, items);
         } else if (c.selectedOnly) {
             RunBatchSelected(request, &list);
         } else {

@@ -21,8 +21,8 @@ struct Outcome {
 
 class RecordingObserver : public BatchObserver {
 public:
-    void FileDone(int listItem, const RunResult& result) override {
-        outcomes.push_back({listItem, result.status, result.stage, result.message});
+    void FileDone(int file, const RunResult& result) override {
+        outcomes.push_back({file, result.status, result.stage, result.message});
     }
     std::vector<Outcome> outcomes;
 };
@@ -80,6 +80,64 @@ TEST(BatchObserver, EachFileIsToldItsOutcomeInListOrder) {
         EXPECT_EQ(rig.list.Statuses(),
                   (std::vector<std::string>{"Ready", "Ready", "Ready", "Ready"}));
     }
+}
+
+// What an observer hears, in order, with the progress each event found: which files were
+// taken, then each outcome, told straight to the batch (no list in between).
+class EventObserver : public BatchObserver {
+public:
+    explicit EventObserver(const RecordingProgress* progress) : progress(progress) {}
+    void FilesTaken(int count) override {
+        events.push_back("taken " + std::to_string(count) + " at " + Percent());
+    }
+    void FileDone(int file, const RunResult& result) override {
+        events.push_back("file " + std::to_string(file) + (result ? " OK" : " Error"));
+    }
+    std::vector<std::string> events;
+
+private:
+    std::string Percent() const {
+        return std::to_string(progress->reports.empty() ? -1 : int(progress->reports.back()));
+    }
+    const RecordingProgress* progress;
+};
+
+// The files taken are told once, after the preparation began (0 %) and before its 5 % and
+// the first file; the outcomes follow by each file's place in the request. A batch refused
+// as a whole tells nothing.
+TEST(BatchObserver, TheFilesTakenAreToldOnceBeforeTheFirstOutcomeAndNotForARefusedBatch) {
+    PipelineRig rig;
+    ::mkdir(rig.dir.File("photos").c_str(), 0755);
+    rig.config.settings.flipEnabled = 1;
+    rig.config.settings.flipVertical = 1;
+    rig.config.settings.overwriteOriginal = 0;
+    rig.config.settings.exportFolder = rig.dir.File("out");
+    ASSERT_EQ(::mkdir(rig.config.settings.exportFolder.c_str(), 0755), 0);
+    ProcessRequest request = rig.Request("File");
+    request.requestMode = kRequestSelected;
+    request.files = {{WritePicture(rig.dir, "photos/a.png", 8, 6), ""},
+                     {rig.dir.File("photos/missing.png"), ""},
+                     {WritePicture(rig.dir, "photos/c.png", 8, 6, 2), rig.dir.File("photos")}};
+    for (const int inFlight : {1, 3}) {
+        SCOPED_TRACE(inFlight);
+        rig.progress.reports.clear();
+        EventObserver observer(&rig.progress);
+        BatchEngine::SetFilesInFlight(inFlight);
+        const BatchResult done = RunBatch(request, &observer);
+        BatchEngine::SetFilesInFlight(0);
+        EXPECT_EQ(observer.events, (std::vector<std::string>{"taken 3 at 0", "file 0 OK",
+                                                             "file 1 Error", "file 2 OK"}));
+        EXPECT_EQ(done.taken, 3);
+        EXPECT_EQ(done.succeeded, 2);
+    }
+
+    // Results that would replace their own originals: refused before any file is taken.
+    request.settings.exportFolder = rig.dir.File("photos");
+    EventObserver refused(&rig.progress);
+    const BatchResult done = RunBatch(request, &refused);
+    EXPECT_FALSE(done.refusal.empty());
+    EXPECT_EQ(done.taken, 0);
+    EXPECT_TRUE(refused.events.empty());
 }
 
 } // namespace

@@ -24,7 +24,7 @@ TEST(Cancellation, AnAbandonedRunKeepsTheShownResultAndFreesWhatItHalfWrote) {
     PipelineRig rig;
     MakePattern(&rig.view.originalImage, 1200, 900, 5);
     rig.view.currentFile = "pattern";
-    ASSERT_TRUE(RunPipeline(rig.Request(StageNames::kFlip), &rig.view));
+    ASSERT_TRUE(RunPipeline(rig.Request(StageIndex::Flip), &rig.view));
     TwDIB before;
     before.CopyFrom(&rig.view.displayImage);
 
@@ -34,7 +34,7 @@ TEST(Cancellation, AnAbandonedRunKeepsTheShownResultAndFreesWhatItHalfWrote) {
     PipelineControl control;
     control.cancel = CancelToken(&cancel);
     control.holdLockForRun = false;
-    EXPECT_FALSE(RunPipeline(rig.Request(StageNames::kRotate), &rig.view, &control));
+    EXPECT_FALSE(RunPipeline(rig.Request(StageIndex::Rotate), &rig.view, &control));
     EXPECT_TRUE(control.cancelled);
     EXPECT_TRUE(rig.messages.messages.empty());
     EXPECT_TRUE(SameBlock(rig.view.displayImage, before));
@@ -121,7 +121,7 @@ TEST(Cancellation, APreviewRunLeavesImageLockFreeWhileComputing) {
     rig.config.settings.rotateEnabled = 1;
     rig.config.settings.rotateAngle = 17;
     // A picture on screen from an earlier run, which a paint must find whole meanwhile.
-    ASSERT_TRUE(RunPipeline(rig.Request(StageNames::kFlip), &rig.view));
+    ASSERT_TRUE(RunPipeline(rig.Request(StageIndex::Flip), &rig.view));
     TwDIB before;
     ASSERT_TRUE(before.CopyFrom(&rig.view.displayImage));
     int turnedWidth = 0;
@@ -143,7 +143,7 @@ TEST(Cancellation, APreviewRunLeavesImageLockFreeWhileComputing) {
             std::lock_guard lock(parked::mutex);
             parked::worker = std::this_thread::get_id();
         }
-        result = bool(RunPipeline(rig.Request(StageNames::kRotate), &rig.view, &control));
+        result = bool(RunPipeline(rig.Request(StageIndex::Rotate), &rig.view, &control));
     });
     bool parkedInStage = false;
     {

@@ -88,17 +88,16 @@ TEST_P(LosslessRoute, WritesTheSameBytesAsTheDecodedRouteWithoutThePicture) {
             PreviewView* view = seen ? static_cast<PreviewView*>(&seenView) : &unseenView;
             RecordingProgress progress;
             RecordingMessages messages;
-            ProcessingSettingsOwner config{settings};
             TestFileList list;
             for (const std::string& source : sources) {
                 list.items.push_back({"", source, false});
             }
             ProcessRequest request;
-            request.stageName = "File";
+            request.stage = StageIndex::File;
             request.requestMode = kRequestAll;
             request.childView = view;
             request.progressDlg = &progress;
-            request.configView = &config;
+            request.settings = settings;
             request.reportFailure = ShowFailure;
             BatchEngine::SetFilesInFlight(inFlight);
             RunBatchAll(request, &list);

@@ -7,7 +7,7 @@
 #include "TestImages.h"
 #include "image/RowParallel.h"
 #include "processing/Pipeline.h"
-#include "processing/StageNames.h"
+#include "processing/StageIndex.h"
 #include "processing/ViewMapping.h"
 
 #include <gtest/gtest.h>
@@ -161,7 +161,7 @@ TEST_P(PreviewSamplerTest, SampledPixelsAreTheFullResultsBytes) {
     MakePattern(&rig.view.originalImage, 41, 29, 7);
     rig.view.currentFile = "pattern";
     c.set(s);
-    ASSERT_TRUE(RunPipeline(rig.Request(StageNames::kFlip), &rig.view));
+    ASSERT_TRUE(RunPipeline(rig.Request(StageIndex::Flip), &rig.view));
     TwDIB full;
     full.CopyFrom(&rig.view.displayImage);
 
@@ -209,7 +209,7 @@ TEST(PreviewSampler, AFailingStageSamplesWhatThePipelineShows) {
         MakePattern(&rig.view.originalImage, 40, 20, 3);
         rig.view.currentFile = "pattern";
         set(rig.config.settings);
-        ASSERT_FALSE(RunPipeline(rig.Request(StageNames::kFlip), &rig.view));
+        ASSERT_FALSE(RunPipeline(rig.Request(StageIndex::Flip), &rig.view));
         const auto sample =
             PreviewSampler::Compute(rig.view, 1, rig.config.settings, [](int w, int h) {
                 return ViewMapping::Params{w, h, 300, 300, 1.0, 0, 0};
@@ -233,7 +233,7 @@ TEST(PreviewSampler, AfterABatchsChainedStepAWidthChangeSamplesTheStagesResult) 
     s.resizeWidthValue = 50;
     PipelineControl batch;
     batch.resultOnly = true;
-    ASSERT_TRUE(RunPipeline(rig.Request(StageNames::kFlip), &rig.view, &batch));
+    ASSERT_TRUE(RunPipeline(rig.Request(StageIndex::Flip), &rig.view, &batch));
     ASSERT_TRUE(rig.view.turnedAndCutSkipped);
 
     s.resizeWidthValue = 70;
@@ -241,7 +241,7 @@ TEST(PreviewSampler, AfterABatchsChainedStepAWidthChangeSamplesTheStagesResult) 
     stages.config.settings = s;
     stages.view.originalImage.CopyFrom(&rig.view.originalImage);
     stages.view.currentFile = "pattern";
-    ASSERT_TRUE(RunPipeline(stages.Request(StageNames::kFlip), &stages.view));
+    ASSERT_TRUE(RunPipeline(stages.Request(StageIndex::Flip), &stages.view));
     for (const int startOrder : {3, 4}) {
         SCOPED_TRACE(startOrder);
         const auto sample = PreviewSampler::Compute(rig.view, startOrder, s, [](int w, int h) {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "TempDir.h"
-#include "processing/BatchFileList.h"
+#include "processing/BatchObserver.h"
+#include "processing/BatchRunner.h"
 #include "processing/ImageLock.h"
 #include "processing/ProcessRequest.h"
 #include "processing/ProgressState.h"
@@ -65,9 +66,14 @@ public:
     std::function<void(const std::string&)> onMessage;
 };
 
-// A list of files in memory with a selection.
-class TestFileList : public BatchFileList {
+// A list of files in memory with a selection, in the window's place: a batch is given the
+// files it takes (every one or the selected ones, in list order), and the list hears of them
+// as the window's list does: "Ready" in the Status column for every file taken and a
+// repaint, then "OK" or "Error" as each file is done.
+class TestFileList {
 public:
+    static constexpr int kStatusColumn = 2;
+    static constexpr int kPathColumn = 3;
     struct Item {
         std::string status;
         std::string path;
@@ -75,24 +81,18 @@ public:
     };
     std::vector<Item> items;
 
-    int ItemCount() override { return int(items.size()); }
-    int NextSelectedItem(int after) override {
-        for (int i = after + 1; i < int(items.size()); ++i) {
-            if (items[size_t(i)].selected) {
-                return i;
-            }
-        }
-        return -1;
+    virtual ~TestFileList() = default;
+    // The folder the item was added with; none here.
+    virtual std::string ItemRoot(int item) {
+        (void)item;
+        return {};
     }
-    std::string ItemText(int item, int column) override {
-        return column == kPathColumn ? items[size_t(item)].path : items[size_t(item)].status;
-    }
-    void SetItemText(int item, int column, const std::string& text) override {
+    virtual void SetItemText(int item, int column, const std::string& text) {
         if (column == kStatusColumn) {
             items[size_t(item)].status = text;
         }
     }
-    void RepaintNow() override { ++repaints; }
+    virtual void RepaintNow() { ++repaints; }
     std::vector<std::string> Statuses() const {
         std::vector<std::string> statuses;
         for (const auto& item : items) {
@@ -100,8 +100,33 @@ public:
         }
         return statuses;
     }
+    // The files a batch takes, and the rows they are in.
+    std::vector<BatchFile> Take(bool selectedOnly, std::vector<int>* rows);
     int repaints = 0;
 };
+
+// The window's list status for a batch over a TestFileList: "Ready" for the files taken,
+// then each outcome in its row, unless `outcomes` go to another observer of the test's own
+// (which leaves the taken files at "Ready").
+class TestListStatus : public BatchObserver {
+public:
+    TestListStatus(TestFileList* list, std::vector<int> rows, BatchObserver* outcomes = nullptr)
+        : list(list), rows(std::move(rows)), outcomes(outcomes) {}
+    void FilesTaken(int count) override;
+    void FileDone(int file, const RunResult& result) override;
+
+private:
+    TestFileList* list;
+    std::vector<int> rows;
+    BatchObserver* outcomes;
+};
+
+// The window's two batches over a TestFileList: the request given every file of the list or
+// the selected ones, and the list told what became of them (see TestListStatus).
+BatchResult RunBatchAll(ProcessRequest request, TestFileList* list,
+                        BatchObserver* observer = nullptr);
+BatchResult RunBatchSelected(ProcessRequest request, TestFileList* list,
+                             BatchObserver* observer = nullptr);
 
 // One request with everything wired to the test objects.
 struct PipelineRig {
@@ -114,14 +139,18 @@ struct PipelineRig {
 
     PipelineRig() { view.showOriginal = false; }
 
+    // The request from a stage's name, as users see it ("resize" is no stage), with the
+    // settings as they are now.
     ProcessRequest Request(const std::string& stage, const std::string& file = "NULL") {
+        return Request(StageIndexNamed(stage), file);
+    }
+    ProcessRequest Request(StageIndex stage, const std::string& file = "NULL") {
         ProcessRequest request;
-        request.stageName = stage;
+        request.stage = stage;
         request.filePath = file;
         request.childView = &view;
         request.progressDlg = &progress;
-        request.configView = &config;
-        request.fileListView = &list;
+        request.settings = config.settings;
         // Failures go to the installed presenter (`messages`), as the window shows them.
         request.reportFailure = ShowFailure;
         return request;
