@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
 
     frame.fileListPane->view->AddFile(QString::fromLocal8Bit(argv[1]));
     view.showOriginal = false;
-    frame.preview->RequestPreview(&view, "File", argv[1]);
+    frame.preview->RequestPreview(&view, StageIndex::File, argv[1]);
     WaitIdle(frame);
 
     Probe probe;

@@ -329,21 +329,12 @@ bool ReadImageHeader(const std::string& filePath, int* width, int* height, Photo
             decodeInstead = format == nullptr || format->readSize == nullptr;
             if (!decodeInstead) {
                 const MemoryBudget::HeldScope fileBytes(bytes.Capacity());
-                DecodeLimits::ClearLastRefusal();
                 int storedWidth = 0;
                 int storedHeight = 0;
-                if (!format->readSize(bytes.Data(), bytes.Size(), &storedWidth, &storedHeight)) {
-                    switch (DecodeLimits::LastRefusal()) {
-                    case DecodeLimits::Refusal::Pixels:
-                        SetFailure(reason, FailureReason::Of(FileFailure::TooLarge));
-                        break;
-                    case DecodeLimits::Refusal::Memory:
-                        SetFailure(reason, FailureReason::Of(FileFailure::OutOfMemory));
-                        break;
-                    case DecodeLimits::Refusal::None:
-                        SetFailure(reason, FailureReason::Of(FileFailure::Damaged));
-                        break;
-                    }
+                if (DecodeResult read =
+                        format->readSize(bytes.Data(), bytes.Size(), &storedWidth, &storedHeight);
+                    !read) {
+                    SetFailure(reason, read.Reason());
                     return false;
                 }
                 PhotoMetadataIo::ReadResult read = ReadMetadata(*format, bytes);

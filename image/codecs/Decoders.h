@@ -34,8 +34,8 @@ DecodeResult DecodeHeif(const uint8_t* data, size_t size, TwDIB* out);
 // file's headers without decoding: false where that decoder refuses the header (its pixel
 // and memory limits included). The data after the headers is not looked at, so a file whose
 // picture data is damaged still gives its size here.
-bool ReadJpegSize(const uint8_t* data, size_t size, int* width, int* height);
-bool ReadPngSize(const uint8_t* data, size_t size, int* width, int* height);
+DecodeResult ReadJpegSize(const uint8_t* data, size_t size, int* width, int* height);
+DecodeResult ReadPngSize(const uint8_t* data, size_t size, int* width, int* height);
 
 // The metadata blocks a WebP's chunks and a HEIF's items hold, as the files keep them
 // (EXIF as a TIFF structure, the XMP packet, the ICC profile); empty when absent. False

@@ -206,11 +206,11 @@ DecodeResult DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out) {
 
 namespace {
 
-bool ReadSizeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, int* width,
+DecodeResult ReadSizeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, int* width,
                          int* height) {
     jpeg_decompress_struct* cinfo = &d->info;
     if (setjmp(d->errors.jump)) {
-        return false;
+        return d->errors.outOfMemory ? DecodeLimits::OutOfMemory() : DecodeResult(false);
     }
     jpeg_create_decompress(cinfo);
     d->created = true;
@@ -222,8 +222,9 @@ bool ReadSizeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, int*
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     const unsigned work = (cmyk ? kJpegCmykWorkBytes : 0) +
                           (jpeg_has_multiple_scans(cinfo) ? kJpegScansWorkBytes : 0);
-    if (!DecodeLimits::Acceptable(cinfo->image_width, cinfo->image_height, work)) {
-        return false;
+    if (StepOutcome fits = DecodeLimits::Check(cinfo->image_width, cinfo->image_height, work);
+        !fits) {
+        return fits;
     }
     *width = int(cinfo->image_width);
     *height = int(cinfo->image_height);
@@ -232,7 +233,7 @@ bool ReadSizeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, int*
 
 } // namespace
 
-bool ReadJpegSize(const uint8_t* data, size_t size, int* width, int* height) {
+DecodeResult ReadJpegSize(const uint8_t* data, size_t size, int* width, int* height) {
     Decompressor d;
     d.info.err = jpeg_std_error(&d.errors.manager);
     d.errors.manager.error_exit = OnError;

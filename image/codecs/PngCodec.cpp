@@ -199,7 +199,7 @@ DecodeResult DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
     return ReadRowsOverBlack(reader.png, rgba.data(), out);
 }
 
-bool ReadPngSize(const uint8_t* data, size_t size, int* width, int* height) {
+DecodeResult ReadPngSize(const uint8_t* data, size_t size, int* width, int* height) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ChunksWithinData(data, size)) {
         return false;
     }
