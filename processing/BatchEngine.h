@@ -48,8 +48,9 @@ struct BatchItem {
 // at a time.
 //
 // Threading: RunBatchItems runs on the batch's worker thread, which alone talks to the
-// observer, the view and the request's failure report; it starts three threads of its own for the
-// reading, the processing and the writing, and ends them before it returns. Image
+// observer, the view and the request's failure report; it starts threads of its own for the
+// reading (two, which decode two files side by side), the processing and the writing, and
+// ends them before it returns. Image
 // operations still share the one row pool (RowParallel), whose calls take turns.
 namespace BatchEngine {
 

@@ -25,6 +25,12 @@ namespace BatchEngine::Overlapped {
 
 namespace {
 
+// Decoding a JPEG is one long sequential task that takes most of a file's time in a batch
+// that turns or resizes it: with one reader, the other core waits for it between the short
+// processing and writing steps. Two readers decode two files side by side, as far as the
+// cap and the memory budget let files be under way.
+constexpr int kReaders = 2;
+
 // The stage images of a file under way: no window shows them.
 class PrivateView : public PreviewView {
 public:
@@ -109,7 +115,8 @@ public:
     }
 
 private:
-    void ReadLoop(size_t first);
+    // Takes the next file to read while there is room for it; kReaders threads run this.
+    void ReadLoop();
     void ProcessLoop(size_t first);
     void WriteLoop(size_t first);
     void StopAll();
@@ -136,7 +143,8 @@ private:
     std::condition_variable changed;
     std::vector<std::unique_ptr<Job>> jobs; // by item index; null before and after
     int inFlight = 0;
-    size_t released = 0; // items whose turn is over
+    size_t released = 0;   // items whose turn is over
+    size_t nextToRead = 0; // the first item no reader has taken
     bool stopping = false;
     bool broken = false; // a stage thread could not go on (no memory for its bookkeeping)
     std::atomic<bool> abandon{false};
@@ -177,6 +185,11 @@ bool Engine::RoomForAnother() const {
     uint64_t held = viewBytes.load();
     for (const auto& job : jobs) {
         if (job) {
+            // Until a file has been processed, nobody knows what a file takes: the first
+            // file is read alone.
+            if (largestFile == 0 && job->step == Job::Reading) {
+                return false;
+            }
             held += std::max(job->heldBytes.load(), largestFile);
         }
     }
@@ -206,15 +219,18 @@ void Engine::Guard(const std::function<void()>& loop) {
     }
 }
 
-void Engine::ReadLoop(size_t first) {
-    for (size_t index = first; index < items.size(); ++index) {
+void Engine::ReadLoop() {
+    for (;;) {
         Job* job = nullptr;
+        size_t index = 0;
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return stopping || RoomForAnother(); });
-            if (stopping) {
+            changed.wait(
+                lock, [&] { return stopping || nextToRead >= items.size() || RoomForAnother(); });
+            if (stopping || nextToRead >= items.size()) {
                 return;
             }
+            index = nextToRead++;
             auto made = std::make_unique<Job>(this, index);
             job = made.get();
             job->request = perFile;
@@ -394,28 +410,40 @@ WindowEnd Engine::Run(size_t first, WindowStop* stop) {
         viewBytes.store(view->HeldBytes());
     }
     released = first;
+    nextToRead = first;
     stop->index = first;
-    std::thread reader([&] { Guard([&] { ReadLoop(first); }); });
+    std::thread readers[kReaders];
     std::thread processor;
     std::thread writer;
+    auto joinAll = [&] {
+        for (std::thread& reader : readers) {
+            if (reader.joinable()) {
+                reader.join();
+            }
+        }
+        if (processor.joinable()) {
+            processor.join();
+        }
+        if (writer.joinable()) {
+            writer.join();
+        }
+    };
     try {
+        for (std::thread& reader : readers) {
+            reader = std::thread([&] { Guard([&] { ReadLoop(); }); });
+        }
         processor = std::thread([&] { Guard([&] { ProcessLoop(first); }); });
         writer = std::thread([&] { Guard([&] { WriteLoop(first); }); });
     } catch (const std::exception&) {
         StopAll();
-        reader.join();
-        if (processor.joinable()) {
-            processor.join();
-        }
+        joinAll();
         jobs.clear();
         return WindowEnd::Broken;
     }
     // Ends the threads; the file whose turn it is hands its reports to `stop`.
     auto finish = [&](WindowEnd end) {
         StopAll();
-        reader.join();
-        processor.join();
-        writer.join();
+        joinAll();
         if (stop->index < jobs.size() && jobs[stop->index]) {
             Job& job = *jobs[stop->index];
             stop->shown.splice(stop->shown.end(), job.events);

@@ -13,7 +13,8 @@ class PreviewView;
 struct ProcessRequest;
 
 // The overlapped part of the batch (see BatchEngine.h): the files from one point on, with
-// a reading, a processing and a writing thread, each file's reports held until its turn.
+// two reading threads, a processing and a writing thread, each file's reports held until
+// its turn.
 namespace BatchEngine::Overlapped {
 
 // A report of a file, held until the file's turn: a progress figure, the progress text, or
