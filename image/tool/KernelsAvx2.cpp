@@ -264,43 +264,92 @@ void MirrorRow(const uint8_t* in, uint8_t* out, int width) {
     }
 }
 
-// Sixteen bytes of a column slice per step, two rows at a time: the bytes of rows k and
-// k + 1 widened to 16 bits and interleaved, so that one multiply-add gives each byte's two
-// products summed. The same integer sums as the plain loop; the tail of the row (fewer than
-// 16 bytes) takes the plain loop.
+// The column kernel's sums: bytes widened to 16 bits, the bytes of rows k and k + 1
+// interleaved, so that one multiply-add gives each byte's two products summed. The same
+// integer sums as the plain loop (integer addition does not depend on its order).
+struct ColumnSums {
+    __m256i low;  // bytes 0-3 and 8-11 of a 16-byte slice
+    __m256i high; // bytes 4-7 and 12-15
+
+    explicit ColumnSums(__m256i half) : low(half), high(half) {}
+
+    void AddPair(const uint8_t* a, const uint8_t* b, __m256i pair) {
+        const __m256i wideA =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)));
+        const __m256i wideB =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+        low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(wideA, wideB), pair));
+        high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(wideA, wideB), pair));
+    }
+
+    void AddSingle(const uint8_t* a, __m256i single) {
+        const __m256i wideA =
+            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)));
+        const __m256i zero = _mm256_setzero_si256();
+        low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(wideA, zero), single));
+        high =
+            _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(wideA, zero), single));
+    }
+
+    // Per 128-bit lane: bytes 0-7, then 8-15, saturated to 16 bits and then to 0..255.
+    void Store(uint8_t* out) const {
+        const __m256i words = _mm256_packs_epi32(_mm256_srai_epi32(low, kSmoothWeightBits),
+                                                 _mm256_srai_epi32(high, kSmoothWeightBits));
+        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(packed));
+    }
+};
+
+// The weights of rows k and k + 1 side by side in every 32-bit lane.
+inline __m256i WeightPair(const int16_t* weights, int k) {
+    return _mm256_set1_epi32(
+        int32_t(uint32_t(uint16_t(weights[k])) | (uint32_t(uint16_t(weights[k + 1])) << 16)));
+}
+
+// The window's weight pairs are formed once per call and each step takes 32 bytes of the
+// column slice (two sets of sums sharing the rows' addresses and the weights), then 16; the
+// tail of the row (fewer than 16 bytes) takes the plain loop. Windows of more than
+// 2 x kMostPairs rows (reductions beyond about 1:10) form the pairs as they go.
 void SmoothColumn(const uint8_t* const* rows, const int16_t* weights, int count, int bytes,
                   uint8_t* out) {
+    constexpr int kMostPairs = 32;
     const __m256i half = _mm256_set1_epi32(1 << (kSmoothWeightBits - 1));
-    const __m256i zero = _mm256_setzero_si256();
+    const int pairCount = count / 2;
+    const bool odd = (count & 1) != 0;
+    const __m256i single =
+        odd ? _mm256_set1_epi32(int32_t(uint16_t(weights[count - 1]))) : _mm256_setzero_si256();
     int x = 0;
+    if (pairCount <= kMostPairs) {
+        __m256i pairs[kMostPairs];
+        for (int p = 0; p < pairCount; ++p) {
+            pairs[p] = WeightPair(weights, 2 * p);
+        }
+        for (; bytes - x >= 32; x += 32) {
+            ColumnSums first(half);
+            ColumnSums second(half);
+            for (int p = 0; p < pairCount; ++p) {
+                const uint8_t* a = rows[2 * p] + x;
+                const uint8_t* b = rows[2 * p + 1] + x;
+                first.AddPair(a, b, pairs[p]);
+                second.AddPair(a + 16, b + 16, pairs[p]);
+            }
+            if (odd) {
+                first.AddSingle(rows[count - 1] + x, single);
+                second.AddSingle(rows[count - 1] + x + 16, single);
+            }
+            first.Store(out + x);
+            second.Store(out + x + 16);
+        }
+    }
     for (; bytes - x >= 16; x += 16) {
-        __m256i low = half;  // bytes 0-3 and 8-11
-        __m256i high = half; // bytes 4-7 and 12-15
-        int k = 0;
-        for (; count - k >= 2; k += 2) {
-            const __m256i a = _mm256_cvtepu8_epi16(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + x)));
-            const __m256i b = _mm256_cvtepu8_epi16(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k + 1] + x)));
-            const __m256i pair = _mm256_set1_epi32(int32_t(
-                uint32_t(uint16_t(weights[k])) | (uint32_t(uint16_t(weights[k + 1])) << 16)));
-            low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), pair));
-            high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), pair));
+        ColumnSums sums(half);
+        for (int p = 0; p < pairCount; ++p) {
+            sums.AddPair(rows[2 * p] + x, rows[2 * p + 1] + x, WeightPair(weights, 2 * p));
         }
-        if (k < count) {
-            const __m256i a = _mm256_cvtepu8_epi16(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + x)));
-            const __m256i single = _mm256_set1_epi32(int32_t(uint16_t(weights[k])));
-            low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, zero), single));
-            high =
-                _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, zero), single));
+        if (odd) {
+            sums.AddSingle(rows[count - 1] + x, single);
         }
-        low = _mm256_srai_epi32(low, kSmoothWeightBits);
-        high = _mm256_srai_epi32(high, kSmoothWeightBits);
-        // Per 128-bit lane: bytes 0-7, then 8-15, saturated to 16 bits and then to 0..255.
-        const __m256i words = _mm256_packs_epi32(low, high);
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(packed));
+        sums.Store(out + x);
     }
     if (x < bytes) {
         const uint8_t* tail[256];
