@@ -11,7 +11,8 @@
 # comparison is, if anything, in vips' favour.
 #
 # Beside vips, each job against its codec floor (see floor_batch): the batch job and web copies
-# (--long-edge 1920 --smooth) of the same 50 photographs.
+# (--long-edge 1920 --smooth) of the same 50 photographs, each run alternately with its floor
+# (see paired), with the CPU seconds of both beside the wall times.
 #
 # Usage: bench/batch_bench.sh [BUILD_DIR] [RUNS] [JOBS]   (JOBS: quillmar-batch's --jobs)
 set -euo pipefail
@@ -70,6 +71,53 @@ median() {
         times+=("$(echo "$end - $start" | bc -l)")
     done
     printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.3f", a[int((NR+1)/2)]}'
+}
+
+# CPU seconds (user + system) that the shell of process id $1 has seen its finished
+# children use so far.
+children_cpu() {
+    awk -v tick="$(getconf CLK_TCK)" '{printf "%.2f", ($16 + $17) / tick}' "/proc/$1/stat"
+}
+
+# Two commands (separated by --) run alternately, $runs times each, so that both see much
+# the same load: prints the median wall times of each, the median of the rounds' ratios
+# (first / second) and the CPU seconds (user + system) of each summed over the rounds, which
+# other work on the machine skews far less than the wall times.
+paired() {
+    local first=() second=()
+    while [ "$1" != "--" ]; do first+=("$1"); shift; done
+    shift
+    second=("$@")
+    local a=() b=() ratios=() cpuA=0 cpuB=0 self=$BASHPID
+    for _ in $(seq "$runs"); do
+        local which
+        for which in first second; do
+            rm -rf "$work/out" && mkdir -p "$work/out"
+            sync
+            local start end before after
+            before=$(children_cpu "$self")
+            start=$(date +%s.%N)
+            if [ $which = first ]; then
+                "${first[@]}" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
+            else
+                "${second[@]}" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
+            fi
+            end=$(date +%s.%N)
+            after=$(children_cpu "$self")
+            if [ $which = first ]; then
+                a+=("$(echo "$end - $start" | bc -l)")
+                cpuA=$(echo "$cpuA + $after - $before" | bc -l)
+            else
+                b+=("$(echo "$end - $start" | bc -l)")
+                cpuB=$(echo "$cpuB + $after - $before" | bc -l)
+                ratios+=("$(echo "${a[-1]} / ${b[-1]}" | bc -l)")
+            fi
+        done
+    done
+    local mid='{v[NR]=$1} END {printf "%.3f", v[int((NR+1)/2)]}'
+    printf '%s %s %s %s %s\n' "$(printf '%s\n' "${a[@]}" | sort -n | awk "$mid")" \
+        "$(printf '%s\n' "${b[@]}" | sort -n | awk "$mid")" \
+        "$(printf '%s\n' "${ratios[@]}" | sort -n | awk "$mid")" "$cpuA" "$cpuB"
 }
 
 vips_one() { # input output
@@ -153,11 +201,11 @@ make_floor_inputs web "${web_option[@]}"
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "load average before: $load   (runs: $runs, ${jobs_option[*]:-jobs: default})"
-# Each right after its floor, so both see much the same load.
-batch_ours=$(median ours_batch)
-batch_floor=$(median floor_batch turn)
-web_ours=$(median ours_web)
-web_floor=$(median floor_batch web)
+# Each alternating with its floor, so both see much the same load.
+read -r batch_ours batch_floor batch_ratio batch_ours_cpu batch_floor_cpu \
+    <<<"$(paired ours_batch -- floor_batch turn)"
+read -r web_ours web_floor web_ratio web_ours_cpu web_floor_cpu \
+    <<<"$(paired ours_web -- floor_batch web)"
 batch_vips=$(median vips_batch)
 single_ours=$(median ours_single)
 single_vips=$(median vips_single)
@@ -171,13 +219,17 @@ printf '%-44s %9s %9s\n' "job" "median s" "ours/vips"
 printf '%-44s %9s\n' "$count x 12 MP, quillmar-batch (one process)" "$batch_ours"
 printf '%-44s %9s %9.3f\n' "$count x 12 MP, vips (two processes)" "$batch_vips" \
     "$(echo "$batch_ours / $batch_vips" | bc -l)"
-printf '%-44s %9s %9s\n' "job" "median s" "ours/floor"
-printf '%-44s %9s %9.3f\n' "$count x 12 MP, codec floor (djpeg + cjpeg)" "$batch_floor" \
-    "$(echo "$batch_ours / $batch_floor" | bc -l)"
-printf '%-44s %9s\n' "$count x 12 MP web copies, quillmar-batch" "$web_ours"
-printf '%-44s %9s %9.3f\n' "$count x 12 MP web copies, codec floor" "$web_floor" \
-    "$(echo "$web_ours / $web_floor" | bc -l)"
-echo "(target: each at most 1.15 of its floor)"
+printf '%-44s %9s %9s %9s %9s\n' "job" "median s" "ours/floor" "CPU s" "CPU ratio"
+printf '%-44s %9s %9s %9s\n' "$count x 12 MP, quillmar-batch" "$batch_ours" "" \
+    "$batch_ours_cpu"
+printf '%-44s %9s %9.3f %9s %9.3f\n' "$count x 12 MP, codec floor (djpeg + cjpeg)" "$batch_floor" \
+    "$batch_ratio" "$batch_floor_cpu" "$(echo "$batch_ours_cpu / $batch_floor_cpu" | bc -l)"
+printf '%-44s %9s %9s %9s\n' "$count x 12 MP web copies, quillmar-batch" "$web_ours" "" \
+    "$web_ours_cpu"
+printf '%-44s %9s %9.3f %9s %9.3f\n' "$count x 12 MP web copies, codec floor" "$web_floor" \
+    "$web_ratio" "$web_floor_cpu" "$(echo "$web_ours_cpu / $web_floor_cpu" | bc -l)"
+echo "(target: each at most 1.15 of its floor; ours/floor is the median of the alternating"
+echo " rounds' ratios, CPU the user + system seconds summed over the rounds)"
 printf '%-44s %9s\n' "1 x 24 MP, quillmar-batch" "$single_ours"
 printf '%-44s %9s %9.3f\n' "1 x 24 MP, vips command line" "$single_vips" \
     "$(echo "$single_ours / $single_vips" | bc -l)"
