@@ -54,14 +54,20 @@ Refusal WouldFailEveryFile(const ProcessingSettings& s) {
 }
 
 Unit TakeUnit(std::string* text) {
+    Unit unit = Unit::Pixels;
     if (!text->empty() && text->back() == '%') {
         text->pop_back();
-        return Unit::Percent;
-    }
-    if (text->size() >= 2 && text->compare(text->size() - 2, 2, "px") == 0) {
+        unit = Unit::Percent;
+    } else if (text->size() >= 2 && text->compare(text->size() - 2, 2, "px") == 0) {
         text->resize(text->size() - 2);
+    } else {
+        return unit;
     }
-    return Unit::Pixels;
+    // "50 %" quoted as one argument: the spaces before a unit go with it.
+    while (!text->empty() && text->back() == ' ') {
+        text->pop_back();
+    }
+    return unit;
 }
 
 Verdict CheckValueText(const std::string& text, int bound, int* value) {

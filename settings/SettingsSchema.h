@@ -115,10 +115,16 @@ const Row& ChosenQuality(const S& settings);
 enum class OptionKind {
     // No value: sets the row to `sets`, and its switch row (if any) to 1.
     Switch,
-    // One of the words: the row's own words from `firstWord` on, or `words` when given
-    // (word, value) for a flag.
+    // One of the words, in any case: the row's own words from `firstWord` on, or `words`
+    // when given (word, value) for a flag.
     Words,
-    // A decimal angle as the form takes it; turns the row's switch on.
+    // A format results can be written in, named as the format table names it or by any of
+    // its extensions, in any case ("jpeg", "JPEG", "jpg"); sets the row's word of that
+    // format. The program resolves the names (the table is the image library's).
+    FormatName,
+    // A decimal angle as the form takes it (0 to 360), turning the row's switch on; a
+    // minus sign before it turns the other way: the direction flag `secondKey` is set to 0,
+    // which no other option may set as well.
     Angle,
     // A number with its unit ("N", "Npx" pixels, "N%" percent): sets the value, its unit
     // flag and turns its switch on.
@@ -146,7 +152,8 @@ struct Option {
     std::vector<std::pair<const char*, int>> words{};
     // Edge and Box: the row of the sizing mode that `sets` goes to.
     const char* modeKey = nullptr;
-    // Box: the row of the box's height. Quality: the flag that "source" sets.
+    // Box: the row of the box's height. Quality: the flag that "source" sets. Angle: the
+    // direction flag a negative angle clears.
     const char* secondKey = nullptr;
     // Text: the command line's own check where it is stricter than the row's (a name
     // pattern given on a command line cannot be empty); why the text is refused, or empty.
