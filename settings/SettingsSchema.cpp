@@ -2,6 +2,7 @@
 
 #include "InputValidation.h"
 #include "NamePattern.h"
+#include "text/TextCatalogue.h"
 
 #include <charconv>
 #include <cstdio>
@@ -46,6 +47,16 @@ Row Under(Row row, const char* switchKey, bool (*enabled)(const S&)) {
 
 Row When(Row row, bool (*enabled)(const S&)) {
     row.enabled = enabled;
+    return row;
+}
+
+// A row the form shows by itself, at the end of its group (see Row::caption): the caption
+// and tooltip are written QUILLMAR_TEXT_NOOP("TwConfigView", "...").
+[[maybe_unused]] Row Shown(Row row, const char* caption, const char* tip,
+                           std::vector<const char*> choices = {}) {
+    row.caption = caption;
+    row.tip = tip;
+    row.choices = std::move(choices);
     return row;
 }
 

@@ -71,9 +71,19 @@ struct Row {
     // Whether the field's control is enabled for these settings; null: always.
     bool (*enabled)(const S& settings) = nullptr;
 
-    // What the field means, one line of plain English (not shown by the window: the form
-    // has its own captions and tooltips).
+    // What the field means, one line of plain English (not shown by the window).
     const char* help = "";
+
+    // A row the form shows by itself, without an entry of its group's own: its control's
+    // caption and tooltip, each marked for the form's catalogue where the row is written
+    // (QUILLMAR_TEXT_NOOP("TwConfigView", ...)) and translated by the form. A flag becomes a
+    // check box with the caption; an enum a list with the caption as the label before it,
+    // its items `choices` (one caption for each word, marked the same way). Null: the group
+    // has a control of its own for the row (or it is not shown, as the qualities in the
+    // one Quality field).
+    const char* caption = nullptr;
+    const char* tip = nullptr;
+    std::vector<const char*> choices{};
 
     // The value as the settings text writes it ("1920", "271.25", "png").
     std::string Text(const S& settings) const;
