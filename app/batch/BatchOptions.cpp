@@ -220,6 +220,16 @@ bool ApplySettingOption(const SettingsSchema::Option& option, Reading* r) {
             r->flagsBySign.emplace_back(&direction, r->argument + " -" + text);
             return RefuseTwoDirections(direction, r);
         }
+        // A later angle replaces an earlier one, its sign included.
+        if (option.secondKey != nullptr) {
+            const Row* direction = &RowOf(option.secondKey);
+            auto& bySign = r->flagsBySign;
+            const auto before = bySign.size();
+            std::erase_if(bySign, [&](const auto& set) { return set.first == direction; });
+            if (bySign.size() != before) {
+                direction->SetNumber(&s, 1);
+            }
+        }
         return true;
     }
     case OptionKind::ValueWithUnit:

@@ -160,6 +160,18 @@ TEST(BatchOptionsWords, WhatPeopleTypeIsTakenAsTheyMeanIt) {
              s->rotateEnabled = 1;
              s->rotateAngle = 90;
          }},
+        // The last angle given is the one: its sign too.
+        {{"--rotate", "-90", "--rotate", "45"},
+         [](S* s) {
+             s->rotateEnabled = 1;
+             s->rotateAngle = 45;
+         }},
+        {{"--rotate", "45", "--rotate", "-90"},
+         [](S* s) {
+             s->rotateEnabled = 1;
+             s->rotateClockwise = 0;
+             s->rotateAngle = 90;
+         }},
         {{"--rotate", "90", "--counter-clockwise"},
          [](S* s) {
              s->rotateEnabled = 1;
