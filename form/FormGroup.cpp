@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -72,7 +73,58 @@ FormGroup::FormGroup(TwConfigView& view, SettingsSchema::Group group,
 }
 
 void FormGroup::Build(const std::vector<Entry>& list) {
+    Build(list, SettingsSchema::Rows());
+}
+
+std::vector<FormGroup::Entry> FormGroup::RowEntries(const std::vector<Entry>& handMade,
+                                                    const std::vector<Row>& rows) const {
+    // Below everything the group lays out, across all its columns.
+    int nextRow = 0;
+    int columns = 1;
+    for (const Entry& entry : handMade) {
+        nextRow = std::max(nextRow, entry.place.row + entry.place.rowSpan);
+        columns = std::max(columns, entry.place.column + entry.place.columnSpan);
+    }
+    std::vector<Entry> made;
+    for (size_t n = 0; n < rows.size(); ++n) {
+        const Row& row = rows[n];
+        const bool shownByItself =
+            row.group == group && row.caption != nullptr &&
+            (row.type == SettingsSchema::Type::Flag || row.type == SettingsSchema::Type::Enum);
+        const bool hasEntry = std::any_of(handMade.begin(), handMade.end(), [&](const Entry& e) {
+            return e.row != nullptr && std::string_view(e.row) == row.key;
+        });
+        if (!shownByItself || hasEntry) {
+            continue;
+        }
+        const int id = kFirstRowControlId + 2 * int(n);
+        if (id + 1 > kLastRowControlId) {
+            break; // more rows than ids: the range is to be widened
+        }
+        const Place place{nextRow++, 0, 1, columns};
+        if (row.type == SettingsSchema::Type::Flag) {
+            made.push_back({id, Kind::Check, row.caption, place, row.key});
+            made.back().schemaRow = &row;
+            continue;
+        }
+        // An enum: its label and its list share the row's line.
+        QStringList items;
+        for (size_t k = 0; k < row.words.size(); ++k) {
+            items << (k < row.choices.size() ? row.choices[k] : row.words[k]);
+        }
+        made.push_back({id + 1, Kind::Label, row.caption, place, row.key});
+        made.back().schemaRow = &row;
+        made.push_back({id, Kind::List, "", place, row.key, FormIcons::Picture::CircleX, items});
+        made.back().schemaRow = &row;
+    }
+    return made;
+}
+
+void FormGroup::Build(const std::vector<Entry>& list, const std::vector<Row>& rows) {
     entries = list;
+    handMadeCount = entries.size();
+    const std::vector<Entry> fromRows = RowEntries(list, rows);
+    entries.insert(entries.end(), fromRows.begin(), fromRows.end());
     grid = new QGridLayout(this);
     grid->setContentsMargins(4, 2, 4, 4);
     grid->setVerticalSpacing(kRowSpacing);
@@ -187,6 +239,33 @@ void FormGroup::Build(const std::vector<Entry>& list) {
     if (grid->columnCount() > 2) {
         grid->setColumnMinimumWidth(2, kBlockGap);
     }
+    DescribeRowControls();
+}
+
+// The rows' own texts name and describe their controls; an enum's label is its list's.
+void FormGroup::DescribeRowControls() {
+    for (size_t n = handMadeCount; n < entries.size(); ++n) {
+        const Entry& entry = entries[n];
+        const Row& row = *entry.schemaRow;
+        const QString tip = row.tip != nullptr ? tr(row.tip) : QString();
+        if (entry.kind == Kind::Label) {
+            qobject_cast<QLabel*>(Control(entry.id))->setBuddy(Control(entry.id - 1));
+            Control(entry.id)->setToolTip(tip);
+            continue;
+        }
+        QString name = tr(row.caption);
+        if (name.endsWith(':')) {
+            name.chop(1);
+        }
+        Describe(Control(entry.id), name, tip);
+    }
+}
+
+const FormGroup::Row* FormGroup::RowOf(const Entry& entry) {
+    if (entry.schemaRow != nullptr) {
+        return entry.schemaRow;
+    }
+    return entry.row != nullptr ? SettingsSchema::Find(entry.row) : nullptr;
 }
 
 QWidget* FormGroup::Control(int id) const {
@@ -222,9 +301,11 @@ std::vector<QWidget*> FormGroup::TabStops() const {
     }
     auto key = [&](size_t n) {
         const Place& place = entries[n].place;
-        const int band = tabBandRows > 0 ? place.row / tabBandRows : 0;
-        const int half = place.column >= 3 ? 1 : 0;
-        return std::tuple(band, half, place.row, place.column, n);
+        // The controls of rows alone come after all the group's own, in their order.
+        const bool fromRow = n >= handMadeCount;
+        const int band = tabBandRows > 0 && !fromRow ? place.row / tabBandRows : 0;
+        const int half = place.column >= 3 && !fromRow ? 1 : 0;
+        return std::tuple(fromRow, band, half, place.row, place.column, n);
     };
     std::sort(stops.begin(), stops.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
     std::vector<QWidget*> widgets;
@@ -235,10 +316,11 @@ std::vector<QWidget*> FormGroup::TabStops() const {
 }
 
 bool FormGroup::IsPlain(const Entry& entry) const {
-    if (entry.row == nullptr) {
+    const Row* row = RowOf(entry);
+    if (row == nullptr) {
         return false;
     }
-    const SettingsSchema::Type type = SettingsSchema::Find(entry.row)->type;
+    const SettingsSchema::Type type = row->type;
     using T = SettingsSchema::Type;
     if (entry.kind == Kind::Check) {
         return type == T::Flag;
@@ -252,7 +334,7 @@ void FormGroup::ShowSettings() {
         if (!IsPlain(entry)) {
             continue;
         }
-        const int number = SettingsSchema::Find(entry.row)->Number(settings);
+        const int number = RowOf(entry)->Number(settings);
         if (entry.kind == Kind::Check) {
             Button(entry.id)->setChecked(number != 0);
         } else {
@@ -264,9 +346,8 @@ void FormGroup::ShowSettings() {
 
 void FormGroup::ApplyEnableRules() {
     for (const Entry& entry : entries) {
-        if (entry.row != nullptr) {
-            const Row& row = *SettingsSchema::Find(entry.row);
-            Control(entry.id)->setEnabled(row.enabled == nullptr || row.enabled(view.settings));
+        if (const Row* row = RowOf(entry)) {
+            Control(entry.id)->setEnabled(row->enabled == nullptr || row->enabled(view.settings));
         }
     }
     ApplyOwnRules();
@@ -288,7 +369,7 @@ void FormGroup::ConnectPlainControls() {
 }
 
 void FormGroup::OnPlainEdited(const Entry& entry, int number) {
-    const Row& row = *SettingsSchema::Find(entry.row);
+    const Row& row = *RowOf(entry);
     row.SetNumber(&view.settings, number);
     ApplyEnableRules();
     OnPlainChanged(row);

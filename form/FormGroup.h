@@ -26,7 +26,9 @@ class TwUpDown;
 // (SettingsSchema::Row::enabled), so no group writes enable rules of its own for it. A
 // plain control (a check box for a flag, a list for an enum, a flag or a small number) also
 // shows and stores its row's value by itself and then asks for the preview from the group's
-// step; a new plain setting is one entry (its id, caption and cell). The special controls
+// step. A row of the group that carries its own caption (SettingsSchema::Row::caption) and
+// has no entry here is shown all the same: the group appends a plain control for it below
+// its own controls, so a new plain setting needs no line in the form. The special controls
 // (the unit pairs and value edits, the angle, the export mode and folder, the name pattern,
 // the Quality field, the result line) are each group's own: it wires them, shows them and
 // adds their rules in ApplyOwnRules.
@@ -63,7 +65,15 @@ public:
         FormIcons::Picture picture = FormIcons::Picture::CircleX;
         QStringList items{}; // a list's items, English source texts, in the order of values
         int characters = 0;  // an edit's or a list's least width, in characters; 0: usual
+        // The row itself, for a control made from a row alone (then `row` is its key).
+        const Row* schemaRow = nullptr;
     };
+
+    // The controls made from rows alone take ids from here on, two for each row by its
+    // place in the rows (the control, and an enum's label one above it), up to 1399. The
+    // ids are the form's own: nothing remembers them.
+    static constexpr int kFirstRowControlId = 1200;
+    static constexpr int kLastRowControlId = 1399;
 
     // The frame's entry comes first; `step` is the stage a change of the group's settings
     // asks the preview from (none for the Export group).
@@ -101,8 +111,11 @@ public:
     static void Describe(QWidget* widget, const QString& name, const QString& tip);
 
 protected:
-    // Makes the controls of `entries` (the frame first) and lays them out in the grid.
+    // Makes the controls of `entries` (the frame first) and, below them, those of the rows of
+    // this group that carry a caption and have no entry, and lays them out in the grid. The
+    // rows are the settings' own unless given.
     void Build(const std::vector<Entry>& entries);
+    void Build(const std::vector<Entry>& entries, const std::vector<Row>& rows);
     // Connects the plain controls; call once the group's controls are described.
     void ConnectPlainControls();
     // A picture is named after the control beside it (the next one in its row).
@@ -119,12 +132,18 @@ protected:
     QGridLayout* grid = nullptr;
 
 private:
+    // The entries of the rows shown by themselves, placed below `handMade`.
+    std::vector<Entry> RowEntries(const std::vector<Entry>& handMade,
+                                  const std::vector<Row>& rows) const;
+    void DescribeRowControls();
+    static const Row* RowOf(const Entry& entry);
     bool IsPlain(const Entry& entry) const;
     void OnPlainEdited(const Entry& entry, int number);
 
     SettingsSchema::Group group;
     std::optional<TwConfigView::Step> step;
     std::vector<Entry> entries;
+    size_t handMadeCount = 0; // the group's own entries, before those of rows alone
     std::map<int, QWidget*> controls;
     std::vector<QWidget*> ordered;
 };

@@ -22,7 +22,7 @@ std::string Sentence(FileFailure kind) {
         return TrText("FailureReason", "The file is empty.");
     case FileFailure::UnknownFormat: {
         // The formats in the order a file's first bytes are tested in.
-        // "JPEG, PNG, GIF, TIFF or BMP": the last separator is a word of the language.
+        // "JPEG, PNG, GIF, ... or AVIF": the last separator is a word of the language.
         const std::string formats = FormatTable::Descriptions(TrText("FailureReason", " or "),
                                                               &ImageFormat::recognitionPosition);
         return FillText(TrText("FailureReason", "Not a picture in a known format (%1)."),

@@ -12,7 +12,7 @@ enum class FileFailure {
     PermissionDenied, // no right to read the file, or to write into its folder
     NotAFile,         // a folder, a device, a pipe
     Empty,            // a file of zero bytes
-    UnknownFormat,    // not a JPEG, PNG, GIF, TIFF or BMP file
+    UnknownFormat,    // not a picture in any format of the format table
     NoEncoder,        // no format can be written under the name's extension
     Damaged,          // truncated or corrupt data
     TooLarge,         // beyond the size or pixel limit, or the file-size limit of the system

@@ -30,9 +30,10 @@ const ImageEncoderInfo* ImageEncoders(int* count);
 
 // Decodes the file into a 24-bit bottom-up image composited over opaque black. The decoder
 // is chosen from the file's content, not its name. A photo whose EXIF orientation says it
-// is stored turned or mirrored (JPEG, PNG, TIFF) is turned upright here, before anyone sees
-// it. `metadata` (when not null) receives what a JPEG, PNG or TIFF file carries besides its
-// pixels, made fit for the upright picture; it is emptied for any other file and on failure.
+// is stored turned or mirrored (JPEG, PNG, TIFF, WebP; HEIC, HEIF and AVIF turn themselves)
+// is turned upright here, before anyone sees it. `metadata` (when not null) receives what
+// the file carries besides its pixels, made fit for the upright picture; it is emptied for
+// a BMP or GIF file, which carry none, and on failure.
 // Metadata that cannot be read is left out and never fails the load. On failure the target
 // is left exactly as it was, and `reason` (when given) says why. A load that `cancel` asks
 // to stop may end early where the decoder can stop part way (a HEIF between its tiles): it
@@ -72,10 +73,10 @@ bool IsPictureFile(const std::string& filePath, FailureReason* reason = nullptr)
 // `options` that belong to that format (the defaults are the settings files have always
 // been written with). The file is written under a temporary name in the target folder and
 // renamed over the target only when complete, so a failure never damages an existing file.
-// `metadata` (when not null) is carried into a JPEG, PNG or TIFF file, each block in that
-// format's own form, with the EXIF and XMP pixel dimensions set to the image's. GIF and BMP
-// carry none. Metadata that cannot be placed is left out; the file is still written.
-// On failure `reason` (when given) says why.
+// `metadata` (when not null) is carried into a JPEG, PNG, TIFF, WebP or AVIF file, each
+// block in that format's own form (WebP and AVIF have no place for IPTC), with the EXIF and
+// XMP pixel dimensions set to the image's. GIF and BMP carry none. Metadata that cannot be placed
+// is left out; the file is still written. On failure `reason` (when given) says why.
 bool SaveImageFile(const TwDIB* image, const std::string& filePath,
                    const PhotoMetadata* metadata = nullptr, FailureReason* reason = nullptr,
                    const SaveOptions& options = {});

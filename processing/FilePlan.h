@@ -3,6 +3,7 @@
 #include "image/FailureReason.h"
 #include "image/JpegTransform.h"
 #include "image/codecs/SafeFileWriter.h"
+#include "settings/ProcessingSettings.h"
 
 #include <string>
 #include <vector>
@@ -78,7 +79,7 @@ struct PlannedFile {
     JpegTurn losslessTurn = JpegTurn::None; // FileRoute::Lossless: the turn of the blocks
     // The quality a JPEG result is encoded at: the settings' number, or the source's own
     // when asked for and the source is a JPEG.
-    int jpegQuality = 75;
+    int jpegQuality = ProcessingSettings::kDefaultJpegQuality;
 
     bool Refused() const { return route == FileRoute::Refused; }
 };

@@ -1,5 +1,7 @@
 #include "InputValidation.h"
 
+#include "SettingsSchema.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -21,48 +23,30 @@ std::string SizeMessage(int bound) {
 }
 
 Refusal WouldFailEveryFile(const ProcessingSettings& s) {
-    using S = ProcessingSettings;
-    // The sizes the resize uses: in a sizing mode by pixels, the width's value (the edge,
-    // or the box's width) and, to fit a box, the height's; otherwise each enabled side by
-    // its unit.
-    const struct {
-        const char* name;
-        bool used;
-        int S::*value;
-        int S::*byPixel;
-    } sizes[] = {
-        {"resize.width.value", s.resizeMode != 0 || s.resizeWidthEnabled != 0, &S::resizeWidthValue,
-         &S::resizeWidthByPixel},
-        {"resize.height.value",
-         s.resizeMode == 3 || (s.resizeMode == 0 && s.resizeHeightEnabled != 0),
-         &S::resizeHeightValue, &S::resizeHeightByPixel},
-    };
-    for (const auto& size : sizes) {
-        if (size.used && s.*size.value < kLeastSize) {
-            const bool pixels = s.resizeMode != 0 || s.*size.byPixel != 0;
-            return {{size.name}, SizeMessage(pixels ? kPixelBound : kSizePercentBound)};
+    using SettingsSchema::Row;
+    // The sizes the resize uses are those whose rows are enabled (in a sizing mode the
+    // width's value, the edge or the box's width, and to fit a box the height's; otherwise
+    // each enabled side), each bounded as its unit counts it now.
+    for (const Row& row : SettingsSchema::Rows()) {
+        if (row.group == SettingsSchema::Group::Resize && row.unitKey != nullptr &&
+            row.enabled(s) && row.Number(s) < kLeastSize) {
+            return {{row.key}, SizeMessage(row.UnitBound(s))};
         }
     }
-    const struct {
-        const char* nameA;
-        int S::*enabledA;
-        int S::*byPixelA;
-        int S::*valueA;
-        const char* nameB;
-        int S::*enabledB;
-        int S::*byPixelB;
-        int S::*valueB;
-    } pairs[] = {
-        {"cut.left.value", &S::cutLeftEnabled, &S::cutLeftByPixel, &S::cutLeftValue,
-         "cut.right.value", &S::cutRightEnabled, &S::cutRightByPixel, &S::cutRightValue},
-        {"cut.top.value", &S::cutTopEnabled, &S::cutTopByPixel, &S::cutTopValue, "cut.bottom.value",
-         &S::cutBottomEnabled, &S::cutBottomByPixel, &S::cutBottomValue},
+    // Margins by percent on opposite sides share the picture between them.
+    const std::pair<const char*, const char*> opposite[] = {
+        {"cut.left.value", "cut.right.value"},
+        {"cut.top.value", "cut.bottom.value"},
     };
-    for (const auto& p : pairs) {
-        const int a = s.*p.enabledA && !(s.*p.byPixelA) ? s.*p.valueA : 0;
-        const int b = s.*p.enabledB && !(s.*p.byPixelB) ? s.*p.valueB : 0;
-        if (a + b >= 100) {
-            return {{p.nameA, p.nameB},
+    auto percentOf = [&s](const Row& row) {
+        const bool byPercent = SettingsSchema::Find(row.unitKey)->Number(s) == 0;
+        return row.enabled(s) && byPercent ? row.Number(s) : 0;
+    };
+    for (const auto& [a, b] : opposite) {
+        const Row& one = *SettingsSchema::Find(a);
+        const Row& other = *SettingsSchema::Find(b);
+        if (percentOf(one) + percentOf(other) >= 100) {
+            return {{one.key, other.key},
                     TrText("UserMessages", "the margins leave nothing of the picture")};
         }
     }
@@ -70,14 +54,20 @@ Refusal WouldFailEveryFile(const ProcessingSettings& s) {
 }
 
 Unit TakeUnit(std::string* text) {
+    Unit unit = Unit::Pixels;
     if (!text->empty() && text->back() == '%') {
         text->pop_back();
-        return Unit::Percent;
-    }
-    if (text->size() >= 2 && text->compare(text->size() - 2, 2, "px") == 0) {
+        unit = Unit::Percent;
+    } else if (text->size() >= 2 && text->compare(text->size() - 2, 2, "px") == 0) {
         text->resize(text->size() - 2);
+    } else {
+        return unit;
     }
-    return Unit::Pixels;
+    // "50 %" quoted as one argument: the spaces before a unit go with it.
+    while (!text->empty() && text->back() == ' ') {
+        text->pop_back();
+    }
+    return unit;
 }
 
 Verdict CheckValueText(const std::string& text, int bound, int* value) {

@@ -66,8 +66,8 @@ struct Refusal {
 Refusal WouldFailEveryFile(const ProcessingSettings& settings);
 
 // The unit of a value typed on a command line: a plain number or "Npx" counts pixels,
-// "N%" a percentage. The suffix is taken off `text`; what is left is checked as the form
-// checks its edits.
+// "N%" a percentage, with or without spaces before the unit ("50 %"). The suffix and those
+// spaces are taken off `text`; what is left is checked as the form checks its edits.
 enum class Unit { Pixels, Percent };
 Unit TakeUnit(std::string* text);
 

@@ -2,6 +2,7 @@
 
 #include "InputValidation.h"
 #include "NamePattern.h"
+#include "text/TextCatalogue.h"
 
 #include <charconv>
 #include <cstdio>
@@ -46,6 +47,16 @@ Row Under(Row row, const char* switchKey, bool (*enabled)(const S&)) {
 
 Row When(Row row, bool (*enabled)(const S&)) {
     row.enabled = enabled;
+    return row;
+}
+
+// A row the form shows by itself, at the end of its group (see Row::caption): the caption
+// and tooltip are written QUILLMAR_TEXT_NOOP("TwConfigView", "...").
+[[maybe_unused]] Row Shown(Row row, const char* caption, const char* tip,
+                           std::vector<const char*> choices = {}) {
+    row.caption = caption;
+    row.tip = tip;
+    row.choices = std::move(choices);
     return row;
 }
 
@@ -344,9 +355,10 @@ std::vector<Option> MakeOptions() {
                                   "proportions")),
                       3);
     box.secondKey = "resize.height.value";
-    Option format = Words("--format", "save.format", "FORMAT",
-                          "save each result as {words} (default: the source's format; "
-                          "{read-only}, which are read only, are saved as jpeg)");
+    Option format = Valued("--format", "save.format", K::FormatName, "FORMAT",
+                           "save each result as {words} (in any case, or by an extension "
+                           "such as jpg or tif; default: the source's format; {read-only}, "
+                           "which are read only, are saved as jpeg)");
     format.firstWord = 1; // "same" is what no --format gives
     Option quality =
         Valued("--quality", "save.jpeg.quality", K::Quality, "N | source",
@@ -376,8 +388,13 @@ std::vector<Option> MakeOptions() {
                "enable the flip stage and mirror left to right"),
         Switch("--flip-vertical", "flip.vertical", 1,
                "enable the flip stage and mirror top to bottom"),
-        Valued("--rotate", "rotate.angle", K::Angle, "DEGREES",
-               "enable the rotate stage ({least} to {most}, decimals allowed)"),
+        [] {
+            Option rotate = Valued("--rotate", "rotate.angle", K::Angle, "DEGREES",
+                                   "enable the rotate stage ({least} to {most}, decimals\n"
+                                   "allowed; -90 turns 90 counter-clockwise)");
+            rotate.secondKey = "rotate.clockwise";
+            return rotate;
+        }(),
         Switch("--counter-clockwise", "rotate.clockwise", 0,
                "turn counter-clockwise (default clockwise)"),
         cutLeft,
@@ -444,9 +461,12 @@ std::vector<Option> MakeOptions() {
                "freedesktop Trash, restorable from the desktop): the\n"
                "originals when overwriting, and any other file\n"
                "replaced (with --existing replace, or earlier results\n"
-               "in the output folder), in both modes. A file whose\n"
-               "replaced file cannot go to the Trash fails and is\n"
-               "left as it was. The counts are printed at the end"),
+               "in the output folder), in both modes. With\n"
+               "--output-folder the sources stay where they are and\n"
+               "--trash applies to the files the results replace\n"
+               "there. A file whose replaced file cannot go to the\n"
+               "Trash fails and is left as it was. The counts are\n"
+               "printed at the end"),
     };
 }
 
@@ -626,7 +646,7 @@ const Option* FindOption(std::string_view name) {
 
 std::vector<std::string> OptionWords(const Option& option) {
     std::vector<std::string> words;
-    if (option.kind != OptionKind::Words) {
+    if (option.kind != OptionKind::Words && option.kind != OptionKind::FormatName) {
         return words;
     }
     if (!option.words.empty()) {

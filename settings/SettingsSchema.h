@@ -71,9 +71,19 @@ struct Row {
     // Whether the field's control is enabled for these settings; null: always.
     bool (*enabled)(const S& settings) = nullptr;
 
-    // What the field means, one line of plain English (not shown by the window: the form
-    // has its own captions and tooltips).
+    // What the field means, one line of plain English (not shown by the window).
     const char* help = "";
+
+    // A row the form shows by itself, without an entry of its group's own: its control's
+    // caption and tooltip, each marked for the form's catalogue where the row is written
+    // (QUILLMAR_TEXT_NOOP("TwConfigView", ...)) and translated by the form. A flag becomes a
+    // check box with the caption; an enum a list with the caption as the label before it,
+    // its items `choices` (one caption for each word, marked the same way). Null: the group
+    // has a control of its own for the row (or it is not shown, as the qualities in the
+    // one Quality field).
+    const char* caption = nullptr;
+    const char* tip = nullptr;
+    std::vector<const char*> choices{};
 
     // The value as the settings text writes it ("1920", "271.25", "png").
     std::string Text(const S& settings) const;
@@ -115,10 +125,16 @@ const Row& ChosenQuality(const S& settings);
 enum class OptionKind {
     // No value: sets the row to `sets`, and its switch row (if any) to 1.
     Switch,
-    // One of the words: the row's own words from `firstWord` on, or `words` when given
-    // (word, value) for a flag.
+    // One of the words, in any case: the row's own words from `firstWord` on, or `words`
+    // when given (word, value) for a flag.
     Words,
-    // A decimal angle as the form takes it; turns the row's switch on.
+    // A format results can be written in, named as the format table names it or by any of
+    // its extensions, in any case ("jpeg", "JPEG", "jpg"); sets the row's word of that
+    // format. The program resolves the names (the table is the image library's).
+    FormatName,
+    // A decimal angle as the form takes it (0 to 360), turning the row's switch on; a
+    // minus sign before it turns the other way: the direction flag `secondKey` is set to 0,
+    // which no other option may set as well.
     Angle,
     // A number with its unit ("N", "Npx" pixels, "N%" percent): sets the value, its unit
     // flag and turns its switch on.
@@ -146,7 +162,8 @@ struct Option {
     std::vector<std::pair<const char*, int>> words{};
     // Edge and Box: the row of the sizing mode that `sets` goes to.
     const char* modeKey = nullptr;
-    // Box: the row of the box's height. Quality: the flag that "source" sets.
+    // Box: the row of the box's height. Quality: the flag that "source" sets. Angle: the
+    // direction flag a negative angle clears.
     const char* secondKey = nullptr;
     // Text: the command line's own check where it is stricter than the row's (a name
     // pattern given on a command line cannot be empty); why the text is refused, or empty.

@@ -32,6 +32,10 @@ struct Reading {
     int givenQuality = 0;
     // The sizing options given (--width, --height, --long-edge, --short-edge, --fit).
     std::vector<std::string> sizeOptions{};
+    // The flags set by a switch and by an angle's sign, with the option that set each: the
+    // two would each turn the other way, and meaning "both" is a guess no one should rely on.
+    std::vector<std::pair<const Row*, std::string>> flagsBySwitch{};
+    std::vector<std::pair<const Row*, std::string>> flagsBySign{};
 
     bool TakeValue(std::string* out) {
         if (hasInlineValue) {
@@ -45,7 +49,8 @@ struct Reading {
         *out = arguments[++n];
         return true;
     }
-    // "--width 50 %": a lone unit right after the number belongs to it.
+    // "--width 50 %": a lone unit right after the number belongs to it (and "50 %" given
+    // as one argument is the same, the space taken off with the unit).
     bool TakeValueWithUnit(std::string* out) {
         if (!TakeValue(out)) {
             return false;
@@ -71,6 +76,48 @@ struct Reading {
 
 const Row& RowOf(const char* key) {
     return *SettingsSchema::Find(key);
+}
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return lower;
+}
+
+// The name of the writable format `text` names by its name or one of its extensions, in
+// any case, as the row's words write it ("jpg", "JPEG" -> "jpeg"); empty for none.
+std::string FormatWordOf(const std::string& text) {
+    const std::string typed = Lower(text);
+    for (const ImageFormat& format : FormatTable::Formats()) {
+        // The table's unused extensions are empty: an empty word names nothing.
+        if (!format.Writable() || typed.empty()) {
+            continue;
+        }
+        const std::string name = Lower(format.description);
+        const auto& extensions = format.extensions;
+        if (typed == name ||
+            std::find(extensions.begin(), extensions.end(), typed) != extensions.end()) {
+            return name;
+        }
+    }
+    return {};
+}
+
+// A flag set by an option's switch and by an angle's sign both: refused, naming the two.
+bool RefuseTwoDirections(const Row& flag, Reading* r) {
+    for (const auto& [bySwitch, switchName] : r->flagsBySwitch) {
+        for (const auto& [bySign, signName] : r->flagsBySign) {
+            if (bySwitch == &flag && bySign == &flag) {
+                *r->error = signName + ", " + switchName +
+                            ": a negative angle already turns counter-clockwise; give one "
+                            "of the two";
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // The message for a number the form's rules refused or that is below the least the
@@ -127,15 +174,19 @@ bool ApplySettingOption(const SettingsSchema::Option& option, Reading* r) {
         if (row.switchKey != nullptr) {
             RowOf(row.switchKey).SetNumber(&s, 1);
         }
-        return true;
-    case OptionKind::Words: {
+        r->flagsBySwitch.emplace_back(&row, r->argument);
+        return RefuseTwoDirections(row, r);
+    case OptionKind::Words:
+    case OptionKind::FormatName: {
         if (!r->TakeValue(&text)) {
             return false;
         }
+        const std::string typed =
+            option.kind == OptionKind::FormatName ? FormatWordOf(text) : Lower(text);
         const std::vector<std::string> words = SettingsSchema::OptionWords(option);
         std::string list;
         for (size_t k = 0; k < words.size(); ++k) {
-            if (text == words[k]) {
+            if (typed == Lower(words[k])) {
                 row.SetNumber(&s, option.words.empty() ? option.firstWord + int(k)
                                                        : option.words[k].second);
                 return true;
@@ -148,14 +199,37 @@ bool ApplySettingOption(const SettingsSchema::Option& option, Reading* r) {
         if (!r->TakeValue(&text)) {
             return false;
         }
+        // "-90" is 90 the other way; the number itself is checked as the form checks it.
+        const bool otherWay = !text.empty() && text[0] == '-' && option.secondKey != nullptr;
+        if (otherWay) {
+            text.erase(0, 1);
+        }
         float angle = 0;
-        const Verdict verdict = InputValidation::CheckAngleText(text, &angle);
+        const Verdict verdict = otherWay && text.empty()
+                                    ? Verdict::NotDigits
+                                    : InputValidation::CheckAngleText(text, &angle);
         if (verdict != Verdict::Accepted) {
             return r->Refuse(verdict == Verdict::NotDigits ? InputValidation::kPleaseInputDigits
                                                            : InputValidation::kAngleRange);
         }
         RowOf(row.switchKey).SetNumber(&s, 1);
         s.*row.floatMember = angle;
+        if (otherWay) {
+            const Row& direction = RowOf(option.secondKey);
+            direction.SetNumber(&s, 0);
+            r->flagsBySign.emplace_back(&direction, r->argument + " -" + text);
+            return RefuseTwoDirections(direction, r);
+        }
+        // A later angle replaces an earlier one, its sign included.
+        if (option.secondKey != nullptr) {
+            const Row* direction = &RowOf(option.secondKey);
+            auto& bySign = r->flagsBySign;
+            const auto before = bySign.size();
+            std::erase_if(bySign, [&](const auto& set) { return set.first == direction; });
+            if (bySign.size() != before) {
+                direction->SetNumber(&s, 1);
+            }
+        }
         return true;
     }
     case OptionKind::ValueWithUnit:
@@ -548,20 +622,15 @@ std::vector<std::string> WritableFormatWords() {
     std::vector<std::string> words;
     for (const ImageFormat& format : FormatTable::Formats()) {
         if (format.Writable()) {
-            std::string word(format.description);
-            for (char& c : word) {
-                c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-            }
-            words.push_back(word);
+            words.push_back(Lower(format.description));
         }
     }
     return words;
 }
 
 std::vector<std::string> WordsOf(const SettingsSchema::Option& option) {
-    return option.kind == OptionKind::Words && std::string_view(option.rowKey) == "save.format"
-               ? WritableFormatWords()
-               : SettingsSchema::OptionWords(option);
+    return option.kind == OptionKind::FormatName ? WritableFormatWords()
+                                                 : SettingsSchema::OptionWords(option);
 }
 
 // "a, b or c"; `last` joins the last two.
@@ -736,7 +805,7 @@ std::vector<OptionCompletion> BatchOptionCompletions() {
         OptionCompletion completion{{option.name}, CompletedValue::Free, WordsOf(option)};
         if (option.kind == OptionKind::Switch) {
             completion.value = CompletedValue::None;
-        } else if (option.kind == OptionKind::Words) {
+        } else if (option.kind == OptionKind::Words || option.kind == OptionKind::FormatName) {
             completion.value = CompletedValue::Words;
         } else if (option.kind == OptionKind::Quality) {
             completion.value = CompletedValue::Words;

@@ -364,6 +364,9 @@ TEST(BatchCommand, RefusedCommandLinesTouchNothing) {
         {{"--rotate", "1" + std::string(400, '0'), "a.png"},
          "--rotate: Please input a value between 0 and 360."},
         {{"--rotate"}, "--rotate: a value is missing"},
+        // Either of the two turns counter-clockwise; both at once is not guessed at.
+        {{"--rotate", "-90", "--counter-clockwise", "a.png"},
+         "--rotate -90, --counter-clockwise: a negative angle already turns counter-clockwise"},
         {{"--frobnicate", "a.png"}, "unknown option --frobnicate"},
         {{"--width", "50%"}, "no file given"},
         {{"--flip-horizontal=yes", "a.png"}, "--flip-horizontal: takes no value"},

@@ -7,6 +7,7 @@
 #include "processing/ResultNames.h"
 #include "settings/InputValidation.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -98,6 +99,128 @@ TEST(BatchOptionsTable, TheHelpTakesItsBoundsAndDefaultsFromTheSettings) {
     };
     for (const std::string& text : expected) {
         EXPECT_NE(help.find(text), std::string::npos) << text;
+    }
+}
+
+// The words people type: a format by its name or extension in any case, a unit after a
+// space inside one quoted argument, a negative angle. Each gives the settings the form's
+// own choice would.
+TEST(BatchOptionsWords, WhatPeopleTypeIsTakenAsTheyMeanIt) {
+    using S = ProcessingSettings;
+    using F = S::SaveFormat;
+    const struct {
+        std::vector<std::string> arguments;
+        std::function<void(S*)> meant;
+    } cases[] = {
+        {{"--format", "jpg"}, [](S* s) { s->saveFormat = F::Jpeg; }},
+        {{"--format", "JPEG"}, [](S* s) { s->saveFormat = F::Jpeg; }},
+        {{"--format", "Jpe"}, [](S* s) { s->saveFormat = F::Jpeg; }},
+        {{"--format=tif"}, [](S* s) { s->saveFormat = F::Tiff; }},
+        {{"--format", "TIFF"}, [](S* s) { s->saveFormat = F::Tiff; }},
+        {{"--format", "WebP"}, [](S* s) { s->saveFormat = F::Webp; }},
+        {{"--format", "AVIF"}, [](S* s) { s->saveFormat = F::Avif; }},
+        {{"--existing", "Replace", "--output-folder", "o"},
+         [](S* s) {
+             s->existingFiles = S::ExistingFiles::Replace;
+             s->overwriteOriginal = 0;
+             s->exportFolder = "o";
+         }},
+        {{"--width", "50 %"},
+         [](S* s) {
+             s->resizeWidthEnabled = 1;
+             s->resizeWidthByPixel = 0;
+             s->resizeWidthValue = 50;
+         }},
+        {{"--height", "1080  px"},
+         [](S* s) {
+             s->resizeHeightEnabled = 1;
+             s->resizeHeightByPixel = 1;
+             s->resizeHeightValue = 1080;
+         }},
+        {{"--cut-left=10 %"},
+         [](S* s) {
+             s->cutLeftEnabled = 1;
+             s->cutLeftByPixel = 0;
+             s->cutLeftValue = 10;
+         }},
+        {{"--rotate", "-90"},
+         [](S* s) {
+             s->rotateEnabled = 1;
+             s->rotateClockwise = 0;
+             s->rotateAngle = 90;
+         }},
+        {{"--rotate=-12.5"},
+         [](S* s) {
+             s->rotateEnabled = 1;
+             s->rotateClockwise = 0;
+             s->rotateAngle = 12.5f;
+         }},
+        {{"--rotate", "90"},
+         [](S* s) {
+             s->rotateEnabled = 1;
+             s->rotateAngle = 90;
+         }},
+        // The last angle given is the one: its sign too.
+        {{"--rotate", "-90", "--rotate", "45"},
+         [](S* s) {
+             s->rotateEnabled = 1;
+             s->rotateAngle = 45;
+         }},
+        {{"--rotate", "45", "--rotate", "-90"},
+         [](S* s) {
+             s->rotateEnabled = 1;
+             s->rotateClockwise = 0;
+             s->rotateAngle = 90;
+         }},
+        {{"--rotate", "90", "--counter-clockwise"},
+         [](S* s) {
+             s->rotateEnabled = 1;
+             s->rotateClockwise = 0;
+             s->rotateAngle = 90;
+         }},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("f.jpg");
+        BatchOptions options;
+        std::string error;
+        const std::string what = arguments[0] + " " + (arguments.size() > 2 ? arguments[1] : "");
+        ASSERT_EQ(ParseBatchOptions(arguments, &options, &error), ParseOutcome::Run)
+            << what << ": " << error;
+        ProcessingSettings meant;
+        c.meant(&meant);
+        EXPECT_TRUE(options.settings == meant) << what;
+    }
+}
+
+// What is still refused, and why: a negative angle with --counter-clockwise could mean
+// either way, a format no one can write, a sign where only the angle takes one.
+TEST(BatchOptionsWords, AmbiguousOrUnknownWordsAreRefusedSayingWhy) {
+    const std::string twoWays =
+        "a negative angle already turns counter-clockwise; give one of the two";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } cases[] = {
+        {{"--rotate", "-90", "--counter-clockwise"},
+         "--rotate -90, --counter-clockwise: " + twoWays},
+        {{"--counter-clockwise", "--rotate=-90"}, "--rotate -90, --counter-clockwise: " + twoWays},
+        {{"--rotate", "-"}, "--rotate: Please input digits."},
+        {{"--rotate", "--90"}, "--rotate: Please input digits."},
+        {{"--rotate", "-360.5"}, "--rotate: Please input a value between 0 and 360."},
+        {{"--width", "-50 %"}, "--width: Please input digits."},
+        {{"--width", "50 % "}, "--width: Please input digits."},
+        {{"--format", "heic"}, "--format: give one of jpeg, png, tiff, bmp, gif, webp, avif"},
+        {{"--format", "jpx"}, "--format: give one of jpeg, png, tiff, bmp, gif, webp, avif"},
+        {{"--format", ""}, "--format: give one of jpeg, png, tiff, bmp, gif, webp, avif"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("f.jpg");
+        BatchOptions options;
+        std::string error;
+        EXPECT_EQ(ParseBatchOptions(arguments, &options, &error), ParseOutcome::Error) << c.error;
+        EXPECT_EQ(error, c.error);
     }
 }
 

@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{{"--format", "heic"},
                     "--format: give one of jpeg, png, tiff, bmp, gif, webp, avif"},
-        RefusalCase{{"--format", "JPEG"}, "--format: give one of"},
+        RefusalCase{{"--format", "JPEG2000"}, "--format: give one of"},
         RefusalCase{{"--quality", "0", "--rotate", "90"},
                     "--quality: Please input a value between 1 and 100."},
         RefusalCase{{"--quality", "101", "--rotate", "90"},
