@@ -383,15 +383,26 @@ RunPlan PlanRun(const std::vector<std::string>& sources, const std::vector<std::
                        PictureDecodes(source);
             }
         }
+        // A resize that leaves the picture at its size and a new encoding only for its
+        // metadata: the blocks are kept (the picture's size decides, so it is read).
+        std::optional<JpegTurn> fileTurn = turn;
+        if (!copy && toJpeg && !fileTurn && sizeDecidesCopy) {
+            if (!pictureRead) {
+                pictureRead = ReadPictureFacts(source, false, &picture);
+            }
+            if (pictureRead) {
+                fileTurn = LosslessTurnFor(settings, picture.width, picture.height);
+            }
+        }
         int losslessWidth = 0;
         int losslessHeight = 0;
         if (copy) {
             file.route =
                 file.atTarget == AtTarget::OwnSource ? FileRoute::Untouched : FileRoute::Copy;
-        } else if (toJpeg && turn &&
-                   CanSaveJpegLosslessly(source, *turn, cut, &losslessWidth, &losslessHeight)) {
+        } else if (toJpeg && fileTurn &&
+                   CanSaveJpegLosslessly(source, *fileTurn, cut, &losslessWidth, &losslessHeight)) {
             file.route = FileRoute::Lossless;
-            file.losslessTurn = *turn;
+            file.losslessTurn = *fileTurn;
         } else {
             file.route = FileRoute::Encode;
         }
