@@ -142,6 +142,22 @@ std::string FreeName(const std::string& path, const std::set<std::string>& taken
     return {};
 }
 
+// A JPEG that was to keep its blocks but cannot (its turn would move partial edge blocks, or
+// its cut does not fall on blocks), and whose quality the user left alone: encoded again as
+// its source was, at its quality and colour resolution, and the user is told why.
+void KeepSourceEncoding(const std::string& source, PlannedFile* file) {
+    const int quality = EstimateJpegQualityOfFile(source);
+    if (quality <= 0) {
+        return; // not a JPEG: the settings' encoding
+    }
+    file->jpegQuality = quality;
+    JpegSubsampling subsampling{};
+    if (ReadJpegSubsamplingOfFile(source, &subsampling)) {
+        file->jpegSubsampling = subsampling;
+    }
+    file->note = TrText("BatchNotes", "re-encoded: not a whole number of blocks");
+}
+
 // What holds the target, as the rules tell the cases apart.
 enum class Holder { Free, OwnSource, OtherSource, EarlierResult, Foreign };
 
@@ -405,6 +421,9 @@ RunPlan PlanRun(const std::vector<std::string>& sources, const std::vector<std::
             file.losslessTurn = *fileTurn;
         } else {
             file.route = FileRoute::Encode;
+            if (toJpeg && fileTurn) {
+                KeepSourceEncoding(source, &file);
+            }
         }
         if (file.atTarget != AtTarget::Nothing && file.route != FileRoute::Untouched) {
             file.replaced =

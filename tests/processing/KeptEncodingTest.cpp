@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -108,6 +109,131 @@ INSTANTIATE_TEST_SUITE_P(
                                        FileRoute::Encode},
                       MetadataOnlyCase{"APng", "a.png", 80, 60, NoLocation, FileRoute::Encode}),
     [](const auto& info) { return std::string(info.param.name); });
+
+void QuarterTurn(S* s) {
+    s->rotateEnabled = 1;
+    s->rotateAngle = 90.0f;
+}
+
+constexpr const char* kNotWholeBlocks = "re-encoded: not a whole number of blocks";
+
+struct FallbackCase {
+    const char* name;
+    const char* file;
+    int width, height; // 64 x 48 is whole blocks at every colour resolution
+    int sourceQuality;
+    JpegSubsampling sourceSubsampling;
+    std::function<void(S*)> choose;
+    FileRoute route;
+    int quality;
+    std::optional<JpegSubsampling> subsampling; // empty: the settings'
+    bool told;
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LosslessFallback : public ::testing::TestWithParam<FallbackCase> {};
+
+TEST_P(LosslessFallback, KeepsTheSourcesQualityWhenNoneWasChosen) {
+    const FallbackCase& c = GetParam();
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.File("out").c_str(), 0755), 0);
+    const std::string source =
+        std::string(c.file).ends_with(".png")
+            ? WritePicture(dir, c.file, c.width, c.height)
+            : Photo(dir, c.file, c.width, c.height, c.sourceQuality, c.sourceSubsampling);
+    S settings;
+    settings.overwriteOriginal = 0;
+    settings.exportFolder = dir.File("out");
+    c.choose(&settings);
+    const PlannedFile file = PlanRun({source}, {}, settings).files[0];
+    EXPECT_EQ(file.route, c.route) << RouteName(file.route);
+    EXPECT_EQ(file.jpegQuality, c.quality);
+    EXPECT_EQ(file.jpegSubsampling, c.subsampling);
+    EXPECT_EQ(file.note, c.told ? kNotWholeBlocks : "");
+}
+
+using Sub = JpegSubsampling;
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, LosslessFallback,
+    ::testing::Values(
+        FallbackCase{"PartBlocks420", "a.jpg", 40, 30, 92, Sub::Yuv420, QuarterTurn,
+                     FileRoute::Encode, 92, Sub::Yuv420, true},
+        FallbackCase{"PartBlocks422", "a.jpg", 40, 30, 92, Sub::Yuv422, QuarterTurn,
+                     FileRoute::Encode, 92, Sub::Yuv422, true},
+        FallbackCase{"PartBlocks440", "a.jpg", 40, 30, 88, Sub::Yuv440, QuarterTurn,
+                     FileRoute::Encode, 88, Sub::Yuv440, true},
+        FallbackCase{"PartBlocks444", "a.jpg", 40, 30, 60, Sub::Yuv444, QuarterTurn,
+                     FileRoute::Encode, 60, Sub::Yuv444, true},
+        FallbackCase{"CutOffTheBlocks", "a.jpg", 64, 48, 92, Sub::Yuv420,
+                     [](S* s) {
+                         QuarterTurn(s);
+                         s->cutLeftEnabled = 1;
+                         s->cutLeftValue = 3;
+                     },
+                     FileRoute::Encode, 92, Sub::Yuv420, true},
+        FallbackCase{"TheSourcesQualityAskedFor", "a.jpg", 40, 30, 92, Sub::Yuv422,
+                     [](S* s) {
+                         QuarterTurn(s);
+                         s->jpegQualityFromSource = 1;
+                     },
+                     FileRoute::Encode, 92, Sub::Yuv422, true},
+        FallbackCase{"WholeBlocksStayLossless", "a.jpg", 64, 48, 92, Sub::Yuv420, QuarterTurn,
+                     FileRoute::Lossless, 75, std::nullopt, false},
+        FallbackCase{"AQualityChosen", "a.jpg", 40, 30, 92, Sub::Yuv422,
+                     [](S* s) {
+                         QuarterTurn(s);
+                         s->jpegQuality = 90;
+                     },
+                     FileRoute::Encode, 90, std::nullopt, false},
+        FallbackCase{"FullColourChosen", "a.jpg", 40, 30, 92, Sub::Yuv422,
+                     [](S* s) {
+                         QuarterTurn(s);
+                         s->jpegFullColour = 1;
+                     },
+                     FileRoute::Encode, 75, std::nullopt, false},
+        FallbackCase{"AlwaysReencoded", "a.jpg", 40, 30, 92, Sub::Yuv420,
+                     [](S* s) {
+                         QuarterTurn(s);
+                         s->losslessWhenPossible = 0;
+                     },
+                     FileRoute::Encode, 75, std::nullopt, false},
+        FallbackCase{"AnyOtherAngle", "a.jpg", 40, 30, 92, Sub::Yuv420,
+                     [](S* s) {
+                         QuarterTurn(s);
+                         s->rotateAngle = 45.0f;
+                     },
+                     FileRoute::Encode, 75, std::nullopt, false},
+        FallbackCase{"APng", "a.png", 40, 30, 0, Sub::Yuv420, QuarterTurn, FileRoute::Encode,
+                     75, std::nullopt, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The file written: the source's quality and colour resolution, and the note in the result.
+TEST(LosslessFallbackWrite, WritesAtTheSourcesQualityAndColourResolution) {
+    PipelineRig rig;
+    S& settings = rig.config.settings;
+    settings.overwriteOriginal = 0;
+    settings.exportFolder = rig.dir.File("out");
+    ASSERT_EQ(::mkdir(settings.exportFolder.c_str(), 0755), 0);
+    QuarterTurn(&settings);
+    const std::string source = Photo(rig.dir, "a.jpg", 40, 30, 92, Sub::Yuv422);
+    const RunResult done = ProcessAndExport(rig.Request("File", source), &rig.view);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done.note, kNotWholeBlocks);
+    const std::string result = rig.dir.File("out/a.jpg");
+    EXPECT_EQ(EstimateJpegQualityOfFile(result), 92);
+    JpegSubsampling subsampling{};
+    ASSERT_TRUE(ReadJpegSubsamplingOfFile(result, &subsampling));
+    EXPECT_EQ(subsampling, Sub::Yuv422);
+    TwDIB turned;
+    ASSERT_TRUE(LoadImageFile(result, &turned));
+    EXPECT_EQ(turned.Width(), 30);
+    EXPECT_EQ(turned.Height(), 40);
+    EXPECT_TRUE(rig.messages.messages.empty());
+}
 
 class KeptBlocks : public ::testing::Test {
 protected:
