@@ -400,7 +400,8 @@ RunPlan PlanRun(const std::vector<std::string>& sources, const std::vector<std::
             }
         }
         // A resize that leaves the picture at its size and a new encoding only for its
-        // metadata: the blocks are kept (the picture's size decides, so it is read).
+        // metadata: the blocks are kept (the picture's size decides, so it is read). As for a
+        // copy, only of a picture that decodes: a damaged one fails at its load.
         std::optional<JpegTurn> fileTurn = turn;
         if (!copy && toJpeg && !fileTurn && sizeDecidesCopy) {
             if (!pictureRead) {
@@ -408,6 +409,9 @@ RunPlan PlanRun(const std::vector<std::string>& sources, const std::vector<std::
             }
             if (pictureRead) {
                 fileTurn = LosslessTurnFor(settings, picture.width, picture.height);
+            }
+            if (fileTurn && !PictureDecodes(source)) {
+                fileTurn.reset();
             }
         }
         int losslessWidth = 0;
