@@ -442,6 +442,16 @@ int EstimateJpegQualityOfFile(const std::string& filePath) {
     }
 }
 
+bool ReadJpegSubsamplingOfFile(const std::string& filePath, JpegSubsampling* subsampling) {
+    try {
+        ByteBuffer bytes;
+        return ReadImageFile(filePath, IsJpeg, &bytes, nullptr) &&
+               ReadJpegSubsampling(bytes.Data(), bytes.Size(), subsampling);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 namespace {
 
 // SaveJpegLosslessly, with the metadata either given (`ownMetadata` false) or read from the

@@ -85,6 +85,10 @@ bool SaveImageFile(const TwDIB* image, const std::string& filePath,
 // (EstimateJpegQuality); 0 when the file is not a JPEG or cannot be read.
 int EstimateJpegQualityOfFile(const std::string& filePath);
 
+// The colour resolution of the JPEG file (ReadJpegSubsampling); false when the file is not
+// a JPEG, cannot be read or has one the encoder does not write.
+bool ReadJpegSubsamplingOfFile(const std::string& filePath, JpegSubsampling* subsampling);
+
 enum class LosslessSave { Saved, NotPossible, Failed };
 
 // Saves the JPEG file `sourcePath`, turned upright by its EXIF orientation and then by `turn`

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SaveOptions.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -54,6 +56,10 @@ bool TransformJpeg(const uint8_t* data, size_t size, JpegTurn turn, const JpegCu
 // the same rules, without reading a coefficient. `width` and `height` get the result's size.
 bool TransformJpegPossible(const uint8_t* data, size_t size, JpegTurn turn, const JpegCut& cut,
                            int* width, int* height);
+
+// The colour resolution of the JPEG `data` by its header, when the encoder can write it
+// (4:4:4, 4:2:2, 4:2:0, 4:4:0); false for anything else (grey, 4:1:1, not a JPEG).
+bool ReadJpegSubsampling(const uint8_t* data, size_t size, JpegSubsampling* subsampling);
 
 // The quality (1 to 100) that the standard IJG tables, scaled as libjpeg scales them, come
 // nearest to the file's quantisation tables at, by the sum of each table's entries (the

@@ -8,7 +8,9 @@ struct WritePlacement;
 // has always written with, so a save that gives no options writes as it always did.
 // A field belongs to one format and is ignored by the others.
 
-enum class JpegSubsampling { Yuv444, Yuv422, Yuv420 };
+// A JPEG's colour resolution: full, half across (4:2:2), half down (4:4:0), half both ways.
+// The settings choose 4:4:4 or 4:2:0; the others keep a source's own when it is encoded again.
+enum class JpegSubsampling { Yuv444, Yuv422, Yuv420, Yuv440 };
 enum class TiffCompression { None, Lzw, Deflate };
 
 struct SaveOptions {

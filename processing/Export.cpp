@@ -202,6 +202,9 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const PlannedF
         bool saved = false;
         SaveOptions options = SaveOptionsFor(settings);
         options.jpegQuality = plan.jpegQuality;
+        if (plan.jpegSubsampling) {
+            options.jpegSubsampling = *plan.jpegSubsampling;
+        }
         options.placement = &placement;
         LosslessSave lossless = LosslessSave::NotPossible;
         if (plan.route == FileRoute::Lossless && view->resultFromSource) {
@@ -257,6 +260,7 @@ RunResult Write(const ProcessRequest& request, PreviewView* view, const PlannedF
         RunResult done = RunResult::Done();
         done.originalTrashed = keeper.kept && plan.atTarget == AtTarget::OwnSource;
         done.otherTrashed = keeper.kept && plan.atTarget == AtTarget::OtherFile;
+        done.note = plan.note;
         return done;
     });
 }

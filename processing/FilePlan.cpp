@@ -142,6 +142,22 @@ std::string FreeName(const std::string& path, const std::set<std::string>& taken
     return {};
 }
 
+// A JPEG that was to keep its blocks but cannot (its turn would move partial edge blocks, or
+// its cut does not fall on blocks), and whose quality the user left alone: encoded again as
+// its source was, at its quality and colour resolution, and the user is told why.
+void KeepSourceEncoding(const std::string& source, PlannedFile* file) {
+    const int quality = EstimateJpegQualityOfFile(source);
+    if (quality <= 0) {
+        return; // not a JPEG: the settings' encoding
+    }
+    file->jpegQuality = quality;
+    JpegSubsampling subsampling{};
+    if (ReadJpegSubsamplingOfFile(source, &subsampling)) {
+        file->jpegSubsampling = subsampling;
+    }
+    file->note = TrText("BatchNotes", "re-encoded: not a whole number of blocks");
+}
+
 // What holds the target, as the rules tell the cases apart.
 enum class Holder { Free, OwnSource, OtherSource, EarlierResult, Foreign };
 
@@ -383,17 +399,35 @@ RunPlan PlanRun(const std::vector<std::string>& sources, const std::vector<std::
                        PictureDecodes(source);
             }
         }
+        // A resize that leaves the picture at its size and a new encoding only for its
+        // metadata: the blocks are kept (the picture's size decides, so it is read). As for a
+        // copy, only of a picture that decodes: a damaged one fails at its load.
+        std::optional<JpegTurn> fileTurn = turn;
+        if (!copy && toJpeg && !fileTurn && sizeDecidesCopy) {
+            if (!pictureRead) {
+                pictureRead = ReadPictureFacts(source, false, &picture);
+            }
+            if (pictureRead) {
+                fileTurn = LosslessTurnFor(settings, picture.width, picture.height);
+            }
+            if (fileTurn && !PictureDecodes(source)) {
+                fileTurn.reset();
+            }
+        }
         int losslessWidth = 0;
         int losslessHeight = 0;
         if (copy) {
             file.route =
                 file.atTarget == AtTarget::OwnSource ? FileRoute::Untouched : FileRoute::Copy;
-        } else if (toJpeg && turn &&
-                   CanSaveJpegLosslessly(source, *turn, cut, &losslessWidth, &losslessHeight)) {
+        } else if (toJpeg && fileTurn &&
+                   CanSaveJpegLosslessly(source, *fileTurn, cut, &losslessWidth, &losslessHeight)) {
             file.route = FileRoute::Lossless;
-            file.losslessTurn = *turn;
+            file.losslessTurn = *fileTurn;
         } else {
             file.route = FileRoute::Encode;
+            if (toJpeg && fileTurn) {
+                KeepSourceEncoding(source, &file);
+            }
         }
         if (file.atTarget != AtTarget::Nothing && file.route != FileRoute::Untouched) {
             file.replaced =

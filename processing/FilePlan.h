@@ -5,6 +5,7 @@
 #include "image/codecs/SafeFileWriter.h"
 #include "settings/ProcessingSettings.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,12 @@ struct PlannedFile {
     // The quality a JPEG result is encoded at: the settings' number, or the source's own
     // when asked for and the source is a JPEG.
     int jpegQuality = ProcessingSettings::kDefaultJpegQuality;
+    // The colour resolution a JPEG result is encoded at when it keeps its source's (a turn
+    // that could not be lossless); empty: the settings'.
+    std::optional<JpegSubsampling> jpegSubsampling;
+    // Said beside the file's outcome when the result is not made as asked for ("re-encoded:
+    // not a whole number of blocks"); empty otherwise.
+    std::string note;
 
     bool Refused() const { return route == FileRoute::Refused; }
 };

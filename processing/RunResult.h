@@ -24,6 +24,9 @@ struct RunResult {
     // Done, and another entry it replaced (a file in the way, an earlier result, a link)
     // went to the user's Trash.
     bool otherTrashed = false;
+    // Done, but not as asked for: why ("re-encoded: not a whole number of blocks"), for the
+    // user beside the file's "OK". Empty otherwise.
+    std::string note;
 
     static constexpr const char* kExportStep = "Export";
 

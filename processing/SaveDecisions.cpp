@@ -129,6 +129,22 @@ std::optional<JpegTurn> LosslessTurnFor(const ProcessingSettings& settings) {
     return turn;
 }
 
+std::optional<JpegTurn> LosslessTurnFor(const ProcessingSettings& settings, int width, int height) {
+    if (const std::optional<JpegTurn> turn = LosslessTurnFor(settings)) {
+        return turn;
+    }
+    if (AnyStageChanges(settings, width, height)) {
+        return std::nullopt;
+    }
+    // Nothing changes the picture: the resize is on (else the plain rule had answered) and
+    // leaves it as it is. Without it the rule says whether the blocks may be kept.
+    ProcessingSettings unsized = settings;
+    unsized.resizeWidthEnabled = 0;
+    unsized.resizeHeightEnabled = 0;
+    unsized.resizeMode = 0;
+    return LosslessTurnFor(unsized);
+}
+
 JpegCut LosslessCutFor(const ProcessingSettings& settings) {
     if (!StageSizes::CutEnabled(settings)) {
         return {};

@@ -35,6 +35,12 @@ bool WouldSaveAsSource(const ProcessingSettings& settings, const std::string& so
 // and colour resolution; none otherwise.
 std::optional<JpegTurn> LosslessTurnFor(const ProcessingSettings& settings);
 
+// LosslessTurnFor for a picture whose upright size is known: besides, when the resize is the
+// only operation and leaves a picture of width x height at its size (as "only shrink" does
+// to a small photo), nothing is done to the blocks, so only the metadata changes and the
+// compressed data can be kept as it is (turned upright by its EXIF orientation).
+std::optional<JpegTurn> LosslessTurnFor(const ProcessingSettings& settings, int width, int height);
+
 // The cut a lossless route applies, as the cut stage's margins give it; empty without a cut.
 JpegCut LosslessCutFor(const ProcessingSettings& settings);
 

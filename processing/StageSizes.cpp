@@ -60,10 +60,13 @@ bool FollowSize(int byPixel, int value, int leaderDimension, int followerDimensi
     return true;
 }
 
-// The follower of a side made `leader` pixels out of `leaderDimension`, the ratio kept and
-// never below one pixel (a thin strip keeps its one row rather than failing).
+// The follower of a side made `leader` pixels out of `leaderDimension`, the ratio kept,
+// rounded to the nearest pixel (floor(x + 0.5), in whole numbers: 5640 x 3172 by a long
+// edge of 1920 gives 1079.83, so 1080 rows, as other photo tools make it) and never below
+// one pixel (a thin strip keeps its one row rather than failing).
 int64_t KeptRatio(int64_t leader, int leaderDimension, int followerDimension) {
-    return std::max<int64_t>(1, FloorDiv(leader * followerDimension, leaderDimension));
+    const int64_t twice = int64_t(2) * leaderDimension;
+    return std::max<int64_t>(1, FloorDiv(2 * leader * followerDimension + leaderDimension, twice));
 }
 
 enum Mode { kWidthHeight = 0, kLongEdge = 1, kShortEdge = 2, kFitWithin = 3 };

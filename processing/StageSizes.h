@@ -27,7 +27,9 @@ bool CutLeavesPicture(const ProcessingSettings& settings, int width, int height,
 
 // The new size for an input of width x height, by the sizing mode and "only shrink" (a
 // picture kept at its size has its own size here). False when it is not a number or outside
-// 1..20000 (a follower of an empty input divides by zero). The one rule for the pipeline,
+// 1..20000 (a follower of an empty input divides by zero). In the modes that keep the ratio
+// the side that follows is rounded to the nearest pixel (never below 1); width and height by
+// their own values truncate, as they always have. The one rule for the pipeline,
 // the preview's sampler, the chained step and the reduced load.
 bool ResizeTarget(const ProcessingSettings& settings, int width, int height, int* newWidth,
                   int* newHeight);

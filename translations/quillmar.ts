@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" sourcelanguage="en">
 <context>
+    <name>BatchNotes</name>
+    <message>
+        <source>re-encoded: not a whole number of blocks</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BatchTargets</name>
     <message>
         <source>The name pattern leaves no file name for it.</source>

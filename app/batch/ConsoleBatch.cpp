@@ -27,6 +27,13 @@ void ConsoleOutput::PrintResult(const std::string& status, const std::string& pa
     std::fflush(stdout);
 }
 
+void ConsoleOutput::PrintNote(const std::string& path, const std::string& note) {
+    std::lock_guard lock(outputMutex);
+    ClearProgressLocked();
+    std::fprintf(stderr, "  %s: %s\n", EscapeForTerminal(path).c_str(),
+                 EscapeForTerminal(note).c_str());
+}
+
 void ConsoleOutput::DrawProgress(float percent, const std::string& file) {
     if (!showProgress) {
         return;
@@ -65,6 +72,9 @@ void ConsoleFileList::FileDone(int file, const RunResult& result) {
     entry.done = result.Ok();
     entry.status = result ? "OK" : "Error";
     output->PrintResult(entry.status, entry.shownPath);
+    if (result.Ok() && !result.note.empty()) {
+        output->PrintNote(entry.shownPath, result.note);
+    }
 }
 
 bool ConsoleFileList::AllOk() const {

@@ -25,6 +25,9 @@ public:
     // The message, then its details (the reason of a failure) on the next line.
     void ShowDetailedMessage(const std::string& text, const std::string& details) override;
     void PrintResult(const std::string& status, const std::string& path);
+    // What a file's result says beside its "OK", indented on standard error under the
+    // record: "  a.jpg: re-encoded: not a whole number of blocks".
+    void PrintNote(const std::string& path, const std::string& note);
     void DrawProgress(float percent, const std::string& file);
     void ClearProgress();
 

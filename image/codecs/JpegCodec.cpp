@@ -207,7 +207,7 @@ DecodeResult DecodeJpeg(const uint8_t* data, size_t size, TwDIB* out) {
 namespace {
 
 DecodeResult ReadSizeWithLibjpeg(Decompressor* d, const uint8_t* data, size_t size, int* width,
-                         int* height) {
+                                 int* height) {
     jpeg_decompress_struct* cinfo = &d->info;
     if (setjmp(d->errors.jump)) {
         return d->errors.outOfMemory ? DecodeLimits::OutOfMemory() : DecodeResult(false);
@@ -254,6 +254,8 @@ int TurboSubsampling(JpegSubsampling subsampling) {
         return TJSAMP_444;
     case JpegSubsampling::Yuv422:
         return TJSAMP_422;
+    case JpegSubsampling::Yuv440:
+        return TJSAMP_440;
     case JpegSubsampling::Yuv420:
         break;
     }

@@ -231,6 +231,35 @@ bool TransformJpeg(const uint8_t* data, size_t size, JpegTurn turn, const JpegCu
     return true;
 }
 
+bool ReadJpegSubsampling(const uint8_t* data, size_t size, JpegSubsampling* subsampling) {
+    TjHandle tj(tjInitDecompress());
+    int width = 0;
+    int height = 0;
+    int sampling = 0;
+    int colourspace = 0;
+    if (!tj || data == nullptr || size == 0 ||
+        tjDecompressHeader3(tj.get(), data, static_cast<unsigned long>(size), &width, &height,
+                            &sampling, &colourspace) != 0) {
+        return false;
+    }
+    switch (sampling) {
+    case TJSAMP_444:
+        *subsampling = JpegSubsampling::Yuv444;
+        return true;
+    case TJSAMP_422:
+        *subsampling = JpegSubsampling::Yuv422;
+        return true;
+    case TJSAMP_420:
+        *subsampling = JpegSubsampling::Yuv420;
+        return true;
+    case TJSAMP_440:
+        *subsampling = JpegSubsampling::Yuv440;
+        return true;
+    default:
+        return false;
+    }
+}
+
 namespace {
 
 struct QuietErrors {

@@ -250,6 +250,30 @@ TEST(BatchCommand, ShrinkOnlyCopiesSmallPhotosAsTheyAre) {
     EXPECT_EQ(result.Height(), 20);
 }
 
+// A quarter turn that cannot be lossless (30 rows are no whole number of 16-row blocks) is
+// encoded again at the source's quality, reported OK with the reason indented on standard
+// error; one of whole blocks says nothing.
+TEST(BatchCommand, SaysWhyATurnWasNotLossless) {
+    TempDir dir;
+    TwDIB image;
+    MakePattern(&image, 40, 30);
+    SaveOptions options;
+    options.jpegQuality = 92;
+    ASSERT_TRUE(SaveImageFile(&image, dir.File("part.jpg"), nullptr, nullptr, options));
+    MakePattern(&image, 64, 48);
+    ASSERT_TRUE(SaveImageFile(&image, dir.File("whole.jpg"), nullptr, nullptr, options));
+    ASSERT_EQ(mkdir(dir.File("out").c_str(), 0755), 0);
+    const RunResult run =
+        RunBatch(dir, {"--rotate", "90", "--output-folder", "out", "part.jpg", "whole.jpg"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "OK\tpart.jpg\nOK\twhole.jpg\n");
+    const size_t note = run.err.find("  part.jpg: re-encoded: not a whole number of blocks\n");
+    ASSERT_NE(note, std::string::npos) << run.err;
+    EXPECT_TRUE(note == 0 || run.err[note - 1] == '\n') << run.err;
+    EXPECT_EQ(run.err.find("whole.jpg"), std::string::npos) << run.err;
+    EXPECT_EQ(EstimateJpegQualityOfFile(dir.File("out/part.jpg")), 92);
+}
+
 // A folder that cannot take the results refuses the whole command line before any file is
 // read; the window program, which tests nothing beforehand, still reports it per file.
 TEST(BatchCommand, AMissingOrUnwritableOutputFolderIsRefusedBeforeAnyFile) {

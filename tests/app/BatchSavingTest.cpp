@@ -229,6 +229,9 @@ struct TurnCase {
     std::vector<std::string> operations;
     int orientation;
     bool lossless;
+    // Not lossless, but encoded again at the source's quality: a turn whose cut is off the
+    // blocks, the quality left to the program.
+    bool sourceQuality = false;
 };
 
 class LosslessBatch : public ::testing::TestWithParam<TurnCase> {};
@@ -253,7 +256,8 @@ TEST_P(LosslessBatch, KeepsTheSourcesBlocksAndShowsTheSamePicture) {
         const BatchRun run = RunSaving(dir, arguments);
         ASSERT_EQ(run.status, 0) << run.err;
     }
-    EXPECT_NEAR(EstimateJpegQualityOfFile(dir.File("kept/a.jpg")), c.lossless ? 92 : 75, 1);
+    EXPECT_NEAR(EstimateJpegQualityOfFile(dir.File("kept/a.jpg")),
+                c.lossless || c.sourceQuality ? 92 : 75, 1);
     TwDIB lossless;
     TwDIB ordinary;
     ASSERT_TRUE(LoadImageFile(dir.File("kept/a.jpg"), &lossless));
@@ -280,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{"StoredOnItsSideThenTurned", {"--rotate", "90"}, 6, true},
         TurnCase{"StoredOnItsSideMirrored", {"--flip-vertical"}, 6, true},
         TurnCase{"CutOnBlocks", {"--rotate", "90", "--cut-left", "16", "--cut-top", "16"}, 1, true},
-        TurnCase{"CutOffBlocks", {"--rotate", "90", "--cut-left", "5"}, 1, false},
+        TurnCase{"CutOffBlocks", {"--rotate", "90", "--cut-left", "5"}, 1, false, true},
         TurnCase{"FreeAngle", {"--rotate", "45"}, 1, false},
         TurnCase{"Resized", {"--rotate", "90", "--width", "50%"}, 1, false}),
     [](const auto& info) { return std::string(info.param.name); });

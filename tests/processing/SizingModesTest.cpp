@@ -56,6 +56,26 @@ const SizeCase kSizes[] = {
     {"fitTinyEnlarged", Fit, 1920, 1080, false, 64, 48, 1440, 1080},
     {"fitTinyShrinkOnly", Fit, 1920, 1080, true, 64, 48, 64, 48},
     {"fitBoxWiderThanPictureOnOneSide", Fit, 5000, 1000, true, 4000, 3000, 1333, 1000},
+    // The side that follows is rounded to the nearest pixel. Each of these sizes is what
+    // vipsthumbnail (-s 1920x1920, -s 1920x1080) and ImageMagick (-resize 1920x1920,
+    // 1080x1080^, 1920x1080) made of the same sources.
+    {"longRoundsUp", LongEdge, 1920, 0, false, 5640, 3172, 1920, 1080},
+    {"longRoundsUpPortrait", LongEdge, 1920, 0, false, 3172, 5640, 1080, 1920},
+    {"longRoundsDown", LongEdge, 1920, 0, false, 1203, 797, 1920, 1272},
+    {"longRoundsUpEnlarged", LongEdge, 1920, 0, false, 601, 400, 1920, 1278},
+    {"longRoundsUpOdd", LongEdge, 1920, 0, false, 2001, 1335, 1920, 1281},
+    {"longNearlySquare", LongEdge, 1920, 0, false, 2000, 1999, 1920, 1919},
+    {"shortRoundsDown", ShortEdge, 1080, 0, false, 5640, 3172, 1920, 1080},
+    {"shortRoundsDownEnlarged", ShortEdge, 1080, 0, false, 1203, 797, 1630, 1080},
+    {"shortRoundsUp", ShortEdge, 1080, 0, false, 601, 400, 1623, 1080},
+    {"shortNearlySquareRoundsUp", ShortEdge, 1080, 0, false, 2000, 1999, 1081, 1080},
+    {"fitRoundsUp", Fit, 1920, 1080, false, 5640, 3172, 1920, 1080},
+    {"fitPortraitRoundsDown", Fit, 1920, 1080, false, 3172, 5640, 607, 1080},
+    {"fitRoundsDownByHeight", Fit, 1920, 1080, false, 1203, 797, 1630, 1080},
+    {"fitRoundsUpByHeight", Fit, 1920, 1080, false, 601, 400, 1623, 1080},
+    {"fitNearlySquareRoundsUp", Fit, 1920, 1080, false, 2000, 1999, 1081, 1080},
+    {"fitOddRoundsUp", Fit, 1920, 1080, false, 2001, 1335, 1619, 1080},
+    {"fitThinStripKeepsARow", Fit, 1920, 1080, false, 4000, 3, 1920, 1},
     // Width and height by their own values still stretch; "only shrink" keeps a side that
     // would grow.
     {"bothStretchPortrait", WidthHeight, 1920, 1080, false, 3000, 4000, 1920, 1080},
@@ -90,6 +110,18 @@ TEST(SizingRules, WidthAndHeightToTheSameSizeStillResampleAsTheyAlwaysHave) {
     EXPECT_TRUE(StageSizes::ResizeChangesPicture(s, 64, 48));
     s.resizeShrinkOnly = 1;
     EXPECT_FALSE(StageSizes::ResizeChangesPicture(s, 64, 48));
+}
+
+TEST(SizingRules, TheWidthAloneStillTruncatesTheSideThatFollows) {
+    ProcessingSettings s;
+    s.resizeWidthEnabled = 1;
+    s.resizeWidthByPixel = 1;
+    s.resizeWidthValue = 1920;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(StageSizes::ResizeTarget(s, 5640, 3172, &width, &height));
+    EXPECT_EQ(width, 1920);
+    EXPECT_EQ(height, 1079); // 1079.83, by the width and height rule
 }
 
 TEST(SizingRules, AnEmptyPictureOrAnUnknownModeIsRefused) {
