@@ -190,8 +190,7 @@ TEST_F(GuiTest, ClickingEscInTheProgressDialogStopsTheBatch) {
 
 // The real message boxes over a batch whose files fail: ticking "Do not show further errors
 // in this batch" keeps the rest of the batch's boxes away while the list still marks every
-// failure; Esc in a box stops the batch once the box is closed; the next batch shows its
-// boxes again.
+// failure; Esc in a box closes that box only; the next batch shows its boxes again.
 class BatchMessageBoxTest : public GuiTest {
 protected:
     void SetUp() override {
@@ -263,12 +262,15 @@ TEST_F(BatchMessageBoxTest, FurtherErrorsCanBeSilencedForTheBatch) {
     EXPECT_EQ(shown.size(), 1);
 }
 
-TEST_F(BatchMessageBoxTest, EscInAnErrorBoxStopsTheBatchAfterTheBox) {
-    AddFiles({{"1.png", false}, {"2.png", true}, {"3.png", false}, {"4.png", false}});
+// Dismissing an error with Esc is not a request to stop: the batch goes on to its end and
+// every later failure still gets its box.
+TEST_F(BatchMessageBoxTest, EscInAnErrorBoxClosesOnlyThatBox) {
+    AddFiles({{"1.png", false}, {"2.png", true}, {"3.png", false}, {"4.png", true}});
     answer = [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); };
     frame->OnCmdMsg(CommandIds::kResize);
-    EXPECT_EQ(shown.size(), 1);
-    EXPECT_EQ(Statuses(List()), (QStringList{"OK", "Error", "Ready", "Ready"}));
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(Statuses(List()), (QStringList{"OK", "Error", "OK", "Error"}));
+    EXPECT_FALSE(frame->progressDlg->cancelRequested.load());
     EXPECT_TRUE(frame->isEnabled());
 }
 
