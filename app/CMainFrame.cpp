@@ -13,6 +13,7 @@
 #include "preview/CChildView.h"
 #include "preview/PreviewController.h"
 #include "preview/PreviewRefresher.h"
+#include "image/ImageCodec.h"
 #include "processing/BatchRunner.h"
 #include "processing/Export.h"
 #include "processing/ImageLock.h"
@@ -159,6 +160,11 @@ CMainFrame::CMainFrame(QWidget* parent)
         configPane->view,
         [this](int requestMode, StageIndex stage, const std::string& filePath) {
             runner->Run(requestMode, stage, filePath);
+            if (requestMode == kRequestPreview) {
+                shownFileSize = QSize();
+            } else {
+                MeasureShownFileAfterBatch();
+            }
             TellFormShownSize();
         },
         this);
@@ -271,10 +277,32 @@ void CMainFrame::TellFormShownSize() {
 
 QSize CMainFrame::ShownPhotoSize() const {
     const std::lock_guard lock(imageLock);
+    if (childView->currentFile == "NULL") {
+        return {};
+    }
+    if (shownFileSize.isValid()) {
+        return shownFileSize;
+    }
     if (childView->originalReduced || childView->originalImage.IsEmpty()) {
         return {};
     }
     return {childView->originalImage.Width(), childView->originalImage.Height()};
+}
+
+void CMainFrame::MeasureShownFileAfterBatch() {
+    std::string shown;
+    {
+        const std::lock_guard lock(imageLock);
+        shown = childView->currentFile;
+    }
+    shownFileSize = QSize();
+    int width = 0;
+    int height = 0;
+    // The headers only: the file is the one just written or read, and no picture is decoded
+    // for a size.
+    if (shown != "NULL" && ReadImageHeader(shown, &width, &height) && width > 0 && height > 0) {
+        shownFileSize = QSize(width, height);
+    }
 }
 
 void CMainFrame::UpdateShownInfo() {
@@ -436,7 +464,7 @@ void CMainFrame::StartBatch(int requestMode) {
     }
     preview->RunBatchRequest(childView, requestMode);
     TellFormShownSize();
-    PointListAtShownFile();
+    PointListAtShownFile(requestMode);
     if (quitAfterBatch) {
         quitAfterBatch = false;
         // Once this command has returned: the close runs as the user asked for it.
@@ -444,15 +472,20 @@ void CMainFrame::StartBatch(int requestMode) {
     }
 }
 
-void CMainFrame::PointListAtShownFile() {
+void CMainFrame::PointListAtShownFile(int requestMode) {
     TwFileListView* list = fileListPane->view;
     const QString shown = QString::fromStdString(childView->currentFile);
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list->topLevelItem(i);
         if (item->text(TwFileListView::kPathColumn) == shown) {
-            // The current row moves; the selection the user made stays.
-            list->selectionModel()->setCurrentIndex(list->indexFromItem(item),
-                                                    QItemSelectionModel::NoUpdate);
+            // A batch of the selected files keeps them selected (the shown one is among
+            // them); after all files the highlight moves to the shown one, else the list
+            // would highlight a file the preview no longer shows.
+            list->selectionModel()->setCurrentIndex(
+                list->indexFromItem(item), requestMode == kRequestSelected
+                                               ? QItemSelectionModel::NoUpdate
+                                               : QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
             list->scrollToItem(item);
             return;
         }
