@@ -54,6 +54,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <cstdint>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -107,6 +108,16 @@ constexpr struct {
     {TwConfigView::Step::Cutting, StageIndex::Cutting},
     {TwConfigView::Step::ReSize, StageIndex::ReSize},
 };
+
+// The form's step whose stage has this name ("ReSize"); none for "File" or an export.
+std::optional<TwConfigView::Step> StepNamed(const std::string& stageName) {
+    for (const auto& entry : kStageOfStep) {
+        if (Stages()[size_t(entry.stage) - 1]->name == stageName) {
+            return entry.step;
+        }
+    }
+    return std::nullopt;
+}
 
 StageIndex StageOf(TwConfigView::Step step) {
     for (const auto& entry : kStageOfStep) {
@@ -162,6 +173,9 @@ CMainFrame::CMainFrame(QWidget* parent)
             runner->Run(requestMode, stage, filePath);
             if (requestMode == kRequestPreview) {
                 shownFileSize = QSize();
+                // Another photo, or the same one loaded again: the failure told was the
+                // old picture's.
+                ClearPreviewFailure();
             } else {
                 MeasureShownFileAfterBatch();
             }
@@ -265,6 +279,35 @@ void CMainFrame::WirePanes() {
             &CChildView::OnRefreshFinished);
     connect(refresher, &PreviewRefresher::RefreshAbandoned, childView,
             &CChildView::OnRefreshAbandoned);
+    connect(refresher, &PreviewRefresher::FailureStands, this, &CMainFrame::OnPreviewFailed);
+    connect(refresher, &PreviewRefresher::RefreshSucceeded, this,
+            &CMainFrame::ClearPreviewFailure);
+    connect(childView, &CChildView::cleared, this, &CMainFrame::ClearPreviewFailure);
+}
+
+void CMainFrame::OnPreviewFailed(const RunResult& failure) {
+    const std::optional<TwConfigView::Step> step = StepNamed(failure.stage);
+    QString reason = QString::fromStdString(failure.reason.Text());
+    if (reason.isEmpty() && step == TwConfigView::Step::ReSize) {
+        // A size the resize refuses has no reason of the file's: the result line tells what
+        // the value would make.
+        reason = configPane->view->ResizeResultText();
+    }
+    const QString message = QString::fromStdString(failure.message);
+    previewFailureText =
+        reason.isEmpty() ? message : tr("%1 (%2)").arg(message, reason.trimmed());
+    statusBar()->showMessage(previewFailureText);
+    if (step) {
+        configPane->view->ShowRunFailure(*step, previewFailureText);
+    }
+}
+
+void CMainFrame::ClearPreviewFailure() {
+    configPane->view->ClearRunFailure();
+    if (!previewFailureText.isEmpty() && statusBar()->currentMessage() == previewFailureText) {
+        statusBar()->clearMessage();
+    }
+    previewFailureText.clear();
 }
 
 // The form's result line follows the photo on show: a request that loads a file ends here.

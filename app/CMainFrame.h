@@ -2,6 +2,7 @@
 
 #include "form/TwConfigView.h"
 #include "processing/ProcessRequest.h"
+#include "processing/RunResult.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -101,6 +102,11 @@ private:
     // The panes signal what the user did; the frame carries it to the preview and the batch.
     void WirePanes();
     void OnStageChanged(TwConfigView::Step step);
+    // A live preview's failure, its value standing: in the status bar, in the message's
+    // words with the reason, and on the field typed into; never a box, which would take
+    // the keys the user types next.
+    void OnPreviewFailed(const RunResult& failure);
+    void ClearPreviewFailure();
     void TellFormShownSize();
     // The status bar's fields and the preview's accessible name follow what is shown.
     void UpdateShownInfo();
@@ -143,4 +149,6 @@ private:
     // The shown file's size on disk, read after a batch; empty once a preview run has
     // loaded a file again (its picture then says the size).
     QSize shownFileSize;
+    // The live preview's failure the status bar shows; empty when none is.
+    QString previewFailureText;
 };
