@@ -10,10 +10,10 @@
 #include "filelist/TwFileListPane.h"
 #include "filelist/TwFileListView.h"
 #include "form/TwConfigPane.h"
+#include "image/ImageCodec.h"
 #include "preview/CChildView.h"
 #include "preview/PreviewController.h"
 #include "preview/PreviewRefresher.h"
-#include "image/ImageCodec.h"
 #include "processing/BatchRunner.h"
 #include "processing/Export.h"
 #include "processing/ImageLock.h"
@@ -280,8 +280,7 @@ void CMainFrame::WirePanes() {
     connect(refresher, &PreviewRefresher::RefreshAbandoned, childView,
             &CChildView::OnRefreshAbandoned);
     connect(refresher, &PreviewRefresher::FailureStands, this, &CMainFrame::OnPreviewFailed);
-    connect(refresher, &PreviewRefresher::RefreshSucceeded, this,
-            &CMainFrame::ClearPreviewFailure);
+    connect(refresher, &PreviewRefresher::RefreshSucceeded, this, &CMainFrame::ClearPreviewFailure);
     connect(childView, &CChildView::cleared, this, &CMainFrame::ClearPreviewFailure);
 }
 
@@ -294,8 +293,7 @@ void CMainFrame::OnPreviewFailed(const RunResult& failure) {
         reason = configPane->view->ResizeResultText();
     }
     const QString message = QString::fromStdString(failure.message);
-    previewFailureText =
-        reason.isEmpty() ? message : tr("%1 (%2)").arg(message, reason.trimmed());
+    previewFailureText = reason.isEmpty() ? message : tr("%1 (%2)").arg(message, reason.trimmed());
     statusBar()->showMessage(previewFailureText);
     if (step) {
         configPane->view->ShowRunFailure(*step, previewFailureText);
@@ -524,11 +522,11 @@ void CMainFrame::PointListAtShownFile(int requestMode) {
             // A batch of the selected files keeps them selected (the shown one is among
             // them); after all files the highlight moves to the shown one, else the list
             // would highlight a file the preview no longer shows.
-            list->selectionModel()->setCurrentIndex(
-                list->indexFromItem(item), requestMode == kRequestSelected
-                                               ? QItemSelectionModel::NoUpdate
-                                               : QItemSelectionModel::ClearAndSelect |
-                                                     QItemSelectionModel::Rows);
+            list->selectionModel()->setCurrentIndex(list->indexFromItem(item),
+                                                    requestMode == kRequestSelected
+                                                        ? QItemSelectionModel::NoUpdate
+                                                        : QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
             list->scrollToItem(item);
             return;
         }

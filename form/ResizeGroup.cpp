@@ -166,8 +166,8 @@ QString ResizeGroup::DoubtfulValueLine(int shownWidth, int shownHeight, bool res
         }
         named = w.enabled ? &w : &h;
     }
-    const QString value = named->byPixel ? tr("%1 px").arg(named->value)
-                                         : tr("%1 %").arg(named->value);
+    const QString value =
+        named->byPixel ? tr("%1 px").arg(named->value) : tr("%1 %").arg(named->value);
     if (!ownValues) {
         // The other modes' sizes are the processing's to work out; the value says enough.
         if (resultFits) {
@@ -203,9 +203,10 @@ void ResizeGroup::UpdateResultLine(int shownWidth, int shownHeight) {
         return;
     }
     const bool fits = view.sizeRule(settings, shownWidth, shownHeight, &width, &height);
-    const bool resizing = settings.resizeWidthEnabled != 0 ||
-                          settings.resizeHeightEnabled != 0 || settings.resizeMode != 0;
-    const QString doubtful = resizing ? DoubtfulValueLine(shownWidth, shownHeight, fits) : QString();
+    const bool resizing = settings.resizeWidthEnabled != 0 || settings.resizeHeightEnabled != 0 ||
+                          settings.resizeMode != 0;
+    const QString doubtful =
+        resizing ? DoubtfulValueLine(shownWidth, shownHeight, fits) : QString();
     if (!doubtful.isEmpty()) {
         line->setText(doubtful);
         line->setToolTip(doubtful);

@@ -29,9 +29,9 @@ class TwProgressDlg;
 //
 // A failure is told only for a value that stands: when no newer change came within
 // kStandingMs of it. It is told as a signal, never as a box: the user is typing, and a
-// modal box would take the next keys; the window shows it beside the form. The progress dialog appears only for a refresh that still runs after
-// kDialogDelayMs, without taking the focus; Esc then abandons the refresh and leaves the
-// last complete preview on screen.
+// modal box would take the next keys; the window shows it beside the form. The progress dialog
+// appears only for a refresh that still runs after kDialogDelayMs, without taking the focus; Esc
+// then abandons the refresh and leaves the last complete preview on screen.
 //
 // Threading: every public function runs on the user-interface thread. The worker reads its
 // own copy of the settings, writes the stage images (which nobody else touches while it

@@ -57,7 +57,7 @@ void GuiMessagePresenter::ShowDetailedMessage(const std::string& text, const std
         // No parent: the main window is disabled while the worker runs, and a box owned by
         // it would be disabled too.
         QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
-                            QString::fromStdString(text), QMessageBox::Ok);
+                        QString::fromStdString(text), QMessageBox::Ok);
         if (!details.empty()) {
             box.setDetailedText(QString::fromStdString(details));
         }

@@ -416,8 +416,7 @@ TEST_F(GuiTest, AfterABatchTheListPointsAtTheShownPhoto) {
         EXPECT_EQ(List().currentItem()->text(TwFileListView::kPathColumn).toStdString(),
                   View().currentFile);
         for (int row = 0; row < 3; ++row) {
-            EXPECT_EQ(List().topLevelItem(row)->isSelected(), c.selectedAfter[size_t(row)])
-                << row;
+            EXPECT_EQ(List().topLevelItem(row)->isSelected(), c.selectedAfter[size_t(row)]) << row;
         }
     }
 }
