@@ -10,6 +10,7 @@
 #include "filelist/TwFileListPane.h"
 #include "filelist/TwFileListView.h"
 #include "form/TwConfigPane.h"
+#include "image/ImageCodec.h"
 #include "preview/CChildView.h"
 #include "preview/PreviewController.h"
 #include "preview/PreviewRefresher.h"
@@ -53,6 +54,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <cstdint>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -107,6 +109,16 @@ constexpr struct {
     {TwConfigView::Step::ReSize, StageIndex::ReSize},
 };
 
+// The form's step whose stage has this name ("ReSize"); none for "File" or an export.
+std::optional<TwConfigView::Step> StepNamed(const std::string& stageName) {
+    for (const auto& entry : kStageOfStep) {
+        if (Stages()[size_t(entry.stage) - 1]->name == stageName) {
+            return entry.step;
+        }
+    }
+    return std::nullopt;
+}
+
 StageIndex StageOf(TwConfigView::Step step) {
     for (const auto& entry : kStageOfStep) {
         if (entry.step == step) {
@@ -159,6 +171,14 @@ CMainFrame::CMainFrame(QWidget* parent)
         configPane->view,
         [this](int requestMode, StageIndex stage, const std::string& filePath) {
             runner->Run(requestMode, stage, filePath);
+            if (requestMode == kRequestPreview) {
+                shownFileSize = QSize();
+                // Another photo, or the same one loaded again: the failure told was the
+                // old picture's.
+                ClearPreviewFailure();
+            } else {
+                MeasureShownFileAfterBatch();
+            }
             TellFormShownSize();
         },
         this);
@@ -259,6 +279,33 @@ void CMainFrame::WirePanes() {
             &CChildView::OnRefreshFinished);
     connect(refresher, &PreviewRefresher::RefreshAbandoned, childView,
             &CChildView::OnRefreshAbandoned);
+    connect(refresher, &PreviewRefresher::FailureStands, this, &CMainFrame::OnPreviewFailed);
+    connect(refresher, &PreviewRefresher::RefreshSucceeded, this, &CMainFrame::ClearPreviewFailure);
+    connect(childView, &CChildView::cleared, this, &CMainFrame::ClearPreviewFailure);
+}
+
+void CMainFrame::OnPreviewFailed(const RunResult& failure) {
+    const std::optional<TwConfigView::Step> step = StepNamed(failure.stage);
+    QString reason = QString::fromStdString(failure.reason.Text());
+    if (reason.isEmpty() && step == TwConfigView::Step::ReSize) {
+        // A size the resize refuses has no reason of the file's: the result line tells what
+        // the value would make.
+        reason = configPane->view->ResizeResultText();
+    }
+    const QString message = QString::fromStdString(failure.message);
+    previewFailureText = reason.isEmpty() ? message : tr("%1 (%2)").arg(message, reason.trimmed());
+    statusBar()->showMessage(previewFailureText);
+    if (step) {
+        configPane->view->ShowRunFailure(*step, previewFailureText);
+    }
+}
+
+void CMainFrame::ClearPreviewFailure() {
+    configPane->view->ClearRunFailure();
+    if (!previewFailureText.isEmpty() && statusBar()->currentMessage() == previewFailureText) {
+        statusBar()->clearMessage();
+    }
+    previewFailureText.clear();
 }
 
 // The form's result line follows the photo on show: a request that loads a file ends here.
@@ -271,10 +318,32 @@ void CMainFrame::TellFormShownSize() {
 
 QSize CMainFrame::ShownPhotoSize() const {
     const std::lock_guard lock(imageLock);
+    if (childView->currentFile == "NULL") {
+        return {};
+    }
+    if (shownFileSize.isValid()) {
+        return shownFileSize;
+    }
     if (childView->originalReduced || childView->originalImage.IsEmpty()) {
         return {};
     }
     return {childView->originalImage.Width(), childView->originalImage.Height()};
+}
+
+void CMainFrame::MeasureShownFileAfterBatch() {
+    std::string shown;
+    {
+        const std::lock_guard lock(imageLock);
+        shown = childView->currentFile;
+    }
+    shownFileSize = QSize();
+    int width = 0;
+    int height = 0;
+    // The headers only: the file is the one just written or read, and no picture is decoded
+    // for a size.
+    if (shown != "NULL" && ReadImageHeader(shown, &width, &height) && width > 0 && height > 0) {
+        shownFileSize = QSize(width, height);
+    }
 }
 
 void CMainFrame::UpdateShownInfo() {
@@ -436,7 +505,7 @@ void CMainFrame::StartBatch(int requestMode) {
     }
     preview->RunBatchRequest(childView, requestMode);
     TellFormShownSize();
-    PointListAtShownFile();
+    PointListAtShownFile(requestMode);
     if (quitAfterBatch) {
         quitAfterBatch = false;
         // Once this command has returned: the close runs as the user asked for it.
@@ -444,15 +513,20 @@ void CMainFrame::StartBatch(int requestMode) {
     }
 }
 
-void CMainFrame::PointListAtShownFile() {
+void CMainFrame::PointListAtShownFile(int requestMode) {
     TwFileListView* list = fileListPane->view;
     const QString shown = QString::fromStdString(childView->currentFile);
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list->topLevelItem(i);
         if (item->text(TwFileListView::kPathColumn) == shown) {
-            // The current row moves; the selection the user made stays.
+            // A batch of the selected files keeps them selected (the shown one is among
+            // them); after all files the highlight moves to the shown one, else the list
+            // would highlight a file the preview no longer shows.
             list->selectionModel()->setCurrentIndex(list->indexFromItem(item),
-                                                    QItemSelectionModel::NoUpdate);
+                                                    requestMode == kRequestSelected
+                                                        ? QItemSelectionModel::NoUpdate
+                                                        : QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
             list->scrollToItem(item);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "form/TwConfigView.h"
 #include "processing/ProcessRequest.h"
+#include "processing/RunResult.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -101,14 +102,24 @@ private:
     // The panes signal what the user did; the frame carries it to the preview and the batch.
     void WirePanes();
     void OnStageChanged(TwConfigView::Step step);
+    // A live preview's failure, its value standing: in the status bar, in the message's
+    // words with the reason, and on the field typed into; never a box, which would take
+    // the keys the user types next.
+    void OnPreviewFailed(const RunResult& failure);
+    void ClearPreviewFailure();
     void TellFormShownSize();
     // The status bar's fields and the preview's accessible name follow what is shown.
     void UpdateShownInfo();
-    // The size of the photo on show; empty when none is, or when a batch left it reduced.
+    // The size of the photo on show; empty when none is. After a batch it is the shown
+    // file's size as the batch left it on disk (an overwrite changed it; a reduced load
+    // never held it).
     QSize ShownPhotoSize() const;
+    // Reads the shown file's size from its headers after a batch.
+    void MeasureShownFileAfterBatch();
     void UpdateZoomField();
-    // After a batch the list's current row is the file the preview shows.
-    void PointListAtShownFile();
+    // After a batch the list's current row is the file the preview shows; after a batch
+    // of all files the selection moves there too, so the highlighted row is the one shown.
+    void PointListAtShownFile(int requestMode);
     void OnBatchFinished(const BatchResult& counts, double seconds);
     void OnDeleteAll();
     void OnFilesRemoved(const std::vector<std::string>& paths);
@@ -135,4 +146,9 @@ private:
     bool quitAfterBatch = false;
     // A batch's plan is being made before the question (ReplacingForGoodAccepted).
     bool planning = false;
+    // The shown file's size on disk, read after a batch; empty once a preview run has
+    // loaded a file again (its picture then says the size).
+    QSize shownFileSize;
+    // The live preview's failure the status bar shows; empty when none is.
+    QString previewFailureText;
 };

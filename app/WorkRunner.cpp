@@ -114,7 +114,7 @@ int WorkRunner::Run(const ProcessRequest& work, BatchObserver* observer) {
     busy = true;
     const bool batch = request.requestMode != kRequestPreview;
     if (batch) {
-        GuiMessagePresenter::BeginBatch([this] { StopBatch(); });
+        GuiMessagePresenter::BeginBatch();
     }
     // The dialog does not block the main window: it is disabled before the dialog shows,
     // not only once the worker gets to it.

@@ -20,6 +20,10 @@ void ListStatusObserver::FileDone(int file, const RunResult& result) {
     RunOnUiThread(list, [&] {
         if (file >= 0 && size_t(file) < rows.size()) {
             list->SetStatus(rows[size_t(file)], status);
+            if (result) {
+                // A result written over its source changed the file the row lists.
+                list->RefreshFileSize(rows[size_t(file)]);
+            }
         }
     });
 }

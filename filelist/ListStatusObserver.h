@@ -7,7 +7,8 @@
 class TwFileListView;
 
 // The window's list as a batch's observer: "Ready" in the Status column of every file the
-// batch takes and the list repainted at once, then "OK" or "Error" as each file is done.
+// batch takes and the list repainted at once, then "OK" or "Error" as each file is done,
+// with the Size column of a done file read again (an overwrite changed it).
 // The batch knows its files by their place in its request; `rows` are the list's rows they
 // were taken from (TwFileListView::BatchFiles), in the same order.
 //

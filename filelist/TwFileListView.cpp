@@ -104,6 +104,17 @@ protected:
     }
 };
 
+// The file's size on disk, or nothing where there is no file to measure.
+void ShowFileSize(QTreeWidgetItem* item, const QFileInfo& info) {
+    if (!info.isFile()) {
+        item->setText(TwFileListView::kSizeColumn, QString());
+        return;
+    }
+    item->setText(TwFileListView::kSizeColumn,
+                  QLocale().formattedDataSize(info.size(), 1, QLocale::DataSizeSIFormat));
+    item->setTextAlignment(TwFileListView::kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
+}
+
 } // namespace
 
 TwFileListView::TwFileListView(QWidget* parent) : QTreeWidget(parent) {
@@ -156,11 +167,7 @@ bool TwFileListView::AddFile(const QString& path, const QString& root) {
     item->setText(kStatusColumn, StatusText("Ready"));
     item->setText(kPathColumn, path);
     item->setData(kPathColumn, Qt::UserRole, root);
-    if (info.isFile()) {
-        item->setText(kSizeColumn,
-                      QLocale().formattedDataSize(info.size(), 1, QLocale::DataSizeSIFormat));
-        item->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    ShowFileSize(item, info);
     // The columns cut long names and paths off; the tooltip shows the whole path.
     item->setToolTip(kNameColumn, path);
     item->setToolTip(kPathColumn, path);
@@ -300,6 +307,12 @@ std::vector<BatchFile> TwFileListView::BatchFiles(bool selectedOnly, std::vector
         }
     }
     return files;
+}
+
+void TwFileListView::RefreshFileSize(int row) {
+    if (QTreeWidgetItem* item = topLevelItem(row)) {
+        ShowFileSize(item, QFileInfo(item->text(kPathColumn)));
+    }
 }
 
 void TwFileListView::SetStatus(int row, const std::string& status) {

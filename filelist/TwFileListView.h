@@ -71,6 +71,9 @@ public:
     // Sets the Status column of the item at `row` ("Ready", "OK", "Error": shown in the
     // user's language); nothing for a row that is not there.
     void SetStatus(int row, const std::string& status);
+    // Reads the Size column of the item at `row` again from its file: a batch that replaced
+    // the file changed it. Nothing for a row that is not there; a file gone shows no size.
+    void RefreshFileSize(int row);
 
 signals:
     // The user opened this file (double-click, Return, or the first of paths opened).

@@ -113,13 +113,106 @@ void ResizeGroup::OnPlainChanged(const Row& row) {
     }
 }
 
+namespace {
+
+// The largest side a resize makes; beyond it the resize refuses.
+constexpr int64_t kLargestSide = 20000;
+
+// A percent this far above the photo's size, or so few pixels, was almost surely meant in
+// the other unit.
+constexpr int kDoubtfulPercent = 400;
+constexpr int kDoubtfulPixels = 5;
+
+struct SizeValue {
+    bool enabled;
+    bool byPixel;
+    int value;
+};
+
+// What width and height by their own values make of a picture, with no limit: each side by
+// its value, a lone side taking the other along at its ratio (truncated, as the resize
+// does).
+void UnlimitedWidthHeight(const SizeValue& w, const SizeValue& h, int width, int height,
+                          int64_t* newWidth, int64_t* newHeight) {
+    const auto side = [](const SizeValue& v, int length) {
+        return v.byPixel ? int64_t(v.value) : int64_t(double(int64_t(length) * v.value) * 0.01);
+    };
+    const auto ratio = [](const SizeValue& v, int length) {
+        return v.byPixel ? double(v.value) / length : v.value * 0.01;
+    };
+    *newWidth = w.enabled ? side(w, width) : int64_t(ratio(h, height) * width);
+    *newHeight = h.enabled ? side(h, height) : int64_t(ratio(w, width) * height);
+}
+
+} // namespace
+
+QString ResizeGroup::DoubtfulValueLine(int shownWidth, int shownHeight, bool resultFits) const {
+    const ProcessingSettings& s = const_cast<ResizeGroup*>(this)->Settings();
+    // Any mode but width / height counts pixels whatever the unit says.
+    const bool ownValues = s.resizeMode == 0;
+    // The edges take the width's value; a box takes both.
+    const SizeValue w{!ownValues || s.resizeWidthEnabled != 0,
+                      !ownValues || s.resizeWidthByPixel != 0, s.resizeWidthValue};
+    const SizeValue h{ownValues ? s.resizeHeightEnabled != 0 : s.resizeMode == 3,
+                      !ownValues || s.resizeHeightByPixel != 0, s.resizeHeightValue};
+    const auto doubtful = [](const SizeValue& v) {
+        return v.enabled && (v.byPixel ? v.value < kDoubtfulPixels : v.value > kDoubtfulPercent);
+    };
+    // The value the line names: a doubtful one first, else the one that sets the size.
+    const SizeValue* named = doubtful(w) ? &w : doubtful(h) ? &h : nullptr;
+    if (named == nullptr) {
+        if (resultFits) {
+            return {};
+        }
+        named = w.enabled ? &w : &h;
+    }
+    const QString value =
+        named->byPixel ? tr("%1 px").arg(named->value) : tr("%1 %").arg(named->value);
+    if (!ownValues) {
+        // The other modes' sizes are the processing's to work out; the value says enough.
+        if (resultFits) {
+            return {};
+        }
+        return named->value < 1 ? tr("%1: no picture").arg(value)
+                                : tr("%1: beyond the limit").arg(value);
+    }
+    int64_t width = 0;
+    int64_t height = 0;
+    UnlimitedWidthHeight(w, h, shownWidth, shownHeight, &width, &height);
+    QString text = tr("%1 = %2 x %3 px").arg(value).arg(width).arg(height);
+    if (width < 1 || height < 1) {
+        text = tr("%1, no picture").arg(text);
+    } else if (width > kLargestSide || height > kLargestSide) {
+        text = tr("%1, beyond the limit").arg(text);
+    }
+    return text;
+}
+
+QString ResizeGroup::ResultLineText() const {
+    return qobject_cast<QLabel*>(Control(1097))->text();
+}
+
 void ResizeGroup::UpdateResultLine(int shownWidth, int shownHeight) {
     auto* line = qobject_cast<QLabel*>(Control(1097));
     const ProcessingSettings& settings = Settings();
     int width = 0;
     int height = 0;
-    if (shownWidth < 1 || shownHeight < 1 || !view.sizeRule ||
-        !view.sizeRule(settings, shownWidth, shownHeight, &width, &height)) {
+    if (shownWidth < 1 || shownHeight < 1 || !view.sizeRule) {
+        line->clear();
+        line->setToolTip(tr("What the resize makes of the photo on show."));
+        return;
+    }
+    const bool fits = view.sizeRule(settings, shownWidth, shownHeight, &width, &height);
+    const bool resizing = settings.resizeWidthEnabled != 0 || settings.resizeHeightEnabled != 0 ||
+                          settings.resizeMode != 0;
+    const QString doubtful =
+        resizing ? DoubtfulValueLine(shownWidth, shownHeight, fits) : QString();
+    if (!doubtful.isEmpty()) {
+        line->setText(doubtful);
+        line->setToolTip(doubtful);
+        return;
+    }
+    if (!fits) {
         line->clear();
         line->setToolTip(tr("What the resize makes of the photo on show."));
         return;

@@ -18,7 +18,12 @@ public:
     QComboBox* ModeBox() const { return List(1095); }
     // Tells what the resize makes of a photo of this size (0 x 0: none shown), through the
     // view's size rule.
+    // Where no picture would come of it, or a value is plainly in the wrong unit (a percent
+    // above 400, pixels below 5), the line says what the value would make ("1920 % = 115200
+    // x 64800 px, beyond the limit").
     void UpdateResultLine(int shownWidth, int shownHeight);
+    // What the result line says now (empty when it says nothing).
+    QString ResultLineText() const;
 
 protected:
     void ShowOwnSettings() override;
@@ -26,5 +31,9 @@ protected:
     void OnPlainChanged(const Row& row) override;
 
 private:
+    // The line for a value that makes no picture or is plainly in the wrong unit; empty for
+    // an ordinary value.
+    QString DoubtfulValueLine(int shownWidth, int shownHeight, bool resultFits) const;
+
     std::array<ValueBlock, 2> sizes;
 };

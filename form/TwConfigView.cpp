@@ -10,6 +10,7 @@
 #include "TwUpDown.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -110,11 +111,53 @@ void TwConfigView::ShowSettings() {
 }
 
 void TwConfigView::NotifyStageChanged(Step step) {
+    // Remembered for a failure of this change's run: the field the user is typing in is
+    // where its failure shows.
+    QWidget* focus = QApplication::focusWidget();
+    const bool typed = focus != nullptr && form->isAncestorOf(focus) &&
+                       (qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus));
+    if (typed && qobject_cast<QLineEdit*>(focus) &&
+        qobject_cast<QComboBox*>(focus->parentWidget())) {
+        focus = focus->parentWidget(); // the angle's line: its frame is the box's
+    }
+    lastTyped = typed ? focus : nullptr;
+    lastTypedStep = step;
     // The result line follows every step that changes the size the resize starts from.
     if (step == Step::ReSize || step == Step::Cutting || step == Step::Rotate) {
         resize->UpdateResultLine(shownWidth, shownHeight);
     }
     emit stageChanged(step);
+}
+
+void TwConfigView::ShowRunFailure(Step step, const QString& text) {
+    QWidget* field = lastTypedStep == step ? lastTyped.data() : nullptr;
+    if (field != failedField) {
+        ClearRunFailure();
+    }
+    if (field == nullptr) {
+        return;
+    }
+    if (failedField == nullptr) {
+        failedFieldTip = field->toolTip();
+    }
+    failedField = field;
+    // A frame of its own kind only: the style sheet must not restyle other widgets.
+    field->setStyleSheet(QStringLiteral("%1 { border: 2px solid #d01010; }")
+                             .arg(QLatin1String(field->metaObject()->className())));
+    field->setToolTip(text);
+}
+
+void TwConfigView::ClearRunFailure() {
+    if (failedField != nullptr) {
+        failedField->setStyleSheet(QString());
+        failedField->setToolTip(failedFieldTip);
+    }
+    failedField = nullptr;
+    failedFieldTip.clear();
+}
+
+QString TwConfigView::ResizeResultText() const {
+    return resize->ResultLineText();
 }
 
 void TwConfigView::SetShownPhotoSize(int width, int height) {

@@ -2,6 +2,7 @@
 
 #include "settings/ProcessingSettings.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <functional>
 #include <string>
@@ -81,6 +82,18 @@ public:
     // Tells whoever shows the preview that the settings of this step changed.
     void NotifyStageChanged(TwConfigView::Step step);
 
+    // A preview run of this step failed for a value that stands: the field last typed into,
+    // when it belongs to that step, gets a red frame and `text` as its tooltip, so the user
+    // sees where the trouble is without a box taking the keyboard. Cleared by
+    // ClearRunFailure (a run that succeeded, another photo).
+    void ShowRunFailure(TwConfigView::Step step, const QString& text);
+    void ClearRunFailure();
+    // The field marked by ShowRunFailure, or null.
+    QWidget* FailedField() const { return failedField; }
+    // What the line under the resize fields says now (what the resize would make of the
+    // photo on show, or why it makes nothing); empty when it says nothing.
+    QString ResizeResultText() const;
+
 signals:
     void stageChanged(TwConfigView::Step step);
     // Typed input was rejected (the old value is back): the message to show the user.
@@ -106,4 +119,11 @@ private:
     std::vector<QWidget*> ordered;
     int shownWidth = 0;
     int shownHeight = 0;
+    // The text field the last change was typed into, and its step; null when the last
+    // change came from another control.
+    QPointer<QWidget> lastTyped;
+    Step lastTypedStep = Step::Flip;
+    // The field showing a run's failure, and the tooltip it had before.
+    QPointer<QWidget> failedField;
+    QString failedFieldTip;
 };

@@ -5,7 +5,6 @@
 #include "processing/Pipeline.h"
 #include "processing/ProcessRequest.h"
 #include "processing/Stage.h"
-#include "processing/UserMessages.h"
 #include "processing/ViewMapping.h"
 #include "ui/TwProgressDlg.h"
 
@@ -213,6 +212,8 @@ void PreviewRefresher::OnRunEnded(uint64_t generation, bool finished, const RunR
     emit RefreshFinished(generation);
     if (result.status == RunResult::Status::Failed && !result.message.empty()) {
         ShowFailureIfStanding(generation, result);
+    } else if (result.Ok() && generation == latest) {
+        emit RefreshSucceeded(generation);
     }
 }
 
@@ -227,7 +228,7 @@ void PreviewRefresher::ShowFailureIfStanding(uint64_t generation, const RunResul
         });
         return;
     }
-    ShowFailure(failure);
+    emit FailureStands(failure);
 }
 
 void PreviewRefresher::ShowDialogIfStillRunning() {

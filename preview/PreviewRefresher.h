@@ -28,9 +28,10 @@ class TwProgressDlg;
 // shown at once; the full-resolution stages follow behind them.
 //
 // A failure is told only for a value that stands: when no newer change came within
-// kStandingMs of it. The progress dialog appears only for a refresh that still runs after
-// kDialogDelayMs, without taking the focus; Esc then abandons the refresh and leaves the
-// last complete preview on screen.
+// kStandingMs of it. It is told as a signal, never as a box: the user is typing, and a
+// modal box would take the next keys; the window shows it beside the form. The progress dialog
+// appears only for a refresh that still runs after kDialogDelayMs, without taking the focus; Esc
+// then abandons the refresh and leaves the last complete preview on screen.
 //
 // Threading: every public function runs on the user-interface thread. The worker reads its
 // own copy of the settings, writes the stage images (which nobody else touches while it
@@ -88,6 +89,12 @@ signals:
     void RefreshFinished(uint64_t generation);
     // A refresh was abandoned and nothing newer follows: the last complete preview stays.
     void RefreshAbandoned(uint64_t generation);
+    // The failure of the newest refresh, its value having stood for kStandingMs: its message
+    // and reason, for the window to show where the user is looking.
+    void FailureStands(const RunResult& failure);
+    // The newest refresh was carried to its end without failing: a failure told before is
+    // over.
+    void RefreshSucceeded(uint64_t generation);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -184,6 +184,10 @@
         <source>Planning the batch ...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CommandTable</name>
@@ -1255,6 +1259,34 @@
     </message>
     <message>
         <source>When another file already has a result&apos;s name. Automatic: in a folder of photos being processed it is kept and that photo reported as an error; in an export folder holding none of them, earlier results are replaced. Keep it: never replaced, the photo reported as an error. Keep both: the result takes a free name, such as IMG_0005-1.jpg. Replace it: replaced (to the Trash first when that is ticked). Another photo of the run is never replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: no picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: beyond the limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 = %2 x %3 px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, no picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, beyond the limit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

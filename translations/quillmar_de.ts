@@ -186,6 +186,10 @@
         <source>Planning the batch ...</source>
         <translation>Stapel wird geplant ...</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>CommandTable</name>
@@ -1258,6 +1262,34 @@
     <message>
         <source>When another file already has a result&apos;s name. Automatic: in a folder of photos being processed it is kept and that photo reported as an error; in an export folder holding none of them, earlier results are replaced. Keep it: never replaced, the photo reported as an error. Keep both: the result takes a free name, such as IMG_0005-1.jpg. Replace it: replaced (to the Trash first when that is ticked). Another photo of the run is never replaced.</source>
         <translation>Wenn schon eine andere Datei den Namen eines Ergebnisses trägt. Automatisch: In einem Ordner mit Fotos, die bearbeitet werden, bleibt sie erhalten, und das Foto wird als Fehler gemeldet; in einem Exportordner ohne solche Fotos werden frühere Ergebnisse ersetzt. Behalten: nie ersetzt, das Foto wird als Fehler gemeldet. Beide behalten: Das Ergebnis erhält einen freien Namen, etwa IMG_0005-1.jpg. Ersetzen: wird ersetzt (zuvor in den Papierkorb, wenn das angekreuzt ist). Ein anderes Foto des Laufs wird nie ersetzt.</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 px</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1: no picture</source>
+        <translation>%1: kein Bild</translation>
+    </message>
+    <message>
+        <source>%1: beyond the limit</source>
+        <translation>%1: über der Grenze</translation>
+    </message>
+    <message>
+        <source>%1 = %2 x %3 px</source>
+        <translation>%1 = %2 x %3 px</translation>
+    </message>
+    <message>
+        <source>%1, no picture</source>
+        <translation>%1, kein Bild</translation>
+    </message>
+    <message>
+        <source>%1, beyond the limit</source>
+        <translation>%1, über der Grenze</translation>
     </message>
 </context>
 <context>

@@ -186,6 +186,10 @@
         <source>Planning the batch ...</source>
         <translation>Planification du lot ...</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>CommandTable</name>
@@ -1258,6 +1262,34 @@
     <message>
         <source>When another file already has a result&apos;s name. Automatic: in a folder of photos being processed it is kept and that photo reported as an error; in an export folder holding none of them, earlier results are replaced. Keep it: never replaced, the photo reported as an error. Keep both: the result takes a free name, such as IMG_0005-1.jpg. Replace it: replaced (to the Trash first when that is ticked). Another photo of the run is never replaced.</source>
         <translation>Quand un autre fichier porte déjà le nom d&apos;un résultat. Automatique : dans un dossier de photos en cours de traitement, il est gardé et la photo signalée en erreur ; dans un dossier d&apos;export qui n&apos;en contient aucune, les résultats précédents sont remplacés. Le garder : jamais remplacé, la photo signalée en erreur. Garder les deux : le résultat prend un nom libre, comme IMG_0005-1.jpg. Le remplacer : remplacé (d&apos;abord mis à la corbeille si c&apos;est coché). Aucune autre photo du lot n&apos;est jamais remplacée.</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 px</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1: no picture</source>
+        <translation>%1 : pas d&apos;image</translation>
+    </message>
+    <message>
+        <source>%1: beyond the limit</source>
+        <translation>%1 : au-delà de la limite</translation>
+    </message>
+    <message>
+        <source>%1 = %2 x %3 px</source>
+        <translation>%1 = %2 x %3 px</translation>
+    </message>
+    <message>
+        <source>%1, no picture</source>
+        <translation>%1, pas d&apos;image</translation>
+    </message>
+    <message>
+        <source>%1, beyond the limit</source>
+        <translation>%1, au-delà de la limite</translation>
     </message>
 </context>
 <context>

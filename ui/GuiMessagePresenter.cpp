@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QWidget>
 #include <atomic>
@@ -17,7 +16,6 @@ struct BatchState {
     std::atomic<bool> running{false};
     std::atomic<bool> silenced{false};
     std::atomic<int> notShown{0};
-    std::function<void()> onEscape;
 };
 
 BatchState& Batch() {
@@ -25,26 +23,10 @@ BatchState& Batch() {
     return state;
 }
 
-// Esc closes the box (its only button answers it) and, in a batch, is the user's stop.
-class BatchMessageBox : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-    bool escapePressed = false;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape) {
-            escapePressed = true;
-        }
-        QMessageBox::keyPressEvent(event);
-    }
-};
-
 } // namespace
 
-void GuiMessagePresenter::BeginBatch(std::function<void()> onEscape) {
+void GuiMessagePresenter::BeginBatch() {
     BatchState& batch = Batch();
-    batch.onEscape = std::move(onEscape);
     batch.silenced.store(false);
     batch.notShown.store(0);
     batch.running.store(true);
@@ -53,7 +35,6 @@ void GuiMessagePresenter::BeginBatch(std::function<void()> onEscape) {
 void GuiMessagePresenter::EndBatch() {
     BatchState& batch = Batch();
     batch.running.store(false);
-    batch.onEscape = nullptr;
 }
 
 int GuiMessagePresenter::SilencedInBatch() {
@@ -75,8 +56,8 @@ void GuiMessagePresenter::ShowDetailedMessage(const std::string& text, const std
     RunOnUiThread(context, [&] {
         // No parent: the main window is disabled while the worker runs, and a box owned by
         // it would be disabled too.
-        BatchMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
-                            QString::fromStdString(text), QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                        QString::fromStdString(text), QMessageBox::Ok);
         if (!details.empty()) {
             box.setDetailedText(QString::fromStdString(details));
         }
@@ -90,9 +71,6 @@ void GuiMessagePresenter::ShowDetailedMessage(const std::string& text, const std
         if (inBatch) {
             if (box.checkBox()->isChecked()) {
                 batch.silenced.store(true);
-            }
-            if (box.escapePressed && batch.onEscape) {
-                batch.onEscape();
             }
         }
     });

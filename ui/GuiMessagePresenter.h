@@ -2,8 +2,6 @@
 
 #include "processing/UserMessages.h"
 
-#include <functional>
-
 class QWidget;
 
 // Shows a work step's message as a modal warning box titled with the application's name,
@@ -12,8 +10,8 @@ class QWidget;
 //
 // While a batch runs (BeginBatch .. EndBatch), each box also offers "Do not show further
 // errors in this batch"; once ticked, the batch's later messages are not shown (the list
-// still marks those files). Esc pressed in such a box closes it and asks the batch to stop
-// before its next file, as Esc in the progress dialog does: the box has taken the key.
+// still marks those files). Esc in a box closes that box only: a user dismissing one error
+// has not asked to stop the batch (the progress dialog's Stop and its Esc do that).
 class GuiMessagePresenter : public MessagePresenter {
 public:
     explicit GuiMessagePresenter(QWidget* parent) : parent(parent) {}
@@ -23,8 +21,8 @@ public:
     void ShowDetailedMessage(const std::string& text, const std::string& details) override;
 
     // One batch at a time, on the user-interface thread, before its worker starts and after
-    // it has ended. `onEscape` runs on the user-interface thread when Esc closes a box.
-    static void BeginBatch(std::function<void()> onEscape);
+    // it has ended.
+    static void BeginBatch();
     static void EndBatch();
     // How many messages of the batch under way (or the last one) were not shown.
     static int SilencedInBatch();

@@ -114,6 +114,51 @@ TEST_F(ConfigForm, SizingModesUseTheValueEditsByPixelsAndShowTheResult) {
     EXPECT_EQ(line->text(), "400 x 300 -> 200 x 300, ratio 1.33 -> 0.67");
 }
 
+// A value that makes no picture, or that is plainly in the other unit (a percent above
+// 400, pixels below 5), has the line say what it would make; ordinary values keep the
+// usual line.
+TEST_F(ConfigForm, TheResultLineSaysWhatADoubtfulValueWouldMake) {
+    Form().sizeRule = [](const ProcessingSettings& s, int w, int h, int* nw, int* nh) {
+        return StageSizes::ResizeEnabled(s) && StageSizes::ResizeTarget(s, w, h, nw, nh);
+    };
+    struct Size {
+        bool enabled, byPixel;
+        int value;
+    };
+    struct Case {
+        int photoWidth, photoHeight, mode;
+        Size width, height;
+        const char* line;
+    };
+    const Case cases[] = {
+        {6000, 3375, 0, {true, false, 1920}, {}, "1920 % = 115200 x 64800 px, beyond the limit"},
+        {400, 300, 0, {true, false, 500}, {}, "500 % = 2000 x 1500 px"},
+        {400, 300, 0, {true, false, 400}, {}, "400 x 300 -> 1600 x 1200"},
+        {400, 300, 0, {true, true, 3}, {}, "3 px = 3 x 2 px"},
+        {400, 300, 0, {true, true, 1}, {}, "1 px = 1 x 0 px, no picture"},
+        {400, 300, 0, {true, true, 0}, {}, "0 px = 0 x 0 px, no picture"},
+        {400, 300, 0, {true, true, 5}, {}, "400 x 300 -> 5 x 3"},
+        {400, 300, 0, {}, {true, false, 0}, "0 % = 0 x 0 px, no picture"},
+        {400, 300, 0, {true, true, 800}, {true, false, 600}, "600 % = 800 x 1800 px"},
+        {1000, 2000, 0, {true, true, 15000}, {}, "15000 px = 15000 x 30000 px, beyond the limit"},
+        {400, 300, 1, {false, false, 0}, {}, "0 px: no picture"},
+        {400, 300, 0, {}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ProcessingSettings& s = Settings();
+        s.resizeMode = c.mode;
+        s.resizeWidthEnabled = c.width.enabled;
+        s.resizeWidthByPixel = c.width.byPixel;
+        s.resizeWidthValue = c.width.value;
+        s.resizeHeightEnabled = c.height.enabled;
+        s.resizeHeightByPixel = c.height.byPixel;
+        s.resizeHeightValue = c.height.value;
+        Form().SetShownPhotoSize(c.photoWidth, c.photoHeight);
+        EXPECT_EQ(Form().ResizeResultText(), c.line);
+    }
+}
+
 // Showing settings again (a preset, the remembered form) wires nothing twice: one choice of
 // a sizing mode asks for one refresh.
 TEST_F(ConfigForm, ShowingSettingsAgainKeepsOneRefreshPerChoice) {

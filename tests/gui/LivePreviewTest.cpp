@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStatusBar>
 
 namespace {
 
@@ -85,13 +86,15 @@ TEST_F(LivePreview, AnAbandonedRefreshLeavesTheLastCompletePicture) {
 }
 
 // "1920" typed into a width whose height follows: the "1" gives a height of 0, a failure
-// the user has typed past; it is never shown. A value that stands is told.
+// the user has typed past; it is never shown. A value that stands is told, beside the form:
+// in the status bar and on the field, never in a box that would take the next keys.
 TEST_F(LivePreview, AFailureIsToldOnlyForAValueThatStands) {
     const std::string path = ShowProcessed(400, 200);
     Click(1036);
     Click(1047); // width by pixel
     WaitForPreview();
     QLineEdit* width = Form().Edit(1050);
+    const QString tip = width->toolTip();
     width->selectAll();
     TypeSlowly(width, "1920", 30);
     EXPECT_EQ(width->text(), "1920");
@@ -99,6 +102,7 @@ TEST_F(LivePreview, AFailureIsToldOnlyForAValueThatStands) {
     WaitForPreview();
     QTest::qWait(PreviewRefresher::kStandingMs + 200);
     EXPECT_TRUE(recorder.Messages().empty());
+    EXPECT_EQ(Form().FailedField(), nullptr);
     {
         std::lock_guard lock(imageLock);
         EXPECT_EQ(View().displayImage.Width(), 1920);
@@ -108,12 +112,66 @@ TEST_F(LivePreview, AFailureIsToldOnlyForAValueThatStands) {
     TypeSlowly(width, "1", 0);
     WaitForPreview();
     QTest::qWait(PreviewRefresher::kStandingMs + 200);
-    ASSERT_EQ(recorder.Messages().size(), 1u);
-    EXPECT_EQ(recorder.Messages()[0], "Resize process error : " + path);
+    EXPECT_TRUE(recorder.Messages().empty());
+    const QString told =
+        QString::fromStdString("Resize process error : " + path) + " (1 px = 1 x 0 px, no picture)";
+    EXPECT_EQ(frame->statusBar()->currentMessage(), told);
+    EXPECT_EQ(Form().FailedField(), width);
+    EXPECT_EQ(width->toolTip(), told);
+    EXPECT_FALSE(width->styleSheet().isEmpty());
+    EXPECT_TRUE(width->hasFocus());
+
+    // The next value that works takes the failure away.
+    TypeSlowly(width, "0", 0);
+    WaitForPreview();
+    EXPECT_EQ(Form().FailedField(), nullptr);
+    EXPECT_EQ(width->toolTip(), tip);
+    EXPECT_TRUE(width->styleSheet().isEmpty());
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(recorder.Messages().empty());
+}
+
+// The width cleared, or a percent typed as if it were pixels: what the value would make is
+// on the result line at once, and the failure, once the value stands, in the status bar.
+TEST_F(LivePreview, AValueInTheWrongUnitSaysWhatItWouldMake) {
+    const std::string path = ShowProcessed(400, 200);
+    Click(1036); // width, by percentage
+    WaitForPreview();
+    QLineEdit* width = Form().Edit(1050);
+    struct Case {
+        const char* typed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"", "0 % = 0 x 0 px, no picture"},
+        {"1920", "1920 % = 7680 x 3840 px"},
+        {"2000", "2000 % = 8000 x 4000 px"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        width->selectAll();
+        TypeSlowly(width, "50", 0); // a value that works, so each case starts clean
+        WaitForPreview();
+        width->clear();
+        TypeSlowly(width, c.typed, 0);
+        EXPECT_EQ(Form().ResizeResultText(), c.line);
+        WaitForPreview();
+    }
+    EXPECT_TRUE(recorder.Messages().empty());
+    // Only the cleared width failed: 8000 x 4000 is within the limit.
+    EXPECT_EQ(Form().FailedField(), nullptr);
+    width->clear();
+    WaitForPreview();
+    QTest::qWait(PreviewRefresher::kStandingMs + 200);
+    EXPECT_EQ(frame->statusBar()->currentMessage(),
+              QString::fromStdString("Resize process error : " + path) +
+                  " (0 % = 0 x 0 px, no picture)");
+    EXPECT_EQ(Form().FailedField(), width);
+    EXPECT_TRUE(recorder.Messages().empty());
 }
 
 // A turn the memory budget cannot hold, chosen while the preview is live: once the value
-// stands, its message comes with the reason as its details.
+// stands, its message comes with the reason, in the status bar and not in a box.
 TEST_F(LivePreview, AMemoryRefusalIsToldWithItsReason) {
     const std::string path = ShowProcessed(400, 200);
     // The picture and the shown copy fit; a turned picture, counted twice, does not.
@@ -122,9 +180,15 @@ TEST_F(LivePreview, AMemoryRefusalIsToldWithItsReason) {
     WaitForPreview();
     QTest::qWait(PreviewRefresher::kStandingMs + 200);
     MemoryBudget::SetLimit(0);
-    ASSERT_EQ(recorder.Messages().size(), 1u);
-    EXPECT_EQ(recorder.Messages()[0], "Rotate process error : " + path);
-    EXPECT_EQ(recorder.Details()[0], FailureReason::Of(FileFailure::OutOfMemory).Text());
+    EXPECT_TRUE(recorder.Messages().empty());
+    EXPECT_EQ(frame->statusBar()->currentMessage(),
+              QString::fromStdString("Rotate process error : " + path + " (" +
+                                     FailureReason::Of(FileFailure::OutOfMemory).Text() + ")"));
+    // A check box was clicked, not a field typed into: no field to frame.
+    EXPECT_EQ(Form().FailedField(), nullptr);
+    // Opening the photo again, a box would still tell a failure; the old one is gone.
+    frame->preview->RequestPreview(&View(), StageIndex::File, path);
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(LivePreview, RemovingTheShownFileClearsTheViewAndItStaysEmpty) {

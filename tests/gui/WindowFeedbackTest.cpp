@@ -16,9 +16,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -190,8 +192,7 @@ TEST_F(GuiTest, ClickingEscInTheProgressDialogStopsTheBatch) {
 
 // The real message boxes over a batch whose files fail: ticking "Do not show further errors
 // in this batch" keeps the rest of the batch's boxes away while the list still marks every
-// failure; Esc in a box stops the batch once the box is closed; the next batch shows its
-// boxes again.
+// failure; Esc in a box closes that box only; the next batch shows its boxes again.
 class BatchMessageBoxTest : public GuiTest {
 protected:
     void SetUp() override {
@@ -263,12 +264,15 @@ TEST_F(BatchMessageBoxTest, FurtherErrorsCanBeSilencedForTheBatch) {
     EXPECT_EQ(shown.size(), 1);
 }
 
-TEST_F(BatchMessageBoxTest, EscInAnErrorBoxStopsTheBatchAfterTheBox) {
-    AddFiles({{"1.png", false}, {"2.png", true}, {"3.png", false}, {"4.png", false}});
+// Dismissing an error with Esc is not a request to stop: the batch goes on to its end and
+// every later failure still gets its box.
+TEST_F(BatchMessageBoxTest, EscInAnErrorBoxClosesOnlyThatBox) {
+    AddFiles({{"1.png", false}, {"2.png", true}, {"3.png", false}, {"4.png", true}});
     answer = [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); };
     frame->OnCmdMsg(CommandIds::kResize);
-    EXPECT_EQ(shown.size(), 1);
-    EXPECT_EQ(Statuses(List()), (QStringList{"OK", "Error", "Ready", "Ready"}));
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(Statuses(List()), (QStringList{"OK", "Error", "OK", "Error"}));
+    EXPECT_FALSE(frame->progressDlg->cancelRequested.load());
     EXPECT_TRUE(frame->isEnabled());
 }
 
@@ -379,23 +383,75 @@ TEST_F(GuiTest, ClosingTheWindowDuringABatchAsksToStopAndQuit) {
     }
 }
 
-// After a batch the list's current row is the photo the preview shows; the selection stays.
+// After a batch the list's current row is the photo the preview shows. A batch of all files
+// moves the highlight there too; a batch of the selected files keeps them selected (the
+// shown one is among them).
 TEST_F(GuiTest, AfterABatchTheListPointsAtTheShownPhoto) {
+    struct Case {
+        int command;
+        const char* shown;
+        std::vector<bool> selectedAfter;
+    };
+    const Case cases[] = {
+        {CommandIds::kResize, "3.png", {false, false, true}},
+        {-1, "2.png", {true, true, false}}, // "Resize selected files" from the list
+    };
     for (const char* name : {"1.png", "2.png", "3.png"}) {
         List().AddFile(QString::fromStdString(Picture(name, 8, 6)));
     }
     frame->configPane->view->settings.resizeWidthEnabled = 1;
     frame->configPane->view->settings.resizeWidthValue = 50;
-    List().setCurrentItem(List().topLevelItem(0));
-    List().topLevelItem(1)->setSelected(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        List().clearSelection();
+        List().setCurrentItem(List().topLevelItem(0));
+        List().topLevelItem(1)->setSelected(true);
+        if (c.command > 0) {
+            frame->OnCmdMsg(c.command);
+        } else {
+            List().OnResizeSelected();
+        }
+        EXPECT_EQ(View().currentFile, dir.File(c.shown));
+        ASSERT_NE(List().currentItem(), nullptr);
+        EXPECT_EQ(List().currentItem()->text(TwFileListView::kPathColumn).toStdString(),
+                  View().currentFile);
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(List().topLevelItem(row)->isSelected(), c.selectedAfter[size_t(row)]) << row;
+        }
+    }
+}
+
+// A batch that writes over its photos leaves the list's Size column and the status bar's
+// photo size as the files now are, not as they were when they were added or opened.
+TEST_F(GuiTest, AfterAnOverwriteTheSizesAreTheWrittenFiles) {
+    const std::string first = Picture("1.png", 400, 300);
+    const std::string second = Picture("2.png", 400, 300, 7);
+    for (const std::string& path : {first, second}) {
+        List().AddFile(QString::fromStdString(path));
+    }
+    const QString sizeBefore = List().topLevelItem(1)->text(TwFileListView::kSizeColumn);
+    frame->preview->RequestPreview(&View(), StageIndex::File, first);
+    EXPECT_EQ(frame->photoSizeField->text(), "Photo: 400 × 300");
+    ProcessingSettings& settings = frame->configPane->view->settings;
+    settings.resizeWidthEnabled = 1;
+    settings.resizeWidthValue = 10;
     frame->OnCmdMsg(CommandIds::kResize);
-    EXPECT_EQ(View().currentFile, dir.File("3.png"));
-    ASSERT_NE(List().currentItem(), nullptr);
-    EXPECT_EQ(List().currentItem()->text(TwFileListView::kPathColumn).toStdString(),
-              View().currentFile);
-    EXPECT_TRUE(List().topLevelItem(0)->isSelected());
-    EXPECT_TRUE(List().topLevelItem(1)->isSelected());
-    EXPECT_FALSE(List().topLevelItem(2)->isSelected());
+    ASSERT_EQ(Statuses(List()), (QStringList{"OK", "OK"}));
+    for (int row = 0; row < 2; ++row) {
+        const QFileInfo written(List().topLevelItem(row)->text(TwFileListView::kPathColumn));
+        EXPECT_EQ(List().topLevelItem(row)->text(TwFileListView::kSizeColumn),
+                  QLocale().formattedDataSize(written.size(), 1, QLocale::DataSizeSIFormat))
+            << row;
+    }
+    EXPECT_NE(List().topLevelItem(1)->text(TwFileListView::kSizeColumn), sizeBefore);
+    EXPECT_EQ(View().currentFile, second);
+    EXPECT_EQ(frame->photoSizeField->text(), "Photo: 40 × 30");
+    EXPECT_EQ(frame->resultSizeField->text(), "Result: 4 × 3");
+    // Opening a photo again takes its size from the picture loaded.
+    frame->preview->RequestPreview(&View(), StageIndex::File, first);
+    EXPECT_EQ(frame->photoSizeField->text(), "Photo: 40 × 30");
+    List().DeleteAllFiles();
+    EXPECT_TRUE(frame->photoSizeField->text().isEmpty());
 }
 
 // A photo opens fitted; the same photo shown again keeps the zoom chosen for it; with "Fit
