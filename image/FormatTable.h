@@ -44,7 +44,8 @@ using EncodeFunction = EncodeResult (*)(const TwDIB& image, ByteBuffer* out,
 // Decodes the picture made 1/2, 1/4 or 1/8 as large where the format can do that cheaply:
 // `denominatorFor` gets the stored width and height and answers 1, 2, 4 or 8.
 // The stored width and height of the picture `decode` would make, from the file's headers.
-using ReadSizeFunction = DecodeResult (*)(const uint8_t* data, size_t size, int* width, int* height);
+using ReadSizeFunction = DecodeResult (*)(const uint8_t* data, size_t size, int* width,
+                                          int* height);
 using ReducedDecodeFunction =
     DecodeResult (*)(const uint8_t* data, size_t size, TwDIB* out,
                      const std::function<int(int width, int height)>& denominatorFor);
