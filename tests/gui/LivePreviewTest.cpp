@@ -160,6 +160,11 @@ TEST_F(LivePreview, AValueInTheWrongUnitSaysWhatItWouldMake) {
     EXPECT_TRUE(recorder.Messages().empty());
     // Only the cleared width failed: 8000 x 4000 is within the limit.
     EXPECT_EQ(Form().FailedField(), nullptr);
+    // The user clears the field they are typing in. A slow run's progress window (a slow
+    // build's 8000 x 4000 resize) may have come and gone meanwhile, and the offscreen
+    // platform lets it take the activation, so the field is given the focus again.
+    QApplication::setActiveWindow(frame.get());
+    width->setFocus();
     width->clear();
     WaitForPreview();
     QTest::qWait(PreviewRefresher::kStandingMs + 200);
