@@ -14,7 +14,7 @@ packages=(
     desktop-file-utils appstream
     zlib1g-dev libdeflate-dev qemu-user clang-format
     parallel
-    libjpeg-turbo-progs
+    libjpeg-turbo-progs valgrind
 )
 
 missing=()
