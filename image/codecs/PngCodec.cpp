@@ -137,23 +137,34 @@ struct PngReader {
     ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-} // namespace
-
-DecodeResult DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
+// Starts libpng on the bytes of a PNG whose chunks all lie within them; false for bytes that
+// are not one, or when libpng's own structures cannot be had. `source` must outlive the
+// reader's use.
+bool OpenReader(const uint8_t* data, size_t size, PngReader* reader, ReadSource* source) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ChunksWithinData(data, size)) {
         return false;
     }
+    reader->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    if (reader->png == nullptr) {
+        return false;
+    }
+    reader->info = png_create_info_struct(reader->png);
+    if (reader->info == nullptr) {
+        return false;
+    }
+    *source = ReadSource{data, size, 0};
+    png_set_read_fn(reader->png, source, ReadFromMemory);
+    return true;
+}
+
+} // namespace
+
+DecodeResult DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
     PngReader reader;
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    if (reader.png == nullptr) {
+    ReadSource source{};
+    if (!OpenReader(data, size, &reader, &source)) {
         return false;
     }
-    reader.info = png_create_info_struct(reader.png);
-    if (reader.info == nullptr) {
-        return false;
-    }
-    ReadSource source{data, size, 0};
-    png_set_read_fn(reader.png, &source, ReadFromMemory);
 
     int width = 0;
     int height = 0;
@@ -200,20 +211,11 @@ DecodeResult DecodePng(const uint8_t* data, size_t size, TwDIB* out) {
 }
 
 DecodeResult ReadPngSize(const uint8_t* data, size_t size, int* width, int* height) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0 || !ChunksWithinData(data, size)) {
-        return false;
-    }
     PngReader reader;
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
-    if (reader.png == nullptr) {
+    ReadSource source{};
+    if (!OpenReader(data, size, &reader, &source)) {
         return false;
     }
-    reader.info = png_create_info_struct(reader.png);
-    if (reader.info == nullptr) {
-        return false;
-    }
-    ReadSource source{data, size, 0};
-    png_set_read_fn(reader.png, &source, ReadFromMemory);
     // The decoder's own header checks, its limits among them.
     bool hasAlpha = false;
     int passes = 1;
